@@ -1,0 +1,15 @@
+# Libraries from Debian's packages (scripts/install-deps installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport DBus)
+find_package(SDL2 REQUIRED)
+find_package(JPEG REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
+  libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+if(SLIDARA_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SLIDARA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,53 @@
+#include "toolbox/LException.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/QDRandom.h"
+#include "toolbox/Ticks.h"
+
+#include <gtest/gtest.h>
+
+TEST(Toolbox, FourCharCodesAreBigEndian)
+{
+    EXPECT_EQ(FourCCToString('XCSL'), "XCSL");
+    EXPECT_EQ(StringToFourCC("pSET"), static_cast<FourCharCode>('pSET'));
+}
+
+TEST(Toolbox, TestClockReplacesTicks)
+{
+    UInt32 now = 1000;
+    TestClock::Install([&] { return now; });
+    EXPECT_EQ(TickCount(), 1000u);
+    now += 6;
+    EXPECT_EQ(TickCount(), 1006u);
+    TestClock::Uninstall();
+}
+
+TEST(Toolbox, DatesCountFrom1904)
+{
+    EXPECT_EQ(UnixTimeToMacDate(0), 2082844800u);
+    EXPECT_EQ(MacDateToUnixTime(2082844800u), 0);
+    EXPECT_EQ(UnixTimeToMacDate(-3000000000LL), 0u);
+}
+
+TEST(Toolbox, RandomFollowsTheSeed)
+{
+    QDRandSeed() = 1;
+    const SInt16 first = Random();
+    EXPECT_EQ(QDRandSeed(), 16807);
+    EXPECT_EQ(first, SInt16(16807));
+    QDRandSeed() = 1;
+    EXPECT_EQ(Random(), first);
+}
+
+TEST(Toolbox, ExceptionsCarryTheirCode)
+{
+    try {
+        Throw_(err_NilPointer);
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), err_NilPointer);
+        EXPECT_STREQ(e.what(), "error 'nilP'");
+    }
+    Rect r{10, 10, 20, 30};
+    EXPECT_EQ(r.Width(), 20);
+    EXPECT_TRUE(PtInRect(Point{15, 10}, r));
+    EXPECT_FALSE(PtInRect(Point{20, 10}, r));
+}
