@@ -1,0 +1,45 @@
+#include "app/CBGMList.h"
+
+#include "app/CSlidaraApp.h"
+#include "streams/LStream.h"
+
+#include <algorithm>
+#include <array>
+
+CBGMList::CBGMList(CSlidaraApp* app)
+    : mApp(app)
+{
+}
+
+Boolean CBGMList::GetFile(SInt32 index, FSSpec& file) const
+{
+    if (index < 1 || index > GetCount())
+        return false;
+    file = mFiles[std::size_t(index - 1)];
+    return true;
+}
+
+void CBGMList::Save(LStream& stream) const
+{
+    stream << GetCount();
+    std::array<UInt8, kFSSpecStoredSize> record{};
+    for (const FSSpec& file : mFiles) {
+        StoreFSSpec(file, record.data());
+        stream.WriteBlock(record.data(), SInt32(record.size()));
+    }
+}
+
+void CBGMList::Read(LStream& stream)
+{
+    SInt32 count = 0;
+    stream >> count;
+    const SInt64 fits = (stream.GetLength() - stream.GetMarker()) / SInt64(kFSSpecStoredSize);
+    count = static_cast<SInt32>(std::clamp<SInt64>(count, 0, fits));
+    std::array<UInt8, kFSSpecStoredSize> record{};
+    for (SInt32 i = 0; i < count; ++i) {
+        stream.ReadBlock(record.data(), SInt32(record.size()));
+        FSSpec found;
+        if (mApp->FindAudioFile(LoadFSSpec(record.data()), found) == noErr)
+            mFiles.push_back(found);
+    }
+}

@@ -1,0 +1,220 @@
+#include "app/CSlidaraApp.h"
+
+#include "files/Files.h"
+#include "resources/Resources.h"
+#include "resources/StResFileSaver.h"
+#include "resources/StringResources.h"
+#include "streams/LFileStream.h"
+#include "toolbox/LException.h"
+
+#include <array>
+
+Boolean CSlidaraApp::sSetDirty = false;
+
+namespace {
+
+// A file of that name in that folder; a folder of that name is not a file.
+OSErr MakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str63& name, FSSpec& spec)
+{
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, Str255(name), spec);
+    if (err != noErr)
+        return err;
+    SInt32 folderID = 0;
+    Boolean isFolder = false;
+    err = FSpGetDirectoryID(spec, folderID, isFolder);
+    if (err == noErr && isFolder)
+        return notAFileErr;
+    return err;
+}
+
+} // namespace
+
+CSlidaraApp::CSlidaraApp()
+    : mAppResRef(CurResFile())
+    , mPlugInManager(std::make_unique<CTransPlugInManager>())
+    , mTrack(std::make_unique<CImageTrack>(this))
+    , mBGMList(this)
+{
+    CImageMedia::sApp = this;
+    CImageTrans::sApp = this;
+    InitShowOptions();
+    InitOptionRecords();
+}
+
+void CSlidaraApp::InitOptionRecords()
+{
+    ::InitHTMLOptions(mHTMLOptions);
+    std::array<Str255, XMLOptions::kNameCount> xmlNames;
+    {
+        StResFileSaver saver(mAppResRef);
+        for (std::size_t i = 0; i < xmlNames.size(); ++i)
+            GetIndString(xmlNames[i], XMLOptions::kDefaultsListID, SInt16(XMLOptions::kFirstDefaultItem + i));
+    }
+    ::InitXMLOptions(mXMLOptions, xmlNames);
+    ::InitJPEGOptions(mJPEGOptions);
+    ::InitMovieOptions(mMovieOptions);
+    ::InitEncapOptions(mEncapOptions);
+    ::InitHandoutOptions(mHandoutOptions);
+    ::InitPrefs(mPrefs);
+}
+
+CSlidaraApp::~CSlidaraApp()
+{
+    mTrack.reset();
+    mMasterSlidePoster.reset();
+    mMasterSlide.reset();
+    if (CImageMedia::sApp == this)
+        CImageMedia::sApp = nullptr;
+    if (CImageTrans::sApp == this)
+        CImageTrans::sApp = nullptr;
+}
+
+void CSlidaraApp::InitShowOptions()
+{
+    mShowOptions = ShowOptions::MakeDefault();
+}
+
+// --- Finding the files of a set -----------------------------------------------------------
+
+OSErr CSlidaraApp::FindImageFile(const FSSpec& stored, FSSpec& found) const
+{
+    return FindFile(stored, found, kImagesFolderItem);
+}
+
+OSErr CSlidaraApp::FindAudioFile(const FSSpec& stored, FSSpec& found) const
+{
+    return FindFile(stored, found, kAudioFolderItem);
+}
+
+OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolderItem) const
+{
+    found = FSSpec();
+    if (stored.name.IsEmpty())
+        return fnfErr;
+    OSErr err = MakeFileSpec(stored.vRefNum, stored.parID, stored.name, found);
+    if (err == noErr)
+        return noErr;
+
+    if (!mCurSetSpec.name.IsEmpty()) {
+        err = MakeFileSpec(mCurSetSpec.vRefNum, mCurSetSpec.parID, stored.name, found);
+        if (err == noErr)
+            return noErr;
+        Str255 subFolder;
+        {
+            StResFileSaver saver(mAppResRef);
+            GetIndString(subFolder, kStringListMisc, subFolderItem);
+        }
+        if (!subFolder.IsEmpty()) {
+            SInt32 dirID = 0;
+            Boolean isFolder = false;
+            err = GetDirectoryID(mCurSetSpec.vRefNum, mCurSetSpec.parID, subFolder, dirID, isFolder);
+            if (err == noErr && !isFolder)
+                err = dirNFErr;
+            if (err == noErr)
+                err = MakeFileSpec(mCurSetSpec.vRefNum, dirID, stored.name, found);
+            if (err == noErr)
+                return noErr;
+        }
+    }
+    found = FSSpec();
+    return err;
+}
+
+// --- Reading a set ------------------------------------------------------------------------
+
+SInt16 CSlidaraApp::_OpenSet(const FSSpec& file)
+{
+    LFileStream stream(file);
+    stream.OpenDataFork(fsRdPerm);
+    return ReadSet(stream, file);
+}
+
+SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::ProgressListener* progress)
+{
+    std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
+    stream.ReadBlock(headerBytes.data(), SInt32(headerBytes.size()));
+    const ShowOptions header = ShowOptions::Load(headerBytes.data());
+    if (stream.RanOut() || header.signature != kSetSignature)
+        return kErrNotASetFile;
+
+    mCurSetSpec = file;
+    mCurMedia = nullptr;
+    // The pad at 166 is the application's own; everything else comes from the file.
+    const UInt16 pad = mShowOptions.pad166;
+    mShowOptions = header;
+    mShowOptions.pad166 = pad;
+    LookUpMasterSlide();
+
+    mTextStyles.Clear();
+    mTextStyles.Read(stream);
+    mBGMList.Clear();
+    mBGMList.Read(stream);
+    mTrack.reset();
+    mTrack = std::make_unique<CImageTrack>(this);
+    mTrack->Read(stream, header.version, progress);
+    SetDirty(false);
+    return 0;
+}
+
+void CSlidaraApp::LookUpMasterSlide()
+{
+    mMasterSlidePoster.reset();
+    mMasterSlide.reset();
+    if (mShowOptions.masterSlide.name.IsEmpty())
+        return;
+    FSSpec found;
+    if (FindImageFile(mShowOptions.masterSlide, found) != noErr) {
+        mShowOptions.masterSlide = FSSpec();
+        return;
+    }
+    auto slide = std::make_unique<CImageMedia>(found);
+    if (slide->GetUnsupported())
+        return;
+    mMasterSlide = std::move(slide);
+    mShowOptions.masterSlide = found;
+    // Its poster is made by the imaging code; until that exists the master slide has none.
+}
+
+// --- Writing a set ------------------------------------------------------------------------
+
+Boolean CSlidaraApp::SaveSet()
+{
+    if (!sSetDirty)
+        return true;
+    if (mCurSetSpec.name.IsEmpty())
+        return false;   // an untitled set is saved through the save dialog
+    WriteSetFile(mCurSetSpec);
+    SetDirty(false);
+    return true;
+}
+
+void CSlidaraApp::WriteSetFile(const FSSpec& file)
+{
+    const bool isNew = !FSpExists(file);
+    if (isNew)
+        ThrowIfOSErr_(FSpCreate(file, kCreator, kSetFileType, smSystemScript));
+    try {
+        LFileStream stream(file);
+        stream.OpenDataForkForReplace();
+        WriteSet(stream);
+        stream.CommitReplace();
+        stream.CloseDataFork();
+    } catch (...) {
+        if (isNew)
+            FSpDelete(file);
+        throw;
+    }
+    mCurSetSpec = file;
+}
+
+void CSlidaraApp::WriteSet(LStream& stream) const
+{
+    ShowOptions header = mShowOptions;
+    header.version = kSetVersion;
+    std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
+    header.Store(headerBytes.data());
+    stream.WriteBlock(headerBytes.data(), SInt32(headerBytes.size()));
+    mTextStyles.Save(stream);
+    mBGMList.Save(stream);
+    mTrack->Save(stream);
+}

@@ -1,0 +1,350 @@
+#include "app/CSlidaraPref.h"
+
+#include "files/Aliases.h"
+#include "files/Files.h"
+#include "files/Folders.h"
+#include "resources/Resources.h"
+#include "resources/StringResources.h"
+#include "toolbox/LException.h"
+#include "toolbox/MacErrors.h"
+#include "toolbox/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr ResType kRecentSetType = 'RCNT';
+constexpr ResType kAliasType = 'alis';
+constexpr ResType kPaletteType = 'WLOC';
+constexpr ResIDT kOptionPaletteID = 128;
+constexpr ResIDT kSlidePaletteID = 129;
+constexpr ResIDT kScorePaletteID = 130;
+constexpr ResIDT kMaxResID = 32767;
+// Names tried for a file kept aside: " damaged", then " damaged 2" and so on.
+constexpr int kMaxSetAsideTries = 99;
+
+// The name of a file kept aside, cut so that it fits a file name field.
+Str63 SetAsideName(const Str63& name, int attempt)
+{
+    const std::string suffix = attempt == 1 ? " damaged" : " damaged " + std::to_string(attempt);
+    const std::string_view base = name.Bytes();
+    const std::size_t room = Str63::kMaxLength - suffix.size();
+    Str63 result;
+    result.AssignBytes(std::string(base.substr(0, TextEncoding::CutLength(base, room))) + suffix);
+    return result;
+}
+
+// Runs a step of reading or writing; what it throws becomes an error code.
+template <typename Fn>
+OSErr CatchErrors(Fn&& step)
+{
+    try {
+        step();
+        return noErr;
+    } catch (const LException& e) {
+        const SInt32 code = e.GetErrorCode();
+        return code != 0 && code == SInt32(OSErr(code)) ? OSErr(code) : OSErr(ioErr);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    } catch (const std::exception&) {
+        return ioErr;
+    }
+}
+
+template <typename R>
+void LoadRecord(Handle h, R& rec)
+{
+    rec = R::Load(h->bytes, rec);
+}
+
+} // namespace
+
+CSlidaraPref::CSlidaraPref(const Str255& fileName, Boolean createFolder)
+    : LPreferencesFile(fileName, createFolder)
+{
+    ReadSelf();
+}
+
+// Writing is the application's explicit WriteSelf: a destructor must not fail.
+CSlidaraPref::~CSlidaraPref() = default;
+
+SInt16 CSlidaraPref::OpenOrCreateResourceFork(SInt16 privileges, OSType creator, OSType fileType,
+                                              ScriptCode script)
+{
+    if (mMacFileSpec.parID == 0)
+        LocateFile(kCreateFolder);
+    const SInt16 refNum = FSpOpenResFileDF(mMacFileSpec, SInt8(privileges));
+    if (refNum != -1) {
+        mResourceForkRefNum = refNum;
+        return refNum;
+    }
+    // A file that is there but cannot be read is kept aside; a new one takes its place.
+    if (privileges == fsRdPerm && ResError() != fnfErr)
+        SetAsideUnreadableFile(ResError());
+    return LPreferencesFile::OpenOrCreateResourceFork(privileges, creator, fileType, script);
+}
+
+void CSlidaraPref::SetAsideUnreadableFile(OSErr why)
+{
+    mReadProblem = why;
+    for (int attempt = 1; attempt <= kMaxSetAsideTries; ++attempt) {
+        const Str63 newName = SetAsideName(mMacFileSpec.name, attempt);
+        const OSErr err = FSpRename(mMacFileSpec, Str255(newName));
+        if (err == dupFNErr)
+            continue;
+        ThrowIfOSErr_(err);
+        mSetAsideSpec = mMacFileSpec;
+        mSetAsideSpec.name = newName;
+        return;
+    }
+    Throw_(dupFNErr);
+}
+
+Handle CSlidaraPref::Read1Resource(ResType type, ResIDT id)
+{
+    return Get1Resource(type, id);
+}
+
+OSErr CSlidaraPref::Write1Resource(Handle resource)
+{
+    ChangedResource(resource);
+    WriteResource(resource);
+    const OSErr err = ResError();
+    if (err == noErr)
+        ReleaseResource(resource);
+    return err;
+}
+
+// ---- reading ----
+
+void CSlidaraPref::ReadSelf()
+{
+    const SInt16 savedResFile = CurResFile();
+    // The defaults come from the application's resources, before the file joins the chain.
+    InitAll();
+    const OSErr err = CatchErrors([this] {
+        UseResFile(OpenOrCreateResourceFork(fsRdPerm, kCreator, kFileType, smSystemScript));
+        ReadRecords();
+        ReadRecentSets();
+        ReadPalettes();
+    });
+    CloseResourceFork();
+    UseResFile(savedResFile);
+    if (err != noErr) {
+        InitAll();
+        if (mReadProblem == noErr)
+            mReadProblem = err;
+    }
+}
+
+void CSlidaraPref::ReadRecords()
+{
+    auto read = [this](ResType type, auto& rec) {
+        if (Handle h = Read1Resource(type, kRecordID)) {
+            LoadRecord(h, rec);
+            ReleaseResource(h);
+        }
+    };
+    read('JPEG', mJPEGOptions);
+    read('MOOV', mMovieOptions);
+    read('HTML', mHTMLOptions);
+    read('XML ', mXMLOptions);
+    read('ENCP', mEncapOptions);
+    read('HAND', mHandoutOptions);
+    read('PREF', mPrefs);
+}
+
+void CSlidaraPref::ReadRecentSets()
+{
+    // In ID order, whatever gaps the IDs have.
+    std::vector<ResIDT> ids;
+    const SInt16 count = Count1Resources(kRecentSetType);
+    for (SInt16 i = 1; i <= count; ++i) {
+        if (Handle h = Get1IndResource(kRecentSetType, i)) {
+            ResIDT id = 0;
+            ResType type = 0;
+            Str255 name;
+            GetResInfo(h, id, type, name);
+            ids.push_back(id);
+            ReleaseResource(h);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+
+    for (ResIDT id : ids) {
+        Handle h = Read1Resource(kRecentSetType, id);
+        if (h == nullptr)
+            continue;
+        std::optional<MyRecentSets> entry = MyRecentSets::Load(h->bytes);
+        ReleaseResource(h);
+        if (!entry)
+            continue;
+        if (Handle alias = Read1Resource(kAliasType, id)) {
+            DetachResource(alias);
+            if (ResError() == noErr)
+                entry->AdoptAlias(alias);
+        }
+        FSSpec found;
+        const Str255 name(entry->spec.name);
+        if (FSMakeFSSpec(entry->spec.vRefNum, entry->spec.parID, name, found) != noErr) {
+            Boolean changed = false;
+            if (entry->GetAlias() == nullptr
+                || ResolveAlias(nullptr, entry->GetAlias(), found, changed) != noErr)
+                continue;
+            entry->spec = found;
+        }
+        if (!entry->spec.name.IsEmpty())
+            mRecentSets.push_back(std::move(*entry));
+    }
+}
+
+void CSlidaraPref::ReadPalettes()
+{
+    const std::array<std::pair<ResIDT, WinPosRec*>, 3> palettes{
+        {{kOptionPaletteID, &mOptionPalette},
+         {kSlidePaletteID, &mSlidePalette},
+         {kScorePaletteID, &mScorePalette}}};
+    for (auto [id, rec] : palettes) {
+        if (Handle h = Read1Resource(kPaletteType, id)) {
+            LoadRecord(h, *rec);
+            ReleaseResource(h);
+        }
+    }
+}
+
+// ---- writing ----
+
+OSErr CSlidaraPref::WriteSelf()
+{
+    const SInt16 savedResFile = CurResFile();
+    const OSErr err = CatchErrors([this] {
+        const SInt16 refNum = OpenOrCreateResourceFork(fsRdWrPerm, kCreator, kFileType, smSystemScript);
+        UseResFile(refNum);
+        WriteRecords();
+        WriteRecentSets();
+        WritePalettes();
+        // One write of the whole file: the old one is replaced only when this one is complete.
+        UpdateResFile(refNum);
+        ThrowIfOSErr_(ResError());
+    });
+    const OSErr closeErr = CloseResourceFork();
+    UseResFile(savedResFile);
+    return err != noErr ? err : closeErr;
+}
+
+void CSlidaraPref::WriteBytes(ResType type, ResIDT id, std::span<const UInt8> bytes)
+{
+    Handle h = Read1Resource(type, id);
+    if (h == nullptr) {
+        h = NewHandle(Size(bytes.size()));
+        if (h == nullptr)
+            Throw_(memFullErr);
+        AddResource(h, type, id, Str255());
+        if (const OSErr err = ResError(); err != noErr) {
+            DisposeHandle(h);
+            Throw_(err);
+        }
+    } else if (!SetHandleSize(h, Size(bytes.size()))) {
+        Throw_(memFullErr);
+    }
+    std::memcpy(h->bytes.data(), bytes.data(), bytes.size());
+    ThrowIfOSErr_(Write1Resource(h));
+}
+
+void CSlidaraPref::WriteRecords()
+{
+    WriteBytes('JPEG', kRecordID, mJPEGOptions.Store());
+    WriteBytes('MOOV', kRecordID, mMovieOptions.Store());
+    WriteBytes('HTML', kRecordID, mHTMLOptions.Store());
+    WriteBytes('XML ', kRecordID, mXMLOptions.Store());
+    WriteBytes('ENCP', kRecordID, mEncapOptions.Store());
+    WriteBytes('HAND', kRecordID, mHandoutOptions.Store());
+    WriteBytes('PREF', kRecordID, mPrefs.Store());
+}
+
+void CSlidaraPref::RemoveAll(ResType type)
+{
+    while (Count1Resources(type) > 0) {
+        Handle h = Get1IndResource(type, 1);
+        if (h == nullptr)
+            Throw_(ResError());
+        RemoveResource(h);
+        ThrowIfOSErr_(ResError());
+        DisposeHandle(h);
+    }
+}
+
+void CSlidaraPref::WriteRecentSets()
+{
+    // Every stored entry goes; the list is written again from ID 128 without gaps.
+    RemoveAll(kRecentSetType);
+    RemoveAll(kAliasType);
+    ResIDT id = kFirstRecentID;
+    for (MyRecentSets& entry : mRecentSets) {
+        if (id == kMaxResID)
+            break;
+        FSSpec found;
+        const Str255 name(entry.spec.name);
+        if (FSMakeFSSpec(entry.spec.vRefNum, entry.spec.parID, name, found) != noErr) {
+            Boolean changed = false;
+            if (entry.GetAlias() == nullptr
+                || ResolveAlias(nullptr, entry.GetAlias(), found, changed) != noErr)
+                continue;
+            entry.spec = found;
+        }
+        WriteBytes(kRecentSetType, id, entry.Store());
+        if (entry.alias)
+            WriteBytes(kAliasType, id, entry.alias->bytes);
+        ++id;
+    }
+}
+
+void CSlidaraPref::WritePalettes()
+{
+    WriteBytes(kPaletteType, kOptionPaletteID, mOptionPalette.Store());
+    WriteBytes(kPaletteType, kSlidePaletteID, mSlidePalette.Store());
+    WriteBytes(kPaletteType, kScorePaletteID, mScorePalette.Store());
+}
+
+// ---- defaults ----
+
+OSErr CSlidaraPref::TakeReadProblem()
+{
+    const OSErr problem = mReadProblem;
+    mReadProblem = noErr;
+    return problem;
+}
+
+void CSlidaraPref::InitAll()
+{
+    InitJPEGOptions();
+    InitMovieOptions();
+    InitHTMLOptions();
+    InitXMLOptions();
+    InitEncapOptions();
+    InitHandoutOptions();
+    InitPrefs();
+    mRecentSets.clear();
+    InitWinPos(mOptionPalette, true);
+    InitWinPos(mSlidePalette, true);
+    InitWinPos(mScorePalette, false);
+}
+
+void CSlidaraPref::InitHTMLOptions() { ::InitHTMLOptions(mHTMLOptions); }
+void CSlidaraPref::InitJPEGOptions() { ::InitJPEGOptions(mJPEGOptions); }
+void CSlidaraPref::InitMovieOptions() { ::InitMovieOptions(mMovieOptions); }
+void CSlidaraPref::InitEncapOptions() { ::InitEncapOptions(mEncapOptions); }
+void CSlidaraPref::InitHandoutOptions() { ::InitHandoutOptions(mHandoutOptions); }
+void CSlidaraPref::InitPrefs() { ::InitPrefs(mPrefs); }
+
+void CSlidaraPref::InitXMLOptions()
+{
+    std::array<Str255, XMLOptions::kNameCount> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        GetIndString(names[i], XMLOptions::kDefaultsListID, SInt16(XMLOptions::kFirstDefaultItem + i));
+    ::InitXMLOptions(mXMLOptions, names);
+}

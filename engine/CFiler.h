@@ -1,0 +1,64 @@
+// Folder scanning: the files of a folder (and of its sub-folders when asked) that match a
+// file type and a creator, with Finder alias files resolved to their targets, sorted by
+// creation date; and the catalogue information of single files.
+#pragma once
+
+#include "files/FSSpec.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/PString.h"
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <vector>
+
+// One entry of a scan. Stored form: 100 bytes, big-endian (see StoreMyFileInfo).
+struct MyFileInfo {
+    FSSpec spec;                 // the file; for an alias file, its target
+    UInt32 creationDate = 0;     // seconds since 1904
+    UInt32 modificationDate = 0;
+    OSType fileType = 0;
+    OSType creator = 0;
+    SInt32 dataForkLength = 0;
+    SInt32 resourceForkLength = 0;
+    UInt8 listed = 0;            // 1 for every entry a scan adds
+};
+
+constexpr std::size_t kMyFileInfoStoredSize = 100;
+void StoreMyFileInfo(const MyFileInfo& info, UInt8* out100);
+MyFileInfo LoadMyFileInfo(const UInt8* in100);
+
+using MyFileList = std::vector<MyFileInfo>;
+
+// Matches any type or creator.
+constexpr OSType kAnyFileCode = '****';
+
+class CFiler {
+public:
+    // A new, sorted list of the matching files; nullptr only when memory runs out. An empty
+    // or unreadable folder gives an empty list.
+    static std::unique_ptr<MyFileList> MakeFileList(const FSSpec* folder, OSType creator, OSType type,
+                                                    Boolean recurse);
+    // Appends the matching files of the folder (and of its sub-folders, depth first in
+    // catalogue order, when recurse is set). Each folder is scanned once, so a tree that
+    // leads back into itself still ends. Nothing happens for a nil list.
+    static void Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
+                                 Boolean recurse);
+    // The specification of a catalogue item, an alias file resolved to its target; noErr
+    // when it names a usable file or folder.
+    static OSErr ValidateFile(const Str255& name, SInt16 vRefNum, SInt32 dirID, FSSpec* spec);
+    // Type, creator, dates and fork lengths of the entry's file (kept as they were on error).
+    static OSErr GetFileInfo(MyFileInfo* entry);
+    // The same for one file; every output may be nil.
+    static OSErr GetFileInfo(const FSSpec* file, OSType* type, OSType* creator, UInt32* creationDate,
+                             UInt32* modificationDate, UInt32* dataLength, UInt32* resourceLength);
+    // Directory ID of the folder the specification names; 0 when it names no folder.
+    static SInt32 GetDirID(const FSSpec* folder);
+    static Boolean IsDirectory(const FSSpec* item);
+
+private:
+    using VisitedFolders = std::set<SInt32>;
+    static void ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, OSType type,
+                           Boolean recurse, VisitedFolders& visited);
+    static OSErr ResolveAliasFile(FSSpec& spec);
+};

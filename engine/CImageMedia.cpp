@@ -1,0 +1,506 @@
+#include "engine/CImageMedia.h"
+
+#include "app/CSlidaraApp.h"
+#include "engine/CChromatone.h"
+#include "engine/CTransPlugInManager.h"
+#include "engine/RecordBytes.h"
+#include "engine/ShowOptions.h"
+#include "files/Files.h"
+#include "files/TypeMapping.h"
+#include "streams/LStream.h"
+#include "toolbox/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace RecordBytes;
+
+CSlidaraApp* CImageMedia::sApp = nullptr;
+
+namespace {
+
+// Offsets of the slide record.
+enum : std::size_t {
+    kOffFile = 0,
+    kOffTransBytes = 72,
+    kOffTextBytes = 76,
+    kOffPlayTransSnd = 80,
+    kOffLoopMovie = 81,
+    kOffShowController = 82,
+    kOffCustomTiming = 83,
+    kOffTransSndName = 84,
+    kOffPlayAudio = 148,
+    kOffChromatoneMode = 149,
+    kOffAudioFile = 152,
+    kOffUseBackColor = 222,
+    kOffUseMaster = 223,
+    kOffTextOnly = 224,
+    kOffCaptionBlock = 225,
+    kOffBackColor = 226,
+    kOffLinkBytes = 236,
+    kOffTimeType = 240,
+    kOffDuration = 242,
+    kOffTransform = 244,
+    kOffChromatoneBytes = 248,
+    kOffScore = 252,
+};
+
+constexpr SInt8 kChromatoneOn = 2;
+
+template <std::size_t N>
+void WriteRecord(LStream& stream, const std::array<UInt8, N>& bytes)
+{
+    stream.WriteBlock(bytes.data(), SInt32(N));
+}
+
+SInt64 BytesLeft(const LStream& stream)
+{
+    return stream.GetLength() - stream.GetMarker();
+}
+
+} // namespace
+
+// The sub-record counts of a slide record, checked against the record's rules.
+struct CImageMedia::SubRecordCounts {
+    SInt32 trans = 0;
+    SInt32 text = 0;
+    SInt32 links = 0;
+    SInt32 caption = 0;
+    SInt32 chromatone = 0;
+
+    explicit SubRecordCounts(const UInt8* rec)
+        : trans(GetS32(rec + kOffTransBytes))
+        , text(GetS32(rec + kOffTextBytes))
+        , links(GetS32(rec + kOffLinkBytes))
+        , caption(rec[kOffCaptionBlock] != 0 ? SInt32(kCaptionBlockSize) : 0)
+        , chromatone(std::max<SInt32>(GetS16(rec + kOffChromatoneBytes), 0))
+    {
+    }
+
+    bool Valid() const { return trans >= 0 && text >= 0 && links >= 0; }
+    SInt64 Total() const { return SInt64(trans) + text + links + caption + chromatone; }
+};
+
+// --- Construction -------------------------------------------------------------------------
+
+CImageMedia::CImageMedia(Boolean textOnly)
+{
+    InitMore();
+    mTextOnly = textOnly;
+    if (textOnly)
+        mUseMasterSlide = true;
+}
+
+CImageMedia::CImageMedia(const FSSpec& file)
+    : mFile(file)
+    , mType(0)
+{
+    ReadFileInfo();
+    if (mType == 0) {
+        OSType type = 0;
+        OSType creator = 0;
+        if (ICMapFilename(Str255(mFile.name), type, creator) == noErr)
+            mType = type;
+    }
+    InitMore();
+    // Posters and thumbnails are made by the imaging code; until it exists a slide has none.
+}
+
+void CImageMedia::ReadFileInfo()
+{
+    CInfoPBRec pb;
+    if (FSpGetCatInfo(mFile, pb) != noErr)
+        return;
+    mType = pb.ioFlFndrInfo.fdType;
+    mDate = pb.ioFlMdDat;
+    mSize = pb.ioFlLgLen + pb.ioFlRLgLen;
+}
+
+void CImageMedia::InitMore()
+{
+    mTrans.reset();
+    mTextLayer.reset();
+    mLinks.clear();
+    mPlayTransSnd = false;
+    mTransSndName = Str63();
+    mPlayAudioFile = false;
+    mAudioFile = FSSpec();
+    mUseBackColor = false;
+    mUseMasterSlide = false;
+    mBackColor = RGBColor{0, 0, 0};
+    mLoopMovie = false;
+    mShowMovieController = false;
+    mCustomTiming = false;
+    mTimeType = 1;
+    mTimeDuration = 5;
+    mTextOnly = false;
+    mCaption = Str63();
+    mDescription = Str255();
+    mPosterRect = Rect{};
+    mThumbnailRect = Rect{};
+    mTransform = TransStatus{};
+    mChromatoneMode = 0;
+    CChromatone::InitChromatoneSet(mChromatoneSet);
+    mScore = ScoreRec{};
+}
+
+// --- Simple operations --------------------------------------------------------------------
+
+void CImageMedia::SetImageCaption(const Str255& caption)
+{
+    const std::string_view bytes = caption.Bytes();
+    mCaption.AssignBytes(bytes.substr(0, TextEncoding::CutLength(bytes, Str63::kMaxLength)));
+}
+
+Boolean CImageMedia::IsMovie() const
+{
+    return mType == 'MooV' || mType == 'MPEG' || mType == 'VfW ' || mType == 'dvc!';
+}
+
+void CImageMedia::SoundApply(Boolean play, const Str255& name)
+{
+    mPlayTransSnd = play;
+    const std::string_view bytes = name.Bytes();
+    mTransSndName.AssignBytes(bytes.substr(0, TextEncoding::CutLength(bytes, Str63::kMaxLength)));
+}
+
+void CImageMedia::SetTransform(SInt32 code)
+{
+    switch (code) {
+    case 'flph':
+        mTransform.flipHorizontal = mTransform.flipHorizontal ? 0 : 1;
+        break;
+    case 'flpv':
+        mTransform.flipVertical = mTransform.flipVertical ? 0 : 1;
+        break;
+    case 'rotl':
+    case 'rotr': {
+        const int turned = mTransform.rotation + (code == 'rotr' ? 1 : -1);
+        mTransform.rotation = static_cast<SInt8>(turned < -3 || turned > 3 ? 0 : turned);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- Transition and text layer ------------------------------------------------------------
+
+Boolean CImageMedia::TransApply(const ImageTransData& entry)
+{
+    if (!mTrans)
+        mTrans = std::make_unique<CImageTrans>();
+    MyEffectParamsRec& p = mTrans->GetParamsRec();
+    p.type = entry.type;
+    p.percentStart = entry.Word(40);
+    p.percentEnd = entry.Word(44);
+
+    if (entry.type != kEffectPlugIn) {
+        mTrans->SetPlugIn(nullptr);
+        if (IsSMPTEEffect(entry.type)) {
+            p.p1 = entry.Word(48);
+            p.p2 = entry.Word(64);
+            p.p3 = entry.Word(52);
+            p.p4 = entry.Word(56);
+            p.borderColor = entry.color;
+            p.softEdge = static_cast<UInt8>(entry.Word(60) & 0xFF);
+        } else if (entry.type == kEffectImplode || entry.type == kEffectExplode) {
+            p.p1 = entry.Word(64);
+            p.p2 = entry.Word(68);
+            p.p3 = entry.Word(72);
+            p.p4 = entry.Word(76);
+        } else if (entry.type == kEffectSlide) {
+            p.p1 = entry.Word(64);
+            p.p2 = entry.Word(68);
+        }
+        return true;
+    }
+
+    p.p1 = entry.Word(40);
+    p.p2 = 0;
+    CTransPlugInManager* manager = sApp ? sApp->GetTransPlugInManager() : nullptr;
+    std::unique_ptr<CTransPlugIn> plugIn = manager ? manager->CreatePlugIn(UInt32(p.p1), nullptr) : nullptr;
+    if (!plugIn) {
+        mTrans.reset();
+        return true;
+    }
+    plugIn->SetPrefData(CopyHandle(entry.defaultOptionData.get()));
+    const Handle data = plugIn->GetPrefData();
+    p.p3 = data ? static_cast<SInt32>(std::min<Size>(GetHandleSize(data), std::numeric_limits<SInt32>::max())) : 0;
+    mTrans->SetPlugIn(std::move(plugIn));
+    return true;
+}
+
+Boolean CImageMedia::TransClear()
+{
+    const Boolean had = mTrans != nullptr;
+    mTrans.reset();
+    return had;
+}
+
+Boolean CImageMedia::TransOption()
+{
+    if (!mTrans)
+        return false;
+    const OSType type = mTrans->GetParamsRec().type;
+    if (type == kEffectPlugIn)
+        return mTrans->GetPlugIn() ? mTrans->GetPlugIn()->DoOption() : false;
+    if (type == kEffectRandom)
+        return true;
+    // The effect parameter dialog belongs to the transition-parameter code, not built yet.
+    return false;
+}
+
+void CImageMedia::TextApply(TextLayerRec&& rec)
+{
+    if (!mTextLayer)
+        mTextLayer = std::make_unique<CTextLayer>(sApp);
+    const bool anyPart = rec.AnyPartEnabled();
+    mTextLayer->SetData(std::move(rec));
+    if (!anyPart)
+        TextClear();
+}
+
+void CImageMedia::TextClear()
+{
+    mTextLayer.reset();
+}
+
+// --- Link areas ---------------------------------------------------------------------------
+
+Point CImageMedia::ToPicture(Point pt, double scale)
+{
+    const double inverse = scale > 0 && std::isfinite(scale) ? 1.0 / scale : 1.0;
+    return Point{ClampCoordinate(SInt64(std::trunc(pt.v * inverse))),
+                 ClampCoordinate(SInt64(std::trunc(pt.h * inverse)))};
+}
+
+Boolean CImageMedia::PtInOval(Point pt, const Rect& r)
+{
+    if (EmptyRect(r) || !PtInRect(pt, r))
+        return false;
+    // The pixel's centre inside the ellipse inscribed in r.
+    const double a = r.Width() / 2.0;
+    const double b = r.Height() / 2.0;
+    const double x = (pt.h + 0.5 - (r.left + a)) / a;
+    const double y = (pt.v + 0.5 - (r.top + b)) / b;
+    return x * x + y * y <= 1.0;
+}
+
+Boolean CImageMedia::FindLinkObject(Point pt, double scale, SInt32& index) const
+{
+    const Point p = ToPicture(pt, scale);
+    for (SInt32 i = GetLinkCount(); i >= 1; --i) {
+        const ImageLinkRec& link = mLinks[std::size_t(i - 1)];
+        const bool hit = PtInRect(p, link.area)
+            && (link.shape == kLinkShapeRect || (link.shape == kLinkShapeOval && PtInOval(p, link.area)));
+        if (hit) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CImageMedia::AddLinkObject(const Rect& area, double scale, SInt16 shape)
+{
+    const Point topLeft = ToPicture(Point{area.top, area.left}, scale);
+    const Point bottomRight = ToPicture(Point{area.bottom, area.right}, scale);
+    ImageLinkRec link;
+    link.kind = kLinkKindSlide;
+    link.SetTargetSlide(1);
+    link.shape = shape;
+    link.area = Rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+    mLinks.push_back(link);
+}
+
+void CImageMedia::DeleteLinkObject(SInt32 index)
+{
+    if (index >= 1 && index <= GetLinkCount())
+        mLinks.erase(mLinks.begin() + (index - 1));
+}
+
+Boolean CImageMedia::GetLinkObject(SInt32 index, ImageLinkRec& rec) const
+{
+    if (index < 1 || index > GetLinkCount())
+        return false;
+    rec = mLinks[std::size_t(index - 1)];
+    return true;
+}
+
+Boolean CImageMedia::SetLinkObject(SInt32 index, const ImageLinkRec& rec)
+{
+    if (index < 1 || index > GetLinkCount())
+        return false;
+    mLinks[std::size_t(index - 1)] = rec;
+    return true;
+}
+
+// --- Set file -----------------------------------------------------------------------------
+
+void CImageMedia::Save(LStream& stream) const
+{
+    std::array<UInt8, kRecordSize> rec{};
+    const SInt64 linkBytes = SInt64(mLinks.size()) * SInt64(ImageLinkRec::kStoredSize);
+    const bool hasCaption = !mCaption.IsEmpty() || !mDescription.IsEmpty();
+
+    StoreFSSpec(mFile, rec.data() + kOffFile);
+    PutS32(rec.data() + kOffTransBytes, mTrans ? mTrans->GetWriteSize() : 0);
+    PutS32(rec.data() + kOffTextBytes, mTextLayer ? mTextLayer->GetWriteSize() : 0);
+    rec[kOffPlayTransSnd] = mPlayTransSnd;
+    rec[kOffLoopMovie] = mLoopMovie;
+    rec[kOffShowController] = mShowMovieController;
+    rec[kOffCustomTiming] = mCustomTiming;
+    mTransSndName.StoreTo(rec.data() + kOffTransSndName);
+    rec[kOffPlayAudio] = mPlayAudioFile;
+    rec[kOffChromatoneMode] = static_cast<UInt8>(mChromatoneMode);
+    StoreFSSpec(mAudioFile, rec.data() + kOffAudioFile);
+    rec[kOffUseBackColor] = mUseBackColor;
+    rec[kOffUseMaster] = mUseMasterSlide;
+    rec[kOffTextOnly] = mTextOnly;
+    rec[kOffCaptionBlock] = hasCaption;
+    PutRGB(rec.data() + kOffBackColor, mBackColor);
+    PutS32(rec.data() + kOffLinkBytes, static_cast<SInt32>(std::min<SInt64>(linkBytes, std::numeric_limits<SInt32>::max())));
+    PutS16(rec.data() + kOffTimeType, mTimeType);
+    PutS16(rec.data() + kOffDuration, mTimeDuration);
+    mTransform.Store(rec.data() + kOffTransform);
+    PutS16(rec.data() + kOffChromatoneBytes, mChromatoneMode == kChromatoneOn ? SInt16(ChromatoneSet::kStoredSize) : 0);
+    mScore.Store(rec.data() + kOffScore);
+    WriteRecord(stream, rec);
+    SaveSubRecords(stream);
+}
+
+void CImageMedia::SaveSubRecords(LStream& stream) const
+{
+    if (mTrans)
+        mTrans->Save(stream);
+    if (mTextLayer)
+        mTextLayer->Save(stream);
+    if (!mLinks.empty()) {
+        std::vector<UInt8> block(mLinks.size() * ImageLinkRec::kStoredSize);
+        for (std::size_t i = 0; i < mLinks.size(); ++i)
+            mLinks[i].Store(block.data() + i * ImageLinkRec::kStoredSize);
+        stream.WriteBlock(block.data(), SInt32(block.size()));
+    }
+    if (!mCaption.IsEmpty() || !mDescription.IsEmpty()) {
+        std::array<UInt8, kCaptionBlockSize> block{};
+        mCaption.StoreTo(block.data());
+        mDescription.StoreTo(block.data() + Str63::kFieldSize);
+        WriteRecord(stream, block);
+    }
+    if (mChromatoneMode == kChromatoneOn) {
+        std::array<UInt8, ChromatoneSet::kStoredSize> block{};
+        mChromatoneSet.Store(block.data());
+        WriteRecord(stream, block);
+    }
+}
+
+Boolean CImageMedia::Read(LStream& stream, UInt32 version)
+{
+    const std::size_t recordSize = version >= kSetVersionWithScore ? kRecordSize : kOldRecordSize;
+    std::array<UInt8, kRecordSize> rec{};
+    if (BytesLeft(stream) < SInt64(recordSize)) {
+        stream.SetMarker(0, streamFrom_End);
+        return false;
+    }
+    stream.ReadBlock(rec.data(), SInt32(recordSize));
+
+    const SubRecordCounts counts(rec.data());
+    if (!counts.Valid() || counts.Total() > BytesLeft(stream)) {
+        stream.SetMarker(0, streamFrom_End);
+        return false;
+    }
+
+    const FSSpec storedAudio = LoadFSSpec(rec.data() + kOffAudioFile);
+    if (rec[kOffTextOnly] != 0) {
+        ReadSubRecords(stream, counts);
+        TakeFields(rec.data());
+        mAudioFile = storedAudio;
+        return true;
+    }
+
+    const FSSpec storedFile = LoadFSSpec(rec.data() + kOffFile);
+    if (!sApp || sApp->FindImageFile(storedFile, mFile) != noErr) {
+        stream.SetMarker(counts.Total(), streamFrom_Marker);
+        return false;
+    }
+    ReadFileInfo();
+    ReadSubRecords(stream, counts);
+    TakeFields(rec.data());
+    if (sApp->FindAudioFile(storedAudio, mAudioFile) != noErr) {
+        mAudioFile = storedAudio;
+        mPlayAudioFile = false;
+    }
+    // Posters and thumbnails are made by the imaging code; until it exists a slide has none.
+    return true;
+}
+
+void CImageMedia::ReadSubRecords(LStream& stream, const SubRecordCounts& counts)
+{
+    // Each sub-record is read from its start and the stream then moves to its start plus
+    // its count, whatever the sub-record itself says about its length.
+    SInt64 start = stream.GetMarker();
+    if (counts.trans >= SInt32(MyEffectParamsRec::kStoredSize)) {
+        mTrans = std::make_unique<CImageTrans>();
+        mTrans->Read(stream, counts.trans);
+    }
+    start += counts.trans;
+    stream.SetMarker(start, streamFrom_Start);
+
+    if (counts.text >= SInt32(TextLayerRec::kStoredSize)) {
+        mTextLayer = std::make_unique<CTextLayer>(sApp);
+        mTextLayer->Read(stream, counts.text);
+    }
+    start += counts.text;
+    stream.SetMarker(start, streamFrom_Start);
+
+    const std::size_t linkCount = std::size_t(counts.links) / ImageLinkRec::kStoredSize;
+    std::array<UInt8, ImageLinkRec::kStoredSize> link{};
+    for (std::size_t i = 0; i < linkCount; ++i) {
+        stream.ReadBlock(link.data(), SInt32(link.size()));
+        mLinks.push_back(ImageLinkRec::Load(link.data()));
+    }
+    start += counts.links;
+    stream.SetMarker(start, streamFrom_Start);
+
+    if (counts.caption > 0) {
+        std::array<UInt8, kCaptionBlockSize> block{};
+        stream.ReadBlock(block.data(), SInt32(block.size()));
+        mCaption.AssignStored(block.data(), Str63::kFieldSize);
+        mDescription.AssignStored(block.data() + Str63::kFieldSize, Str255::kFieldSize);
+    }
+    start += counts.caption;
+
+    if (counts.chromatone > 0) {
+        std::array<UInt8, ChromatoneSet::kStoredSize> block{};
+        mChromatoneSet.Store(block.data());
+        const SInt32 used = std::min<SInt32>(counts.chromatone, SInt32(block.size()));
+        stream.ReadBlock(block.data(), used);
+        mChromatoneSet = ChromatoneSet::Load(block.data());
+    }
+    start += counts.chromatone;
+    stream.SetMarker(start, streamFrom_Start);
+}
+
+void CImageMedia::TakeFields(const UInt8* rec)
+{
+    mPlayTransSnd = rec[kOffPlayTransSnd] != 0;
+    mTransSndName.AssignStored(rec + kOffTransSndName, Str63::kFieldSize);
+    mPlayAudioFile = rec[kOffPlayAudio] != 0;
+    mUseBackColor = rec[kOffUseBackColor] != 0;
+    mUseMasterSlide = rec[kOffUseMaster] != 0;
+    mBackColor = GetRGB(rec + kOffBackColor);
+    mLoopMovie = rec[kOffLoopMovie] != 0;
+    mShowMovieController = rec[kOffShowController] != 0;
+    mCustomTiming = rec[kOffCustomTiming] != 0;
+    const SInt16 timeType = GetS16(rec + kOffTimeType);
+    mTimeType = timeType >= 1 && timeType <= 3 ? timeType : 1;
+    mTimeDuration = GetS16(rec + kOffDuration);
+    mTransform = TransStatus::Load(rec + kOffTransform);
+    mTextOnly = rec[kOffTextOnly] != 0;
+    const SInt8 mode = static_cast<SInt8>(rec[kOffChromatoneMode]);
+    mChromatoneMode = mode >= 0 && mode <= kChromatoneOn ? mode : 0;
+    mScore = ScoreRec::Load(rec + kOffScore);
+}

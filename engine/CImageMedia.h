@@ -1,0 +1,171 @@
+// One slide of a set: a picture file, a movie or a text-only slide, with everything the user
+// can set on it (transition, text layer, link areas, sounds, timing, colours, caption,
+// flip/rotate state, Chromatone settings and score), and its record in the set file.
+#pragma once
+
+#include "engine/CImageTrans.h"
+#include "engine/CTextLayer.h"
+#include "engine/SlideRecords.h"
+#include "files/FSSpec.h"
+#include "media/ImageDescription.h"
+#include "quickdraw/Picture.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/PString.h"
+
+#include <memory>
+#include <vector>
+
+class CSlidaraApp;
+class LStream;
+
+class CImageMedia {
+public:
+    // Size of a slide record in the set file, and in files before the score was added.
+    static constexpr std::size_t kRecordSize = 348;
+    static constexpr std::size_t kOldRecordSize = 252;
+    // Caption (Str63) and description (Str255) as they follow the record.
+    static constexpr std::size_t kCaptionBlockSize = 320;
+    // File type of a slide without a file.
+    static constexpr OSType kTextOnlyType = '?\?\?\?';
+
+    // The application object the slides call back; set before any slide is made.
+    static CSlidaraApp* sApp;
+
+    explicit CImageMedia(Boolean textOnly);
+    explicit CImageMedia(const FSSpec& file);
+    virtual ~CImageMedia() = default;
+    CImageMedia(const CImageMedia&) = delete;
+    CImageMedia& operator=(const CImageMedia&) = delete;
+
+    virtual void GetFile(FSSpec& file) const { file = mFile; }
+    virtual UInt32 GetDate() const { return mDate; }
+    virtual SInt64 GetSize() const { return mSize; }
+    virtual OSType GetType() const { return mType; }
+    virtual const ImageDescription* GetImageDesc() const { return &mImageDesc; }
+    virtual Boolean GetUnsupported() const { return mUnsupported; }
+    // The thumbnail (at most 128 x 96), owned by the slide; nullptr while it has none.
+    virtual PicHandle GetThumbnail() const { return mThumbnail.get(); }
+    virtual void GetPosterRect(Rect& r) const { r = mPosterRect; }
+    virtual void GetThumbnailRect(Rect& r) const { r = mThumbnailRect; }
+
+    virtual CImageTrans* GetTrans() const { return mTrans.get(); }
+    virtual CTextLayer* GetTextLayer() const { return mTextLayer.get(); }
+    virtual const std::vector<ImageLinkRec>& GetLinks() const { return mLinks; }
+    virtual SInt32 GetLinkCount() const { return static_cast<SInt32>(mLinks.size()); }
+
+    virtual Boolean GetPlayTransSnd() const { return mPlayTransSnd; }
+    virtual const Str63& GetNameTransSnd() const { return mTransSndName; }
+    virtual Boolean GetPlayAudioFile() const { return mPlayAudioFile; }
+    virtual void GetAudioFile(FSSpec& file) const { file = mAudioFile; }
+    virtual void SetPlayAudioFile(Boolean play) { mPlayAudioFile = play; }
+    virtual void SetAudioFile(const FSSpec& file) { mAudioFile = file; }
+
+    virtual Boolean GetUseMasterSlide() const { return mUseMasterSlide; }
+    virtual void SetUseMasterSlide(Boolean use) { mUseMasterSlide = use; }
+    virtual Boolean GetUseBackColor() const { return mUseBackColor; }
+    virtual void GetBackColor(RGBColor& color) const { color = mBackColor; }
+    virtual void SetUseBackColor(Boolean use) { mUseBackColor = use; }
+    virtual void SetBackColor(const RGBColor& color) { mBackColor = color; }
+
+    virtual Boolean GetLoopMovie() const { return mLoopMovie; }
+    virtual void SetLoopMovie(Boolean loop) { mLoopMovie = loop; }
+    virtual Boolean GetShowMovieController() const { return mShowMovieController; }
+    virtual void SetShowMovieController(Boolean show) { mShowMovieController = show; }
+    // The slide's own timing, whatever the custom-timing flag says.
+    virtual Boolean GetCustomTiming() const { return mCustomTiming; }
+    virtual void SetCustomTiming(Boolean custom) { mCustomTiming = custom; }
+    virtual SInt16 GetTimeType() const { return mTimeType; }
+    virtual void SetTimeType(SInt16 type) { mTimeType = type; }
+    virtual SInt16 GetTimeDuration() const { return mTimeDuration; }
+    virtual void SetTimeDuration(SInt16 seconds) { mTimeDuration = seconds; }
+
+    virtual Boolean GetTextOnly() const { return mTextOnly; }
+    virtual const Str63& GetImageCaption() const { return mCaption; }
+    // Keeps at most 63 bytes (255 for the description), cut on a character boundary.
+    virtual void SetImageCaption(const Str255& caption);
+    virtual const Str255& GetImageDescription() const { return mDescription; }
+    virtual void SetImageDescription(const Str255& description) { mDescription = description; }
+
+    virtual void GetTransStatus(TransStatus& status) const { status = mTransform; }
+    virtual SInt8 GetChromatoneMode() const { return mChromatoneMode; }
+    virtual void SetChromatoneMode(SInt8 mode) { mChromatoneMode = mode; }
+    virtual void GetChromatoneSet(ChromatoneSet& set) const { set = mChromatoneSet; }
+    virtual void SetChromatoneSet(const ChromatoneSet& set) { mChromatoneSet = set; }
+    virtual void GetScoreRec(ScoreRec& score) const { score = mScore; }
+    virtual void SetScoreRec(const ScoreRec& score) { mScore = score; }
+
+    // The defaults of every setting.
+    virtual void InitMore();
+    // 'MooV', 'MPEG', 'VfW ' and 'dvc!' files are movies.
+    virtual Boolean IsMovie() const;
+
+    // Transition from an entry of the list of available transitions. A plug-in entry whose
+    // plug-in is not loaded leaves the slide without a transition.
+    virtual Boolean TransApply(const ImageTransData& entry);
+    virtual Boolean TransClear();
+    // Opens the transition's option dialog; true when the user confirmed it.
+    virtual Boolean TransOption();
+    // Stores the record (taking over its body text) in the slide's text layer, made when
+    // needed; a record with all three parts off removes the layer.
+    virtual void TextApply(TextLayerRec&& rec);
+    virtual void TextClear();
+    virtual void SoundApply(Boolean play, const Str255& name);
+    // 'flph', 'flpv' toggle a flip; 'rotl', 'rotr' turn a quarter; other codes do nothing.
+    virtual void SetTransform(SInt32 code);
+
+    // Link areas, 1-based in drawing order (the last is on top). Points and rectangles come
+    // in canvas coordinates at the given zoom scale.
+    virtual Boolean FindLinkObject(Point pt, double scale, SInt32& index) const;
+    static Boolean PtInOval(Point pt, const Rect& r);
+    virtual void AddLinkObject(const Rect& area, double scale, SInt16 shape);
+    virtual void DeleteLinkObject(SInt32 index);
+    virtual Boolean GetLinkObject(SInt32 index, ImageLinkRec& rec) const;
+    virtual Boolean SetLinkObject(SInt32 index, const ImageLinkRec& rec);
+
+    // The slide's entry of the set file. Read returns false for a slide that is dropped (its
+    // file cannot be found, or the entry is damaged); after a damaged entry the stream is
+    // left at its end, since nothing after it can be placed.
+    virtual void Save(LStream& stream) const;
+    virtual Boolean Read(LStream& stream, UInt32 version);
+
+private:
+    struct SubRecordCounts;
+    void TakeFields(const UInt8* rec);
+    void ReadSubRecords(LStream& stream, const SubRecordCounts& counts);
+    void ReadFileInfo();
+    void SaveSubRecords(LStream& stream) const;
+    static Point ToPicture(Point pt, double scale);
+
+    FSSpec mFile;
+    UInt32 mDate = 0;
+    SInt64 mSize = 0;
+    OSType mType = kTextOnlyType;
+    ImageDescription mImageDesc;
+    Boolean mUnsupported = false;
+    UniquePicture mPoster;       // made on demand and normally released at once
+    UniquePicture mThumbnail;
+    Rect mPosterRect;
+    Rect mThumbnailRect;
+    std::unique_ptr<CImageTrans> mTrans;
+    std::unique_ptr<CTextLayer> mTextLayer;
+    std::vector<ImageLinkRec> mLinks;
+    Boolean mPlayTransSnd = false;
+    Str63 mTransSndName;
+    Boolean mPlayAudioFile = false;
+    FSSpec mAudioFile;
+    Boolean mUseBackColor = false;
+    Boolean mUseMasterSlide = false;
+    RGBColor mBackColor;
+    Boolean mLoopMovie = false;
+    Boolean mShowMovieController = false;
+    Boolean mCustomTiming = false;
+    SInt16 mTimeType = 1;
+    SInt16 mTimeDuration = 5;
+    Boolean mTextOnly = false;
+    Str63 mCaption;
+    Str255 mDescription;
+    TransStatus mTransform;
+    SInt8 mChromatoneMode = 0;
+    ChromatoneSet mChromatoneSet;
+    ScoreRec mScore;
+};

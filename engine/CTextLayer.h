@@ -1,0 +1,32 @@
+// A slide's text layer: heading, subheading and body in named text styles, with the body
+// text it owns.
+#pragma once
+
+#include "engine/SlideRecords.h"
+
+class CSlidaraApp;
+class LStream;
+
+class CTextLayer {
+public:
+    explicit CTextLayer(CSlidaraApp* app);
+    virtual ~CTextLayer() = default;
+    CTextLayer(const CTextLayer&) = delete;
+    CTextLayer& operator=(const CTextLayer&) = delete;
+
+    // The record with its body text, lent: valid while the layer lives and is not changed.
+    virtual const TextLayerRec& GetData() const { return mRec; }
+    // Stores the record; the layer takes over its body text (cut to the body's limit).
+    virtual void SetData(TextLayerRec&& rec);
+
+    // 280 plus the body length.
+    virtual SInt32 GetWriteSize() const;
+    virtual void Save(LStream& stream) const;
+    // Reads a text-layer record of byteCount bytes (at least 280, all of them present); the
+    // body is at most what the count leaves after the record.
+    virtual void Read(LStream& stream, SInt32 byteCount);
+
+private:
+    [[maybe_unused]] CSlidaraApp* mApp;   // the set's text styles, for drawing
+    TextLayerRec mRec;
+};

@@ -1,0 +1,6 @@
+#include "engine/CTransPlugInManager.h"
+
+std::unique_ptr<CTransPlugIn> CTransPlugInManager::CreatePlugIn(UInt32 /*id*/, Handle /*optionData*/)
+{
+    return nullptr;
+}

@@ -1,0 +1,139 @@
+#include "events/Events.h"
+
+#include "events/UEventQueue.h"
+#include "quickdraw/QDPorts.h"
+#include "toolbox/Ticks.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+namespace {
+
+// How far the mouse must move before a press counts as a drag.
+constexpr int kDragSlop = 3;
+
+EventRecord NullEvent()
+{
+    return EventRecord{nullEvent, 0, TickCount(), UEventQueue::GetMouse(), UEventQueue::GetModifiers()};
+}
+
+bool TakeInto(EventMask mask, EventRecord& event)
+{
+    if (const auto e = UEventQueue::Take(mask)) {
+        event = *e;
+        return true;
+    }
+    event = NullEvent();
+    return false;
+}
+
+} // namespace
+
+void PumpQtEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool WaitNextEvent(EventMask mask, EventRecord& event, UInt32 sleepTicks, RgnHandle)
+{
+    PumpQtEvents();
+    if (TakeInto(mask, event) || sleepTicks == 0)
+        return event.what != nullEvent;
+    TestClock::Sleep(sleepTicks);
+    PumpQtEvents();
+    return TakeInto(mask, event);
+}
+
+bool GetNextEvent(EventMask mask, EventRecord& event)
+{
+    PumpQtEvents();
+    return TakeInto(mask, event);
+}
+
+bool EventAvail(EventMask mask, EventRecord& event)
+{
+    PumpQtEvents();
+    if (const auto e = UEventQueue::Peek(mask)) {
+        event = *e;
+        return true;
+    }
+    event = NullEvent();
+    return false;
+}
+
+void FlushEvents(EventMask mask, EventMask stopMask)
+{
+    PumpQtEvents();
+    UEventQueue::Flush(mask, stopMask);
+}
+
+void GetKeys(KeyMap keys)
+{
+    PumpQtEvents();
+    UEventQueue::GetKeys(keys);
+}
+
+bool IsKeyDown(UInt16 keyCode)
+{
+    PumpQtEvents();
+    return UEventQueue::IsKeyDown(keyCode);
+}
+
+EventModifiers GetCurrentKeyModifiers()
+{
+    PumpQtEvents();
+    return UEventQueue::GetModifiers();
+}
+
+bool Button()
+{
+    PumpQtEvents();
+    return UEventQueue::IsButtonDown();
+}
+
+bool StillDown()
+{
+    PumpQtEvents();
+    return UEventQueue::IsButtonDown() && !UEventQueue::HasMouseEvent();
+}
+
+bool WaitMouseUp()
+{
+    if (StillDown())
+        return true;
+    UEventQueue::Take(mUpMask);
+    return false;
+}
+
+bool WaitMouseMoved(Point start)
+{
+    while (WaitMouseUp()) {
+        const Point now = UEventQueue::GetMouse();
+        if (std::abs(now.h - start.h) > kDragSlop || std::abs(now.v - start.v) > kDragSlop)
+            return true;
+        TestClock::Sleep(1);
+    }
+    return false;
+}
+
+Point GetGlobalMouse()
+{
+    PumpQtEvents();
+    return UEventQueue::GetMouse();
+}
+
+void GetMouse(Point* where)
+{
+    *where = GetGlobalMouse();
+    GlobalToLocal(where);
+}
+
+void Delay(UInt32 ticks, UInt32* finalTicks)
+{
+    PumpQtEvents();
+    TestClock::Sleep(ticks);
+    if (finalTicks)
+        *finalTicks = TickCount();
+}

@@ -1,0 +1,59 @@
+// The per-user directory catalogue: every folder the program names gets a stable directory
+// ID (its inode number where that fits and is free), and every file system a volume
+// reference number (-1 for the one holding "/"). Kept in $XDG_DATA_HOME/slidaralive as an
+// append-only log that several processes may share; checked against the disk on every use.
+#pragma once
+
+#include "toolbox/MacTypes.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <unordered_map>
+
+class CDirectoryCatalogue {
+public:
+    static CDirectoryCatalogue& Instance();
+
+    // The folder that dirID names (the volume is not needed: IDs are unique in the catalogue).
+    // dirNFErr when the ID is unknown or its folder has gone.
+    OSErr FolderForID(SInt32 dirID, std::filesystem::path& folder);
+    // The ID of an existing folder, registering it when new (0 when it is not a folder).
+    SInt32 IDForFolder(const std::filesystem::path& folder);
+    // The volume reference number of the file system holding path (0 when it cannot be read).
+    SInt16 VolumeFor(const std::filesystem::path& path);
+
+private:
+    // What tells one folder from another: a later folder that gets the same inode number
+    // is born later (0 where the file system keeps no birth time).
+    struct Identity {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        SInt64 born = 0;
+    };
+    struct Entry {
+        std::string path;
+        Identity identity;
+    };
+
+    CDirectoryCatalogue() = default;
+    void Refresh();
+    void ReadNewLines();
+    void ApplyLine(const std::string& line);
+    void Append(const std::string& line);
+    void Remember(SInt32 id, const Entry& entry);
+    SInt32 NewID(ino_t ino) const;
+    SInt32 Register(const std::string& path, const Identity& identity);
+    static std::optional<Identity> FolderIdentity(const std::string& path);
+
+    std::mutex mMutex;
+    std::filesystem::path mFile;
+    SInt64 mReadOffset = 0;
+    std::map<SInt32, Entry> mEntries;
+    std::unordered_map<std::string, SInt32> mByPath;
+    std::map<std::pair<dev_t, ino_t>, SInt32> mByInode;
+    std::map<dev_t, SInt16> mVolumes;
+};

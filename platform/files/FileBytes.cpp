@@ -1,0 +1,98 @@
+#include "files/FileBytes.h"
+
+#include "files/FileErrors.h"
+#include "toolbox/MacErrors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OpenRegular {
+public:
+    explicit OpenRegular(const std::filesystem::path& path)
+    {
+        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (mFd < 0) {
+            mError = LastOSErr();
+            return;
+        }
+        struct stat st {};
+        if (::fstat(mFd, &st) != 0)
+            mError = LastOSErr();
+        else if (!S_ISREG(st.st_mode))
+            mError = notAFileErr;
+        mSize = st.st_size;
+    }
+    ~OpenRegular()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    OpenRegular(const OpenRegular&) = delete;
+    OpenRegular& operator=(const OpenRegular&) = delete;
+
+    OSErr Error() const { return mError; }
+    SInt64 Size() const { return mSize; }
+
+    // Reads until count bytes or the end; the vector shrinks to what was read.
+    OSErr Read(std::vector<UInt8>& bytes, std::size_t count, UInt64 offset = 0)
+    {
+        bytes.resize(count);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(mFd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return LastOSErr();
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+        return noErr;
+    }
+
+private:
+    int mFd = -1;
+    OSErr mError = noErr;
+    SInt64 mSize = 0;
+};
+
+} // namespace
+
+OSErr ReadWholeFile(const std::filesystem::path& path, std::vector<UInt8>& bytes, SInt64 maxSize)
+{
+    OpenRegular file(path);
+    if (file.Error() != noErr)
+        return file.Error();
+    if (file.Size() > maxSize)
+        return memFullErr;
+    return file.Read(bytes, static_cast<std::size_t>(file.Size()));
+}
+
+OSErr ReadFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes, std::size_t count)
+{
+    OpenRegular file(path);
+    if (file.Error() != noErr)
+        return file.Error();
+    return file.Read(bytes, count);
+}
+
+OSErr ReadFileRange(const std::filesystem::path& path, UInt64 offset, std::size_t count, std::vector<UInt8>& bytes,
+                    UInt64& fileSize)
+{
+    OpenRegular file(path);
+    if (file.Error() != noErr)
+        return file.Error();
+    fileSize = static_cast<UInt64>(file.Size());
+    if (offset >= fileSize) {
+        bytes.clear();
+        return noErr;
+    }
+    return file.Read(bytes, static_cast<std::size_t>(std::min<UInt64>(count, fileSize - offset)), offset);
+}

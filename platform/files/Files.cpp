@@ -1,0 +1,84 @@
+// Specifications, paths and directory IDs.
+#include "files/Files.h"
+
+#include "files/CDirectoryCatalogue.h"
+#include "files/FileNames.h"
+#include "files/ItemPaths.h"
+
+#include <sys/stat.h>
+
+OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec)
+{
+    (void)vRefNum; // directory IDs are unique over all volumes
+    std::filesystem::path path;
+    if (const OSErr err = ItemPath(dirID, name.Bytes(), path); err != noErr)
+        return err;
+    if (name.IsEmpty() || dirID == fsRtParID)
+        return SpecForPath(path, spec);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const std::string linuxName = path.filename().string();
+    if (!exists && linuxName.size() > Str63::kMaxLength)
+        return bdNamErr;
+    spec = FSSpec{CDirectoryCatalogue::Instance().VolumeFor(path.parent_path()), dirID,
+                  StoredNameFor(linuxName, exists ? st.st_ino : 0)};
+    return exists ? noErr : fnfErr;
+}
+
+std::optional<std::filesystem::path> FSpGetPath(const FSSpec& spec)
+{
+    std::filesystem::path path;
+    if (ItemPath(spec.parID, spec.name.Bytes(), path) != noErr)
+        return std::nullopt;
+    return path;
+}
+
+OSErr FSpFromPath(const std::filesystem::path& path, FSSpec& spec)
+{
+    return SpecForPath(path, spec);
+}
+
+bool FSpExists(const FSSpec& spec)
+{
+    const auto path = FSpGetPath(spec);
+    struct stat st {};
+    return path && ::stat(path->c_str(), &st) == 0;
+}
+
+OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath)
+{
+    const auto path = FSpGetPath(spec);
+    if (!path)
+        return dirNFErr;
+    fullPath = path->string();
+    struct stat st {};
+    return ::stat(path->c_str(), &st) == 0 ? noErr : fnfErr;
+}
+
+OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& foundDirID, Boolean& isDirectory)
+{
+    (void)vRefNum;
+    std::filesystem::path path;
+    if (const OSErr err = ItemPath(dirID, name.Bytes(), path); err != noErr)
+        return err;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return fnfErr;
+    isDirectory = S_ISDIR(st.st_mode);
+    foundDirID = isDirectory ? CDirectoryCatalogue::Instance().IDForFolder(path) : 0;
+    return isDirectory && foundDirID == 0 ? dirNFErr : noErr;
+}
+
+OSErr FSpGetDirectoryID(const FSSpec& spec, SInt32& dirID, Boolean& isDirectory)
+{
+    return GetDirectoryID(spec.vRefNum, spec.parID, Str255(spec.name), dirID, isDirectory);
+}
+
+OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec)
+{
+    FSSpec made;
+    const OSErr err = SpecForPath(ref.path, made);
+    if (err == noErr)
+        spec = made;
+    return err;
+}

@@ -1,0 +1,125 @@
+// The File Manager: file specifications over Linux paths, Finder information, forks, the
+// catalogue and folder listing. Folders are named by (volume, directory ID) through the
+// per-user directory catalogue; a file's type, creator, flags and resource fork live in its
+// AppleDouble sidecar ("._" + name) when its name does not imply them.
+#pragma once
+
+#include "files/FSSpec.h"
+#include "files/FinderInfo.h"
+#include "toolbox/MacErrors.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/PString.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Access permissions for opening a fork.
+enum : SInt8 {
+    fsCurPerm = 0,
+    fsRdPerm = 1,
+    fsWrPerm = 2,
+    fsRdWrPerm = 3,
+    fsRdWrShPerm = 4,
+};
+
+using ScriptCode = SInt16;
+constexpr ScriptCode smSystemScript = -1;
+constexpr ScriptCode smRoman = 0;
+
+// The parent ID of the root folder ("/"), whose own name is empty.
+constexpr SInt32 fsRtParID = 1;
+
+// Catalogue record: ioFlAttrib bit that marks a folder.
+constexpr UInt8 kioFlAttribDirMask = 0x10;
+
+// Catalogue information of one item (PBGetCatInfoSync). In: ioVRefNum and ioDirID name the
+// folder; ioFDirIndex > 0 picks the item at that index (ioName returns its name), 0 the item
+// called ioName (the folder itself when ioName is empty), < 0 the folder ioDirID itself
+// (ioName returns its name). Out: the rest; for a folder ioDirID becomes its own directory
+// ID (a file leaves it unchanged).
+struct CInfoPBRec {
+    SInt16 ioVRefNum = 0;
+    SInt32 ioDirID = 0;
+    SInt16 ioFDirIndex = 0;
+    Str63 ioName;
+
+    UInt8 ioFlAttrib = 0;
+    FInfo ioFlFndrInfo;      // files only
+    SInt32 ioFlParID = 0;    // the item's parent folder
+    SInt64 ioFlLgLen = 0;    // data fork length
+    SInt64 ioFlRLgLen = 0;   // resource fork length
+    UInt32 ioFlCrDat = 0;    // creation date, seconds since 1904
+    UInt32 ioFlMdDat = 0;    // modification date, seconds since 1904
+    SInt32 ioDrNmFls = 0;    // folders: number of visible items
+
+    bool IsDirectory() const { return (ioFlAttrib & kioFlAttribDirMask) != 0; }
+};
+
+OSErr PBGetCatInfoSync(CInfoPBRec& pb);
+// Sets the Finder information (files) and, when not 0, the modification date of the item
+// that ioDirID and ioName name (ioFDirIndex is ignored). Linux keeps the creation date.
+OSErr PBSetCatInfoSync(const CInfoPBRec& pb);
+// Catalogue information of the item a specification names.
+OSErr FSpGetCatInfo(const FSSpec& spec, CInfoPBRec& pb);
+
+// Fills spec for name in folder (vRefNum, dirID). An empty name names the folder itself.
+// Directory IDs are unique over all volumes, so vRefNum is not needed to find the folder.
+// fnfErr when the item does not exist but its folder does (spec is filled then); dirNFErr when
+// the folder is not known; bdNamErr for a name holding '/' or NUL; fnfErr for "." and "..".
+OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
+bool FSpExists(const FSSpec& spec);
+
+// Creates an empty file (dupFNErr when the name is taken). The Finder information goes to a
+// sidecar only when the name does not imply it.
+OSErr FSpCreate(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script);
+OSErr FSpDirCreate(const FSSpec& spec, ScriptCode script, SInt32& createdDirID);
+OSErr FSpDirCreate(const FSSpec& spec, ScriptCode script);
+// Deletes a file with its sidecar, or an empty folder (fBsyErr when it is not empty).
+OSErr FSpDelete(const FSSpec& spec);
+// Renames within the folder; the sidecar follows. dupFNErr when the new name is taken.
+OSErr FSpRename(const FSSpec& spec, const Str255& newName);
+
+OSErr FSpGetFInfo(const FSSpec& spec, FInfo& info);
+OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info);
+OSErr FSpSetModDate(const FSSpec& spec, UInt32 macDate);
+
+// Directory ID of the item spec names when it is a folder (isDirectory true); a file gives
+// noErr, isDirectory false and dirID 0. fnfErr when the item is not there.
+OSErr FSpGetDirectoryID(const FSSpec& spec, SInt32& dirID, Boolean& isDirectory);
+OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& foundDirID,
+                     Boolean& isDirectory);
+
+// Full path as text ("/home/me/Pictures/a.jpg"), UTF-8.
+OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath);
+
+// The bridge to Linux paths for platform code. FSpGetPath gives nothing when the spec's
+// folder is unknown or its name cannot be a Linux name; the file itself need not exist.
+std::optional<std::filesystem::path> FSpGetPath(const FSSpec& spec);
+// fnfErr when the path does not exist (spec is still filled when its folder exists).
+OSErr FSpFromPath(const std::filesystem::path& path, FSSpec& spec);
+
+// The whole data fork or resource fork (an absent resource fork reads as empty, noErr).
+OSErr FSpReadDataFork(const FSSpec& spec, std::vector<UInt8>& bytes);
+OSErr FSpReadResourceFork(const FSSpec& spec, std::vector<UInt8>& bytes);
+// Replaces the data fork through a temporary file; the old file stays whole on failure.
+OSErr FSpWriteDataForkReplacing(const FSSpec& spec, std::span<const UInt8> bytes);
+// Replaces the resource fork atomically (the sidecar keeps the Finder information). An empty
+// fork is removed, and with it a sidecar that is left holding nothing. fnfErr when the file
+// itself does not exist (create it first).
+OSErr FSpWriteResourceFork(const FSSpec& spec, std::span<const UInt8> bytes);
+SInt64 FSpResourceForkLength(const FSSpec& spec);
+
+// Copies a file with both forks and its Finder information into destFolder, under copyName
+// when given (else the source's name). dupFNErr when the target exists; with preflight, dskFulErr
+// when the destination's file system lacks the space.
+OSErr FSpFileCopy(const FSSpec& source, const FSSpec& destFolder, const Str255* copyName,
+                  Boolean preflight = true);
+
+// A file system reference: here the item's path.
+struct FSRef {
+    std::filesystem::path path;
+};
+OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec);

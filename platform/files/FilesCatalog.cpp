@@ -1,0 +1,131 @@
+// Catalogue information and Finder information.
+#include "files/CDirectoryCatalogue.h"
+#include "files/FileNames.h"
+#include "files/FileErrors.h"
+#include "files/Files.h"
+#include "files/FolderListing.h"
+#include "files/ItemPaths.h"
+#include "files/Sidecar.h"
+#include "toolbox/Ticks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+UInt32 CreationDate(const std::filesystem::path& path, const struct stat& st)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+        return UnixTimeToMacDate(sx.stx_btime.tv_sec);
+    return UnixTimeToMacDate(st.st_mtim.tv_sec);
+}
+
+// Which item a catalogue request names, and the folder it lies in.
+OSErr RequestedItem(CInfoPBRec& pb, std::filesystem::path& item, SInt32& parentID)
+{
+    if (pb.ioFDirIndex > 0) {
+        std::filesystem::path folder;
+        if (const OSErr err = ItemPath(pb.ioDirID, {}, folder); err != noErr)
+            return err;
+        const FolderItems items = ListFolder(folder);
+        if (static_cast<std::size_t>(pb.ioFDirIndex) > items->size())
+            return fnfErr;
+        item = folder / (*items)[static_cast<std::size_t>(pb.ioFDirIndex - 1)];
+        parentID = pb.ioDirID;
+        return noErr;
+    }
+    const bool folderItself = pb.ioFDirIndex < 0 || pb.ioName.IsEmpty();
+    if (const OSErr err = ItemPath(pb.ioDirID, folderItself ? std::string_view() : pb.ioName.Bytes(), item); err != noErr)
+        return err;
+    parentID = folderItself ? CDirectoryCatalogue::Instance().IDForFolder(item.parent_path()) : pb.ioDirID;
+    return noErr;
+}
+
+} // namespace
+
+OSErr PBGetCatInfoSync(CInfoPBRec& pb)
+{
+    std::filesystem::path item;
+    SInt32 parentID = 0;
+    if (const OSErr err = RequestedItem(pb, item, parentID); err != noErr)
+        return err;
+    struct stat st {};
+    if (::stat(item.c_str(), &st) != 0)
+        return LastOSErr();
+    if (pb.ioFDirIndex != 0)
+        pb.ioName = StoredNameFor(item == item.root_path() ? std::string() : item.filename().string(), st.st_ino);
+    pb.ioFlParID = item == item.root_path() ? fsRtParID : parentID;
+    pb.ioFlCrDat = CreationDate(item, st);
+    pb.ioFlMdDat = UnixTimeToMacDate(st.st_mtim.tv_sec);
+    if (S_ISDIR(st.st_mode)) {
+        pb.ioFlAttrib = kioFlAttribDirMask;
+        pb.ioFlFndrInfo = FInfo{};
+        pb.ioFlLgLen = 0;
+        pb.ioFlRLgLen = 0;
+        pb.ioDirID = CDirectoryCatalogue::Instance().IDForFolder(item);
+        pb.ioDrNmFls = static_cast<SInt32>(ListFolder(item)->size());
+        return noErr;
+    }
+    pb.ioFlAttrib = 0;
+    pb.ioFlFndrInfo = ReadFinderInfo(item);
+    pb.ioFlLgLen = st.st_size;
+    pb.ioFlRLgLen = ResourceForkLength(item);
+    pb.ioDrNmFls = 0;
+    return noErr;
+}
+
+OSErr PBSetCatInfoSync(const CInfoPBRec& pb)
+{
+    std::filesystem::path item;
+    if (const OSErr err = ItemPath(pb.ioDirID, pb.ioName.Bytes(), item); err != noErr)
+        return err;
+    struct stat st {};
+    if (::stat(item.c_str(), &st) != 0)
+        return LastOSErr();
+    if (!S_ISDIR(st.st_mode))
+        if (const OSErr err = WriteFinderInfo(item, pb.ioFlFndrInfo); err != noErr)
+            return err;
+    // The creation date cannot be set on Linux; it stays.
+    const timespec times[2] = {{0, UTIME_OMIT}, {MacDateToUnixTime(pb.ioFlMdDat), 0}};
+    if (pb.ioFlMdDat != 0 && ::utimensat(AT_FDCWD, item.c_str(), times, 0) != 0)
+        return LastOSErr();
+    return noErr;
+}
+
+OSErr FSpGetCatInfo(const FSSpec& spec, CInfoPBRec& pb)
+{
+    pb = CInfoPBRec{};
+    pb.ioVRefNum = spec.vRefNum;
+    pb.ioDirID = spec.parID;
+    pb.ioName = spec.name;
+    return PBGetCatInfoSync(pb);
+}
+
+OSErr FSpGetFInfo(const FSSpec& spec, FInfo& info)
+{
+    const auto path = FSpGetPath(spec);
+    struct stat st {};
+    // A folder has no Finder information of a file: not found, as callers expect.
+    if (!path || spec.name.IsEmpty() || ::stat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return fnfErr;
+    info = ReadFinderInfo(*path);
+    return noErr;
+}
+
+OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info)
+{
+    const auto path = FSpGetPath(spec);
+    if (!path || spec.name.IsEmpty())
+        return fnfErr;
+    return WriteFinderInfo(*path, info);
+}
+
+OSErr FSpSetModDate(const FSSpec& spec, UInt32 macDate)
+{
+    const auto path = FSpGetPath(spec);
+    if (!path)
+        return fnfErr;
+    const timespec times[2] = {{0, UTIME_OMIT}, {MacDateToUnixTime(macDate), 0}};
+    return ::utimensat(AT_FDCWD, path->c_str(), times, 0) == 0 ? OSErr(noErr) : LastOSErr();
+}

@@ -1,0 +1,38 @@
+// A file written beside its target under a temporary name, that takes the target's place
+// only when committed; dropped otherwise. The committed file keeps the old file's permissions.
+#pragma once
+
+#include "toolbox/MacTypes.h"
+
+#include <filesystem>
+#include <span>
+
+class ReplacingFile {
+public:
+    // Opens the temporary file in the target's folder; Error() tells whether that worked.
+    explicit ReplacingFile(std::filesystem::path target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    OSErr Error() const { return mError; }
+    int Descriptor() const { return mFd; }
+    OSErr WriteAll(std::span<const UInt8> bytes);
+    // Renames over the target (with noReplace, dupFNErr when the target exists); durable
+    // flushes the bytes to the disk first.
+    OSErr Commit(bool noReplace = false, bool durable = true);
+
+private:
+    void Discard();
+
+    std::filesystem::path mTarget;
+    std::filesystem::path mTemp;
+    int mFd = -1;
+    OSErr mError = 0;
+};
+
+// Replaces a whole file with bytes.
+OSErr WriteFileReplacing(const std::filesystem::path& target, std::span<const UInt8> bytes, bool durable = true);
+
+// rename() that fails with EEXIST instead of replacing the target; 0 or -1 with errno.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

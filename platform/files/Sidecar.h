@@ -1,0 +1,27 @@
+// The Finder information and resource fork of a file, kept in its AppleDouble sidecar
+// ("._" + name) when the name does not imply them.
+#pragma once
+
+#include "files/AppleDouble.h"
+#include "files/FinderInfo.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+std::filesystem::path SidecarPath(const std::filesystem::path& file);
+// The file's sidecar when it has a well-formed one (a damaged one counts as none).
+std::optional<AppleDouble> ReadSidecar(const std::filesystem::path& file);
+// Writes the sidecar through a temporary file, or removes it when it holds nothing.
+OSErr WriteSidecar(const std::filesystem::path& file, const AppleDouble& sidecar);
+
+// The Finder information that the name (or, for an unknown extension, the content) implies.
+FInfo ImpliedFInfo(const std::filesystem::path& file);
+// The sidecar's Finder information over the implied one.
+FInfo ReadFinderInfo(const std::filesystem::path& file);
+OSErr WriteFinderInfo(const std::filesystem::path& file, const FInfo& info);
+
+OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& bytes);
+SInt64 ResourceForkLength(const std::filesystem::path& file);
+OSErr WriteResourceFork(const std::filesystem::path& file, std::span<const UInt8> bytes);

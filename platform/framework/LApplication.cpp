@@ -1,0 +1,158 @@
+#include "framework/LApplication.h"
+
+#include "events/UEventQueue.h"
+#include "events/UToolboxEventFilter.h"
+#include "framework/LMenuBar.h"
+#include "framework/LPeriodical.h"
+#include "framework/LPortWidget.h"
+#include "framework/LWindowFrame.h"
+#include "framework/UEventLoopGuard.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
+#include "toolbox/Ticks.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+LApplication* LApplication::sApplication = nullptr;
+
+namespace {
+
+int sArgc = 1;
+char sArgv0[] = "SlidaraLive";
+char* sArgv[] = {sArgv0, nullptr};
+
+bool IsFrameworkWindow(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    QWidget* top = widget->window();
+    return dynamic_cast<LPortWidget*>(top) != nullptr || dynamic_cast<LWindowFrame*>(top) != nullptr;
+}
+
+} // namespace
+
+// Lets the application see each mouse press in its windows before the window does.
+class LApplicationFilter : public QObject {
+public:
+    explicit LApplicationFilter(LApplication* app) : mApp(app) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || UEventLoopGuard::Depth() > 0
+            || !IsFrameworkWindow(watched))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press that a child did not take travels on to its parents: judge it once.
+        if (event == mLastEvent && mouse->timestamp() == mLastStamp)
+            return false;
+        mLastEvent = event;
+        mLastStamp = mouse->timestamp();
+        const QPoint global = mouse->globalPosition().toPoint();
+        EventRecord record;
+        record.what = mouseDown;
+        record.when = TickCount();
+        record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
+        record.modifiers = GetCurrentKeyModifiers();
+        return !mApp->FilterMouseDown(watched, record);
+    }
+
+private:
+    LApplication* mApp;
+    const QEvent* mLastEvent = nullptr;
+    quint64 mLastStamp = 0;
+};
+
+LApplication::LApplication()
+{
+    if (QApplication::instance() == nullptr)
+        mOwnedQtApp = std::make_unique<QApplication>(sArgc, sArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    mToolboxFilter = std::make_unique<UToolboxEventFilter>();
+    qApp->installEventFilter(mToolboxFilter.get());
+    mMouseFilter = std::make_unique<LApplicationFilter>(this);
+    qApp->installEventFilter(mMouseFilter.get());
+    mIdleTimer = std::make_unique<QTimer>();
+    mIdleTimer->setInterval(16);
+    QObject::connect(mIdleTimer.get(), &QTimer::timeout, [this] { ProcessIdle(); });
+    sApplication = this;
+}
+
+LApplication::~LApplication()
+{
+    // Windows and other sub-commanders go first, while the Qt application still exists.
+    while (!GetSubCommanders().empty())
+        delete GetSubCommanders().back();
+    mMenuBar.reset();
+    qApp->removeEventFilter(mMouseFilter.get());
+    qApp->removeEventFilter(mToolboxFilter.get());
+    if (sApplication == this)
+        sApplication = nullptr;
+}
+
+void LApplication::MakeMenuBar()
+{
+    if (GetResource('MBAR', 128) != nullptr)
+        mMenuBar = std::make_unique<LMenuBar>(ResIDT(128));
+}
+
+void LApplication::Run()
+{
+    UEventLoopGuard::Run([this] { MakeMenuBar(); });
+    UEventLoopGuard::Run([this] { StartUp(); });
+    mRunning = true;
+    mIdleTimer->start();
+    QApplication::exec();
+    mIdleTimer->stop();
+    mRunning = false;
+}
+
+void LApplication::DoQuit(SInt32)
+{
+    mRunning = false;
+    QApplication::exit(0);
+}
+
+Boolean LApplication::ObeyCommand(CommandT command, void*)
+{
+    switch (command) {
+    case cmd_Quit: DoQuit(0); return true;
+    case cmd_About: ShowAboutBox(); return true;
+    default: return false;
+    }
+}
+
+void LApplication::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean&, UInt16&,
+                                     Str255&)
+{
+    outEnabled = command == cmd_Quit || command == cmd_About;
+}
+
+void LApplication::EventMouseDown(const EventRecord&)
+{
+    mMouseDownPassed = true;
+}
+
+bool LApplication::FilterMouseDown(QObject*, const EventRecord& event)
+{
+    mMouseDownPassed = false;
+    UEventLoopGuard::Run([&] { EventMouseDown(event); });
+    return mMouseDownPassed;
+}
+
+void LApplication::ProcessIdle()
+{
+    if (UEventLoopGuard::Depth() > 0)
+        return;
+    // Qt has handled the input already; what the queue kept of it is stale now.
+    UEventQueue::Flush(everyEvent, 0);
+    EventRecord idle;
+    idle.when = TickCount();
+    UEventLoopGuard::Run([&] {
+        LPeriodical::DevoteTimeToRepeaters(idle);
+        LPeriodical::DevoteTimeToIdlers(idle);
+        if (LCommander::GetUpdateCommandStatus() && LMenuBar::GetCurrentMenuBar() != nullptr)
+            LMenuBar::GetCurrentMenuBar()->UpdateMenus();
+    });
+}

@@ -1,0 +1,100 @@
+#include "framework/LBevelButton.h"
+
+#include "framework/LLayoutData.h"
+#include "framework/UEventLoopGuard.h"
+#include "framework/UQtBridge.h"
+#include "toolbox/LException.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+LBevelButton::EBehavior BehaviorOf(const LLayoutData& data)
+{
+    const std::string b = data.GetString("behavior", "push");
+    if (b == "push")
+        return LBevelButton::EBehavior::Push;
+    if (b == "toggle")
+        return LBevelButton::EBehavior::Toggle;
+    if (b == "radio")
+        return LBevelButton::EBehavior::Radio;
+    Throw_(err_NilPointer, "layout: " + data.Describe() + ": behavior \"" + b + "\" is unknown");
+}
+
+} // namespace
+
+LBevelButton::LBevelButton(const LLayoutData& data)
+    : LControl(data), mButton(new QToolButton), mBehavior(BehaviorOf(data)),
+      mItems(data.GetStrings("items"))
+{
+    mMinValue = 0;
+    mMaxValue = mBehavior == EBehavior::Push ? 0 : 1;
+    mValue = std::clamp(mValue, mMinValue, mMaxValue);
+    mButton->setText(UQt::ToQString(data.GetString("title")));
+    mButton->setFont(UQt::LayoutFont(data, mButton->font()));
+    const QIcon icon = UQt::PictureIcon(data, "picture");
+    if (!icon.isNull()) {
+        mButton->setIcon(icon);
+        mButton->setIconSize(QSize(mFrame.Width() - 6, mFrame.Height() - 6));
+        mButton->setToolButtonStyle(mButton->text().isEmpty() ? Qt::ToolButtonIconOnly
+                                                              : Qt::ToolButtonTextUnderIcon);
+    }
+    mButton->setCheckable(mBehavior != EBehavior::Push);
+    mButton->setAutoRaise(false);
+    if (!mItems.empty()) {
+        mMenu = new QMenu(mButton);
+        for (std::size_t i = 0; i < mItems.size(); ++i) {
+            QAction* action = mMenu->addAction(UQt::ToQString(mItems[i]));
+            const auto item = static_cast<SInt16>(i + 1);
+            QObject::connect(action, &QAction::triggered, [this, item] {
+                UEventLoopGuard::Run([this, item] { ChooseItem(item); });
+            });
+        }
+        mButton->setMenu(mMenu);
+        mButton->setPopupMode(QToolButton::InstantPopup);
+        mCurrentItem = SInt16(std::clamp(data.GetInt("menuValue", 1), 1, int(mItems.size())));
+    }
+    LBevelButton::ValueToWidget();
+    QObject::connect(mButton, &QToolButton::clicked,
+                     [this] { UEventLoopGuard::Run([this] { HotSpotResult(1); }); });
+    SetWidget(mButton);
+}
+
+void LBevelButton::HotSpotResult(SInt16)
+{
+    switch (mBehavior) {
+    case EBehavior::Push: BroadcastValueMessage(); break;
+    case EBehavior::Toggle: UserChangedValue(mValue == 0 ? 1 : 0); break;
+    case EBehavior::Radio: UserChangedValue(1); break;
+    }
+}
+
+void LBevelButton::HiliteControl(SInt16 part)
+{
+    mButton->setDown(part != 0);
+    mButton->repaint();
+}
+
+void LBevelButton::SetCurrentMenuItem(SInt16 item)
+{
+    if (item >= 0 && item <= GetMenuItemCount())
+        mCurrentItem = item;
+}
+
+void LBevelButton::ChooseItem(SInt16 item)
+{
+    SetCurrentMenuItem(item);
+    BroadcastValueMessage();
+}
+
+void LBevelButton::ValueToWidget() { mButton->setChecked(mValue != 0); }
+
+std::string LBevelButton::GetDescriptorSelf() const { return UQt::ToStd(mButton->text()); }
+
+void LBevelButton::SetDescriptorSelf(std::string_view text)
+{
+    mButton->setText(UQt::ToQString(text));
+}

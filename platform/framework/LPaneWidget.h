@@ -1,0 +1,24 @@
+// The Qt widget of a pane that has no Qt control of its own: it shows the pane's part of the
+// window's port and hands mouse clicks to the pane. Framework-internal.
+#pragma once
+
+#include <QWidget>
+
+class LPane;
+struct EventRecord;
+
+class LPaneWidget : public QWidget {
+public:
+    explicit LPaneWidget(LPane* pane);
+
+    // Hands a mouse-down (global position) to the pane as a click.
+    static void DispatchClick(LPane* pane, const EventRecord& event);
+    LPane* GetPane() const { return mPane; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    LPane* mPane;
+};

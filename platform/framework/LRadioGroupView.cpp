@@ -1,0 +1,74 @@
+#include "framework/LRadioGroupView.h"
+
+#include "framework/LControl.h"
+
+#include <algorithm>
+
+LRadioGroupView::LRadioGroupView(const LLayoutData& data) : LView(data) {}
+
+void LRadioGroupView::FinishCreateSelf()
+{
+    CollectRadios(this);
+}
+
+void LRadioGroupView::CollectRadios(LView* view)
+{
+    for (LPane* pane : view->GetSubPanes()) {
+        if (auto* control = dynamic_cast<LControl*>(pane))
+            AddRadio(control);
+        else if (auto* sub = dynamic_cast<LView*>(pane))
+            CollectRadios(sub);
+    }
+}
+
+void LRadioGroupView::AddRadio(LControl* radio)
+{
+    if (std::find(mRadios.begin(), mRadios.end(), radio) != mRadios.end())
+        return;
+    mRadios.push_back(radio);
+    radio->AddListener(this);
+    if (radio->GetValue() != 0) {
+        if (mCurrent == nullptr) {
+            mCurrent = radio;
+        } else {
+            StStopBroadcasting mute(*radio);
+            radio->SetValue(0);
+        }
+    }
+}
+
+PaneIDT LRadioGroupView::GetCurrentRadioID() const
+{
+    return mCurrent != nullptr ? mCurrent->GetPaneID() : 0;
+}
+
+void LRadioGroupView::SetCurrentRadioID(PaneIDT radioID)
+{
+    for (LControl* radio : mRadios)
+        if (radio->GetPaneID() == radioID)
+            radio->SetValue(1);
+}
+
+void LRadioGroupView::ListenToMessage(MessageT message, void* param)
+{
+    if (message == msg_BroadcasterDied) {
+        auto* dead = static_cast<LBroadcaster*>(param);
+        std::erase_if(mRadios, [dead](LControl* r) { return static_cast<LBroadcaster*>(r) == dead; });
+        if (mCurrent != nullptr && static_cast<LBroadcaster*>(mCurrent) == dead)
+            mCurrent = nullptr;
+        return;
+    }
+    for (LControl* radio : mRadios) {
+        if (radio->GetValueMessage() != message)
+            continue;
+        if (radio->GetValue() != 0 && radio != mCurrent) {
+            LControl* old = mCurrent;
+            mCurrent = radio;
+            if (old != nullptr)
+                old->SetValue(0);
+        } else if (radio->GetValue() == 0 && radio == mCurrent) {
+            mCurrent = nullptr;
+        }
+        return;
+    }
+}

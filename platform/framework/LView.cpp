@@ -1,0 +1,173 @@
+#include "framework/LView.h"
+
+#include "framework/LLayoutData.h"
+#include "framework/LScrollerView.h"
+
+#include <algorithm>
+
+LView::LView() = default;
+
+LView::LView(const LLayoutData& data) : LPane(data)
+{
+    mImageSize = {mFrame.Width(), mFrame.Height()};
+    if (data.Has("image")) {
+        const std::vector<SInt32> image = data.GetInts("image");
+        if (image.size() == 2 && image[0] >= 0 && image[1] >= 0)
+            mImageSize = {image[0], image[1]};
+    }
+    mImageLocation = {mFrame.left, mFrame.top};
+    const std::vector<SInt32> unit = data.GetInts("scrollUnit");
+    if (unit.size() == 2 && unit[0] > 0 && unit[1] > 0)
+        mScrollUnit = {unit[0], unit[1]};
+}
+
+LView::~LView()
+{
+    DeleteAllSubPanes();
+    if (mScroller != nullptr)
+        mScroller->ScrollingViewDied(this);
+}
+
+void LView::DeleteAllSubPanes()
+{
+    while (!mSubPanes.empty())
+        delete mSubPanes.back(); // its destructor takes it out of the list
+}
+
+void LView::AddSubPane(LPane* pane) { mSubPanes.push_back(pane); }
+
+void LView::RemoveSubPane(LPane* pane)
+{
+    std::erase(mSubPanes, pane);
+}
+
+LPane* LView::FindPaneByID(PaneIDT id)
+{
+    if (id == mPaneID)
+        return this;
+    for (LPane* sub : mSubPanes)
+        if (LPane* found = sub->FindPaneByID(id))
+            return found;
+    return nullptr;
+}
+
+LPane* LView::FindDeepSubPaneContaining(SInt32 h, SInt32 v)
+{
+    if (!IsVisibleFlag() || !PointIsInFrame(h, v))
+        return nullptr;
+    for (auto it = mSubPanes.rbegin(); it != mSubPanes.rend(); ++it)
+        if (LPane* found = (*it)->FindDeepSubPaneContaining(h, v))
+            return found;
+    return this;
+}
+
+void LView::Draw()
+{
+    if (!IsVisible())
+        return;
+    LPane::Draw();
+    for (LPane* sub : mSubPanes)
+        sub->Draw();
+}
+
+void LView::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh)
+{
+    LPane::ResizeFrameBy(widthDelta, heightDelta, refresh);
+    ImageChanged();
+}
+
+void LView::MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh)
+{
+    if (refresh)
+        Refresh();
+    LPane::MoveBy(horizDelta, vertDelta, false);
+    mImageLocation.h += horizDelta;
+    mImageLocation.v += vertDelta;
+    for (LPane* sub : mSubPanes)
+        sub->MoveBy(horizDelta, vertDelta, false);
+    if (refresh)
+        Refresh();
+}
+
+void LView::ResizeImageTo(SInt32 width, SInt32 height, Boolean refresh)
+{
+    mImageSize = {std::max(0, width), std::max(0, height)};
+    ImageChanged();
+    if (refresh)
+        Refresh();
+}
+
+void LView::ResizeImageBy(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh)
+{
+    ResizeImageTo(mImageSize.width + widthDelta, mImageSize.height + heightDelta, refresh);
+}
+
+void LView::GetScrollPosition(SPoint32& out) const
+{
+    out = {mFrame.left - mImageLocation.h, mFrame.top - mImageLocation.v};
+}
+
+void LView::ScrollImageTo(SInt32 left, SInt32 top, Boolean refresh)
+{
+    SPoint32 pos;
+    GetScrollPosition(pos);
+    ScrollImageBy(left - pos.h, top - pos.v, refresh);
+}
+
+void LView::ScrollImageBy(SInt32 leftDelta, SInt32 topDelta, Boolean refresh)
+{
+    if (leftDelta == 0 && topDelta == 0)
+        return;
+    mImageLocation.h -= leftDelta;
+    mImageLocation.v -= topDelta;
+    for (LPane* sub : mSubPanes)
+        sub->MoveBy(-leftDelta, -topDelta, false);
+    ScrollSelf(leftDelta, topDelta);
+    ImageChanged();
+    if (refresh)
+        Refresh();
+}
+
+bool LView::ScrollPinnedImageBy(SInt32 leftDelta, SInt32 topDelta, Boolean refresh)
+{
+    SPoint32 pos;
+    GetScrollPosition(pos);
+    const SInt32 maxH = std::max<SInt32>(0, mImageSize.width - mFrame.Width());
+    const SInt32 maxV = std::max<SInt32>(0, mImageSize.height - mFrame.Height());
+    const SInt32 h = std::clamp<SInt32>(pos.h + leftDelta, 0, maxH);
+    const SInt32 v = std::clamp<SInt32>(pos.v + topDelta, 0, maxV);
+    if (h == pos.h && v == pos.v)
+        return false;
+    ScrollImageBy(h - pos.h, v - pos.v, refresh);
+    return true;
+}
+
+Boolean LView::AutoScrollImage(Point portPt)
+{
+    SInt32 dh = 0;
+    SInt32 dv = 0;
+    if (portPt.h < mFrame.left)
+        dh = -mScrollUnit.h;
+    else if (portPt.h >= mFrame.right)
+        dh = mScrollUnit.h;
+    if (portPt.v < mFrame.top)
+        dv = -mScrollUnit.v;
+    else if (portPt.v >= mFrame.bottom)
+        dv = mScrollUnit.v;
+    return (dh != 0 || dv != 0) && ScrollPinnedImageBy(dh, dv, true);
+}
+
+void LView::ScrollSelf(SInt32, SInt32) {}
+
+void LView::PropagateActivation(bool active)
+{
+    LPane::PropagateActivation(active);
+    for (LPane* sub : mSubPanes)
+        sub->PropagateActivation(active);
+}
+
+void LView::ImageChanged()
+{
+    if (mScroller != nullptr)
+        mScroller->AdjustScrollBars();
+}

@@ -1,0 +1,84 @@
+// A pane that holds subpanes (it owns them) and may show a scrollable image larger than its
+// frame. Scrolling moves the subpanes with the image.
+#pragma once
+
+#include "framework/LPane.h"
+#include "toolbox/LException.h"
+
+#include <vector>
+
+class LScrollerView;
+
+struct SPoint32 {
+    SInt32 h = 0;
+    SInt32 v = 0;
+    friend constexpr bool operator==(const SPoint32&, const SPoint32&) = default;
+};
+
+struct SDimension32 {
+    SInt32 width = 0;
+    SInt32 height = 0;
+};
+
+class LView : public LPane {
+public:
+    static constexpr ClassIDT class_ID = 'view';
+
+    LView();
+    explicit LView(const LLayoutData& data);
+    ~LView() override;
+
+    const std::vector<LPane*>& GetSubPanes() const { return mSubPanes; }
+    // Deletes every subpane.
+    void DeleteAllSubPanes();
+
+    LPane* FindPaneByID(PaneIDT id) override;
+    // The pane of that ID as the class asked for; 'nilP' when it is missing or of another class.
+    template <class T>
+    T* FetchPaneByID(PaneIDT id)
+    {
+        T* pane = dynamic_cast<T*>(FindPaneByID(id));
+        if (pane == nullptr)
+            Throw_(err_NilPointer, "no pane '" + FourCCToString(static_cast<FourCharCode>(id))
+                                       + "' of the class asked for");
+        return pane;
+    }
+    LPane* FindDeepSubPaneContaining(SInt32 h, SInt32 v) override;
+
+    void Draw() override;
+    void ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh) override;
+    void MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) override;
+
+    // The image: its size and where its top-left lies in port coordinates.
+    SDimension32 GetImageSize() const { return mImageSize; }
+    void ResizeImageTo(SInt32 width, SInt32 height, Boolean refresh);
+    void ResizeImageBy(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh);
+    // The frame's top-left in image coordinates.
+    void GetScrollPosition(SPoint32& out) const;
+    SPoint32 GetImageLocation() const { return mImageLocation; }
+    void ScrollImageTo(SInt32 left, SInt32 top, Boolean refresh);
+    void ScrollImageBy(SInt32 leftDelta, SInt32 topDelta, Boolean refresh);
+    // Scrolls by at most what keeps the image covering the frame; true when it moved.
+    bool ScrollPinnedImageBy(SInt32 leftDelta, SInt32 topDelta, Boolean refresh);
+    void SetScrollUnit(SPoint32 unit) { mScrollUnit = unit; }
+    SPoint32 GetScrollUnit() const { return mScrollUnit; }
+    // Called while a drag or a marquee nears the frame's edge; true when it scrolled.
+    virtual Boolean AutoScrollImage(Point portPt);
+    void SetScroller(LScrollerView* scroller) { mScroller = scroller; }
+
+protected:
+    void PropagateActivation(bool active) override;
+    virtual void ScrollSelf(SInt32 leftDelta, SInt32 topDelta);
+
+private:
+    friend class LPane;
+    void AddSubPane(LPane* pane);
+    void RemoveSubPane(LPane* pane);
+    void ImageChanged();
+
+    std::vector<LPane*> mSubPanes;
+    SDimension32 mImageSize{};
+    SPoint32 mImageLocation{};
+    SPoint32 mScrollUnit{1, 1};
+    LScrollerView* mScroller = nullptr;
+};

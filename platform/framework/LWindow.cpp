@@ -1,0 +1,405 @@
+#include "framework/LWindow.h"
+
+#include "framework/LLayoutData.h"
+#include "framework/LMenuBar.h"
+#include "framework/LPortWidget.h"
+#include "framework/LWindowFrame.h"
+#include "framework/UEventLoopGuard.h"
+#include "framework/ULayoutBuilder.h"
+#include "quickdraw/QDPorts.h"
+#include "quickdraw/QtBridge.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QPainter>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+EWindowKind KindFromText(const LLayoutData& data)
+{
+    const std::string kind = data.GetString("kind", "document");
+    if (kind == "document")
+        return EWindowKind::Document;
+    if (kind == "palette")
+        return EWindowKind::Palette;
+    if (kind == "dialog")
+        return EWindowKind::Dialog;
+    if (kind == "plain")
+        return EWindowKind::Plain;
+    Throw_(err_NilPointer, "layout: window kind \"" + kind + "\" is unknown");
+}
+
+Rect SizedRect(SInt32 width, SInt32 height)
+{
+    Rect r;
+    SetRect(r, 0, 0, ClampCoordinate(width), ClampCoordinate(height));
+    return r;
+}
+
+} // namespace
+
+LWindow::LWindow(const LLayoutData& data)
+    : LView(data), mKind(KindFromText(data)), mTitle(data.GetString("title"))
+{
+    if (data.GetBool("closeBox", mKind != EWindowKind::Plain))
+        mAttributes |= windAttr_CloseBox;
+    if (data.GetBool("resizable", false))
+        mAttributes |= windAttr_Resizable;
+    if (data.GetBool("zoomable", false))
+        mAttributes |= windAttr_Zoomable;
+    if (mKind == EWindowKind::Palette)
+        mAttributes |= windAttr_Floating;
+    if (mKind == EWindowKind::Dialog)
+        mAttributes |= windAttr_Modal;
+    mVisible = data.GetBool("visible", false);
+    mUserBounds = mFrame;
+    const Rect global = mFrame;
+    mFrame = SizedRect(global.Width(), global.Height());
+    mPort = std::make_unique<GrafPort>(mFrame);
+    GrafPortImage(*mPort).fill(Qt::transparent);
+    mPort->SetFlushHook([this](const Rect* pixels) { PresentPort(pixels); });
+    SetWidget(new LPortWidget(this));
+    mFrameWidget = mWidget;
+    if (mKind == EWindowKind::Document) {
+        auto* frame = new LWindowFrame(this);
+        frame->setCentralWidget(mWidget);
+        mFrameWidget = frame;
+        if (LMenuBar* menuBar = LMenuBar::GetCurrentMenuBar())
+            menuBar->InstallIn(frame);
+    }
+    ApplyWindowFlags();
+    mFrameWidget->setWindowTitle(QString::fromStdString(mTitle));
+    SetContentGeometry(global, !HasAttribute(windAttr_Resizable));
+    InvalPortRect(mFrame);
+}
+
+LWindow::~LWindow()
+{
+    mPort->SetFlushHook(nullptr);
+    if (GetQDPort() == mPort.get())
+        SetPort(nullptr);
+    DeleteAllSubPanes(); // before the port and the widget go
+    if (mFrameWidget != mWidget) {
+        // The frame owns the content widget: hand it back so the pane deletes it alone.
+        mWidget->setParent(nullptr);
+        delete mFrameWidget;
+    }
+}
+
+LWindow* LWindow::CreateWindow(ResIDT layoutID, LCommander* super)
+{
+    Handle h = GetResource('PPob', layoutID);
+    if (h == nullptr)
+        Throw_(err_NilPointer, "layout " + std::to_string(layoutID) + " is missing");
+    const std::string text(h->bytes.begin(), h->bytes.end());
+    try {
+        return CreateWindow(LLayoutData::Parse(text), super);
+    } catch (const LException& e) {
+        Throw_(err_NilPointer, "layout " + std::to_string(layoutID) + ": " + e.what());
+    }
+}
+
+LWindow* LWindow::CreateWindow(const LLayoutData& layout, LCommander* super)
+{
+    LWindow* window = ULayoutBuilder::BuildWindow(layout, super);
+    if (window->mVisible) {
+        window->ShowSelf();
+        window->Select();
+    }
+    return window;
+}
+
+void LWindow::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags;
+    switch (mKind) {
+    case EWindowKind::Document: flags = Qt::Window; break;
+    case EWindowKind::Palette: flags = Qt::Tool; break;
+    case EWindowKind::Dialog: flags = Qt::Dialog; break;
+    case EWindowKind::Plain: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    }
+    if (mKind != EWindowKind::Plain) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (HasAttribute(windAttr_CloseBox))
+            flags |= Qt::WindowCloseButtonHint;
+        if (HasAttribute(windAttr_Zoomable))
+            flags |= Qt::WindowMaximizeButtonHint;
+        if (mKind == EWindowKind::Document)
+            flags |= Qt::WindowMinimizeButtonHint;
+    }
+    mFrameWidget->setWindowFlags(flags);
+}
+
+int LWindow::MenuBarHeight() const
+{
+    auto* frame = dynamic_cast<QMainWindow*>(mFrameWidget);
+    if (frame == nullptr || frame->menuWidget() == nullptr || frame->menuBar()->actions().isEmpty())
+        return 0;
+    return frame->menuBar()->sizeHint().height();
+}
+
+void LWindow::SetContentGeometry(const Rect& global, bool fixedSize)
+{
+    const int mh = MenuBarHeight();
+    if (fixedSize)
+        mFrameWidget->setFixedSize(global.Width(), global.Height() + mh);
+    mFrameWidget->setGeometry(global.left, global.top - mh, global.Width(), global.Height() + mh);
+    mWidget->resize(global.Width(), global.Height());
+}
+
+void LWindow::GetGlobalBounds(Rect& out) const
+{
+    const QRect frame = mFrameWidget->geometry();
+    const int top = frame.top() + (mFrameWidget != mWidget ? mWidget->geometry().top() : 0);
+    SetRect(out, ClampCoordinate(frame.left()), ClampCoordinate(top),
+            ClampCoordinate(SInt64(frame.left()) + mWidget->width()),
+            ClampCoordinate(SInt64(top) + mWidget->height()));
+}
+
+void LWindow::DoSetBounds(const Rect& globalBounds)
+{
+    SetContentGeometry(globalBounds, !HasAttribute(windAttr_Resizable));
+    WindowResized(SInt16(globalBounds.Width()), SInt16(globalBounds.Height()));
+    WindowMoved();
+}
+
+void LWindow::MoveWindowTo(SInt16 left, SInt16 top)
+{
+    Rect r;
+    GetGlobalBounds(r);
+    MoveWindowBy(SInt16(left - r.left), SInt16(top - r.top));
+}
+
+void LWindow::MoveWindowBy(SInt16 dh, SInt16 dv)
+{
+    Rect r;
+    GetGlobalBounds(r);
+    OffsetRect(r, dh, dv);
+    DoSetBounds(r);
+}
+
+void LWindow::ResizeWindowTo(SInt16 width, SInt16 height)
+{
+    Rect r;
+    GetGlobalBounds(r);
+    r.right = ClampCoordinate(SInt64(r.left) + width);
+    r.bottom = ClampCoordinate(SInt64(r.top) + height);
+    DoSetBounds(r);
+}
+
+void LWindow::ResizeWindowBy(SInt16 dw, SInt16 dh)
+{
+    Rect r;
+    GetGlobalBounds(r);
+    ResizeWindowTo(SInt16(r.Width() + dw), SInt16(r.Height() + dh));
+}
+
+void LWindow::GlobalToPort(Point& pt) const
+{
+    const QPoint p = mWidget->mapFromGlobal(QPoint(pt.h, pt.v));
+    pt = Point{ClampCoordinate(p.y()), ClampCoordinate(p.x())};
+}
+
+void LWindow::PortToGlobal(Point& pt) const
+{
+    const QPoint p = mWidget->mapToGlobal(QPoint(pt.h, pt.v));
+    pt = Point{ClampCoordinate(p.y()), ClampCoordinate(p.x())};
+}
+
+bool LWindow::CalcStandardBounds(Rect& outStandard) const
+{
+    const QScreen* screen = mFrameWidget->screen() != nullptr ? mFrameWidget->screen()
+                                                         : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return false;
+    outStandard = FromQRect(screen->availableGeometry());
+    Rect now;
+    GetGlobalBounds(now);
+    return !EqualRect(now, outStandard);
+}
+
+void LWindow::DoSetZoom(Boolean zoomToStandard)
+{
+    if (!HasAttribute(windAttr_Zoomable))
+        Throw_(err_AttributeNotModifiable);
+    Rect target;
+    if (zoomToStandard) {
+        if (!CalcStandardBounds(target))
+            return;
+        GetGlobalBounds(mUserBounds);
+    } else {
+        target = mUserBounds;
+    }
+    DoSetBounds(target);
+}
+
+void LWindow::Select()
+{
+    mFrameWidget->raise();
+    mFrameWidget->activateWindow();
+    WindowActivated(true);
+}
+
+void LWindow::AttemptClose()
+{
+    LCommander* super = GetSuperCommander();
+    if (super == nullptr || super->AllowSubRemoval(this))
+        DoClose();
+}
+
+void LWindow::RequestClose()
+{
+    // The window may be deleted by the close: never inside the Qt event that asked for it.
+    QPointer<QWidget> alive(mWidget);
+    QTimer::singleShot(0, [this, alive] {
+        if (alive)
+            UEventLoopGuard::Run([this] { AttemptClose(); });
+    });
+}
+
+void LWindow::DoClose()
+{
+    delete this;
+}
+
+Boolean LWindow::ObeyCommand(CommandT command, void* param)
+{
+    if (command == cmd_Close && HasAttribute(windAttr_CloseBox)) {
+        AttemptClose();
+        return true;
+    }
+    return LCommander::ObeyCommand(command, param);
+}
+
+void LWindow::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
+                                UInt16& outMark, Str255& outName)
+{
+    if (command == cmd_Close) {
+        outEnabled = HasAttribute(windAttr_CloseBox);
+        return;
+    }
+    LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+}
+
+void LWindow::InvalPortRect(const Rect& portRect)
+{
+    QRegion& invalid = ToQRegion(&mInvalid);
+    const QRect r = ToQRect(portRect) & ToQRect(mFrame);
+    if (r.isEmpty())
+        return;
+    invalid += r;
+    mWidget->update(r);
+}
+
+void LWindow::ValidPortRect(const Rect& portRect)
+{
+    ToQRegion(&mInvalid) -= ToQRect(portRect);
+}
+
+bool LWindow::HasInvalidArea() const
+{
+    return !ToQRegion(const_cast<MacRegion*>(&mInvalid)).isEmpty();
+}
+
+void LWindow::UpdatePort()
+{
+    if (!HasInvalidArea() || mUpdating)
+        return;
+    const QRegion area = ToQRegion(&mInvalid);
+    ToQRegion(&mInvalid) = QRegion();
+    {
+        QPainter p(&GrafPortImage(*mPort));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRegion(area);
+        p.fillRect(ToQRect(mFrame), Qt::transparent);
+    }
+    GrafPtr savedPort = GetQDPort();
+    mUpdating = true;
+    try {
+        Draw();
+    } catch (...) {
+        mUpdating = false;
+        SetPort(savedPort);
+        throw;
+    }
+    mUpdating = false;
+    SetPort(savedPort);
+    mWidget->update(area);
+}
+
+bool LWindow::FocusPane(const LPane& pane)
+{
+    Rect revealed;
+    if (!pane.CalcRevealedRect(revealed))
+        return false;
+    SetPort(mPort.get());
+    SetOrigin(0, 0);
+    ClipRect(revealed);
+    return true;
+}
+
+void LWindow::PresentPort(const Rect* portRect)
+{
+    if (mUpdating)
+        return;
+    if (portRect == nullptr)
+        mWidget->update();
+    else
+        mWidget->update(ToQRect(*portRect));
+}
+
+void LWindow::WindowActivated(bool active)
+{
+    if (active == mWindowActive)
+        return;
+    mWindowActive = active;
+    PropagateActivation(active);
+    if (active && !IsOnDuty())
+        SwitchTarget(this);
+    Refresh();
+}
+
+void LWindow::WindowMoved()
+{
+    const QPoint origin = mWidget->mapToGlobal(QPoint(0, 0));
+    mPort->SetGlobalOffset(Point{ClampCoordinate(origin.y()), ClampCoordinate(origin.x())});
+}
+
+void LWindow::WindowResized(SInt16 width, SInt16 height)
+{
+    if (width == mFrame.Width() && height == mFrame.Height())
+        return;
+    mPort->SetPortSize(width, height);
+    const SInt16 dw = SInt16(width - mFrame.Width());
+    const SInt16 dh = SInt16(height - mFrame.Height());
+    mFrame = SizedRect(width, height);
+    LView::ResizeImageBy(dw, dh, false);
+    InvalPortRect(mFrame);
+}
+
+std::string LWindow::GetDescriptorSelf() const { return mTitle; }
+
+void LWindow::SetDescriptorSelf(std::string_view text)
+{
+    mTitle = std::string(text);
+    mFrameWidget->setWindowTitle(QString::fromStdString(mTitle));
+}
+
+void LWindow::ShowSelf()
+{
+    mFrameWidget->show();
+    WindowMoved();
+}
+
+void LWindow::HideSelf()
+{
+    mFrameWidget->hide();
+    WindowActivated(false);
+}

@@ -1,0 +1,112 @@
+// A window: a top-level Qt widget whose content shows the window's backing port (a raster
+// port the system code may draw into at any time) with the panes' Qt controls over it.
+// Windows are built from layout resources ('PPob') through the class registry.
+#pragma once
+
+#include "framework/LCommander.h"
+#include "framework/LView.h"
+#include "quickdraw/GrafPort.h"
+#include "quickdraw/MacRegion.h"
+
+#include <memory>
+
+enum class EWindowKind { Document, Palette, Dialog, Plain };
+
+// Window attributes as the code asks for them.
+enum : UInt32 {
+    windAttr_CloseBox = 0x0001,
+    windAttr_Resizable = 0x0002,
+    windAttr_Zoomable = 0x0004,
+    windAttr_Modal = 0x0008,
+    windAttr_Floating = 0x0010,
+};
+
+// The error thrown when a window cannot change the way asked (no zoom box).
+constexpr SInt32 err_AttributeNotModifiable = -10003;
+
+class LWindow : public LView, public LCommander {
+public:
+    static constexpr ClassIDT class_ID = 'wind';
+
+    explicit LWindow(const LLayoutData& data);
+    ~LWindow() override;
+
+    // Builds the window of layout resource 'PPob' layoutID with its panes; shows it when the
+    // layout says so. A missing or damaged layout, or one whose window is no LWindow, throws
+    // LException('nilP') naming the fault.
+    static LWindow* CreateWindow(ResIDT layoutID, LCommander* super);
+    // The same from layout data already read.
+    static LWindow* CreateWindow(const LLayoutData& layout, LCommander* super);
+
+    EWindowKind GetKind() const { return mKind; }
+    bool HasAttribute(UInt32 attribute) const { return (mAttributes & attribute) != 0; }
+
+    // The backing port: drawing into it shows in the window once flushed or updated.
+    GrafPtr GetMacPort() const { return mPort.get(); }
+
+    // Global content bounds.
+    void GetGlobalBounds(Rect& out) const;
+    virtual void DoSetBounds(const Rect& globalBounds);
+    void MoveWindowTo(SInt16 left, SInt16 top);
+    void MoveWindowBy(SInt16 dh, SInt16 dv);
+    void ResizeWindowTo(SInt16 width, SInt16 height);
+    void ResizeWindowBy(SInt16 dw, SInt16 dh);
+    void GlobalToPort(Point& pt) const;
+    void PortToGlobal(Point& pt) const;
+    // Zooms between the standard bounds (the screen's free area) and the user's bounds.
+    virtual void DoSetZoom(Boolean zoomToStandard);
+    bool CalcStandardBounds(Rect& outStandard) const;
+
+    // Brings the window to the front and makes it the target.
+    void Select();
+    bool IsWindowActive() const { return mWindowActive; }
+    // Asks the super-commander (AllowSubRemoval) and closes the window when it agrees.
+    virtual void AttemptClose();
+    // The close box: AttemptClose once Qt has finished with the event that asked.
+    void RequestClose();
+    virtual void DoClose();
+
+    Boolean ObeyCommand(CommandT command, void* param) override;
+    void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
+                           UInt16& outMark, Str255& outName) override;
+
+    // Port bookkeeping for the panes.
+    void InvalPortRect(const Rect& portRect);
+    void ValidPortRect(const Rect& portRect);
+    // Draws what is invalid now, into the port, and presents it.
+    void UpdatePort();
+    bool FocusPane(const LPane& pane);
+    // Repaints the widgets over that part of the port (nullptr: all).
+    void PresentPort(const Rect* portRect);
+    bool HasInvalidArea() const;
+
+    // The top-level Qt widget: the content itself, or for a document window the frame that
+    // holds the menu bar above the content.
+    QWidget* GetFrameWidget() const { return mFrameWidget; }
+
+    // Called by the window's widget.
+    void WindowActivated(bool active);
+    void WindowMoved();
+    void WindowResized(SInt16 width, SInt16 height);
+
+protected:
+    std::string GetDescriptorSelf() const override;
+    void SetDescriptorSelf(std::string_view text) override;
+    void ShowSelf() override;
+    void HideSelf() override;
+
+private:
+    void ApplyWindowFlags();
+    void SetContentGeometry(const Rect& global, bool fixedSize);
+    int MenuBarHeight() const;
+
+    EWindowKind mKind = EWindowKind::Document;
+    UInt32 mAttributes = 0;
+    std::string mTitle;
+    std::unique_ptr<GrafPort> mPort;
+    MacRegion mInvalid;
+    Rect mUserBounds{};
+    QWidget* mFrameWidget = nullptr;
+    bool mWindowActive = false;
+    bool mUpdating = false;
+};

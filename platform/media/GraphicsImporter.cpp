@@ -1,0 +1,214 @@
+#include "media/GraphicsImporter.h"
+
+#include "media/ImageLimits.h"
+#include "media/GraphicsImport.h"
+#include "media/JpegDecoder.h"
+
+#include <QImageReader>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+struct CodecInfo {
+    const char* format;
+    OSType type;
+    const char* name;
+};
+
+// Codec types and names as the image-compression layer reports them.
+constexpr CodecInfo kCodecs[] = {
+    {"jpeg", 'jpeg', "Photo - JPEG"}, {"png", 'png ', "PNG"},   {"gif", 'gif ', "GIF"},
+    {"bmp", 'WRLE', "BMP"},           {"tiff", 'tiff', "TIFF"}, {"webp", 'webp', "WebP"},
+    {"tga", 'tga ', "TGA"},           {"ico", 'ico ', "Windows Icon"},
+    {"icns", 'icns', "Apple Icon"},   {"svg", 'svg ', "SVG"},
+};
+
+constexpr Fixed kDefaultResolution = IntToFixed(72);
+
+void DescribeCodec(const QByteArray& format, ImageDescription& d)
+{
+    for (const CodecInfo& c : kCodecs) {
+        if (format == c.format) {
+            d.cType = c.type;
+            d.name.Assign(c.name);
+            return;
+        }
+    }
+    const QByteArray padded = (format + "    ").left(4);
+    d.cType = StringToFourCC(padded.toStdString());
+    d.name.Assign(format.toUpper().toStdString());
+}
+
+SInt16 DepthOf(QImage::Format f)
+{
+    switch (f) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_Indexed8: return 8;
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16: return 40;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA64: return 32;
+    default: return 24;
+    }
+}
+
+QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
+{
+    const bool mirror = t & QImageIOHandler::TransformationMirror;
+    const bool flip = t & QImageIOHandler::TransformationFlip;
+    if (mirror || flip)
+        image = image.mirrored(mirror, flip);
+    if (t & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+} // namespace
+
+GraphicsImporter::GraphicsImporter(std::filesystem::path path, QByteArray format)
+    : mPath(std::move(path)), mFormat(std::move(format))
+{
+}
+
+std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesystem::path& path, OSErr& err)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        err = fnfErr;
+        return nullptr;
+    }
+    QImageReader reader(QString::fromStdString(path.string()));
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        err = cantFindHandler;
+        return nullptr;
+    }
+    std::unique_ptr<GraphicsImporter> importer(new GraphicsImporter(path, format));
+    err = importer->ReadHeader();
+    if (err != noErr)
+        return nullptr;
+    return importer;
+}
+
+OSErr GraphicsImporter::ReadHeader()
+{
+    QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
+    mOrientation = reader.transformation();
+    DescribeCodec(mFormat, mDescription);
+    mDescription.idSize = SInt32(kImageDescriptionStoredSize);
+    mDescription.frameCount = 1;
+    mDescription.clutID = -1;
+    mDescription.hRes = mDescription.vRes = kDefaultResolution;
+    mDescription.depth = DepthOf(reader.imageFormat());
+    mStoredSize = reader.size();
+    if (mFormat == "jpeg") {
+        JpegDecoder jpeg(mPath);
+        const auto header = jpeg.ReadHeader();
+        if (!header)
+            return codecErr;
+        mStoredSize = header->size;
+        mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
+        if (header->hRes > 0 && header->vRes > 0) {
+            mDescription.hRes = header->hRes;
+            mDescription.vRes = header->vRes;
+        }
+    }
+    if (!mStoredSize.isValid() || mStoredSize.isEmpty())
+        return codecErr;
+    if (!ImageLimits::FitsRect(mStoredSize.width(), mStoredSize.height()))
+        return imageTooLargeErr;
+    const Rect natural = NaturalBounds();
+    mDescription.width = natural.right;
+    mDescription.height = natural.bottom;
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(mPath, ec);
+    mDescription.dataSize = ec ? 0 : SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
+    return noErr;
+}
+
+bool GraphicsImporter::SwapsSides() const
+{
+    return mOrientation & QImageIOHandler::TransformationRotate90;
+}
+
+Rect GraphicsImporter::NaturalBounds() const
+{
+    const QSize s = SwapsSides() ? mStoredSize.transposed() : mStoredSize;
+    return Rect{0, 0, SInt16(s.height()), SInt16(s.width())};
+}
+
+QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
+{
+    if (mFormat == "jpeg") {
+        JpegDecoder jpeg(mPath);
+        QImage image = jpeg.Decode(minStoredSize);
+        mLastDecodedSize = jpeg.LastDecodedSize();
+        // libjpeg gives no RGB from CMYK: Qt's reader converts those, at reduced scale too.
+        if (!jpeg.NeedsOtherReader())
+            return image;
+    }
+    QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(int(ImageLimits::kMaxPixels * 4 / (1024 * 1024)));
+    if (minStoredSize != mStoredSize) {
+        if (!ImageLimits::CanAllocate(minStoredSize.width(), minStoredSize.height()))
+            return {};
+        reader.setScaledSize(minStoredSize);
+    } else if (!ImageLimits::CanAllocate(mStoredSize.width(), mStoredSize.height())) {
+        return {};
+    }
+    QImage image = reader.read();
+    mLastDecodedSize = image.size();
+    return image;
+}
+
+OSErr GraphicsImporter::DecodeOriented(QSize minSize, QImage& out) const
+{
+    const Rect natural = NaturalBounds();
+    minSize = minSize.boundedTo(QSize(natural.right, natural.bottom)).expandedTo(QSize(1, 1));
+    QImage stored = DecodeStored(SwapsSides() ? minSize.transposed() : minSize);
+    if (stored.isNull())
+        return codecErr;
+    out = ApplyOrientation(std::move(stored), mOrientation);
+    return noErr;
+}
+
+OSErr GraphicsImporter::Render(Rendered& out) const
+{
+    const Rect natural = NaturalBounds();
+    const Rect frame = TransformBounds(mMatrix, natural);
+    const double sx = MatrixScaleX(mMatrix);
+    const double sy = MatrixScaleY(mMatrix);
+    if (frame.Width() <= 0 || frame.Height() <= 0 || sx <= 0 || sy <= 0)
+        return paramErr;
+    // The picture is scaled along its own axes first, reduced further when the result would
+    // not fit in memory or in a Rect; what is left of the matrix only turns and mirrors.
+    const double width = natural.right * sx;
+    const double height = natural.bottom * sy;
+    const double reduce = std::min({1.0, std::sqrt(double(ImageLimits::kMaxPixels) / (width * height)),
+                                    double(kMaxCoordinate) / std::max(width, height)});
+    const QSize drawn(std::max(1, int(std::lround(width * reduce))), std::max(1, int(std::lround(height * reduce))));
+    QImage image;
+    if (const OSErr err = DecodeOriented(drawn, image); err != noErr)
+        return err;
+    if (image.size() != drawn)
+        image = image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto& m = mMatrix.matrix;
+    const QTransform turn(FixedToDouble(m[0][0]) / sx, FixedToDouble(m[0][1]) / sx,
+                          FixedToDouble(m[1][0]) / sy, FixedToDouble(m[1][1]) / sy, 0, 0);
+    if (!turn.isIdentity())
+        image = image.transformed(turn, Qt::SmoothTransformation);
+    out.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (out.image.isNull())
+        return memFullErr;
+    out.frame = Rect{frame.top, frame.left, ClampCoordinate(SInt64(frame.top) + out.image.height()),
+                     ClampCoordinate(SInt64(frame.left) + out.image.width())};
+    return noErr;
+}

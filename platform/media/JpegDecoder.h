@@ -1,0 +1,43 @@
+// Decodes JPEG files with libjpeg-turbo, at full size or reduced by the decoder's DCT
+// scaling, so that a small picture of a large photo never needs the full-size pixels.
+#pragma once
+
+#include "toolbox/MacTypes.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <filesystem>
+#include <optional>
+
+struct jpeg_decompress_struct;
+
+class JpegDecoder {
+public:
+    struct Header {
+        QSize size;           // stored size, before any orientation
+        int components = 0;   // 1 gray, 3 colour, 4 CMYK
+        Fixed hRes = 0;       // dots per inch, 0 when the file does not say
+        Fixed vRes = 0;
+    };
+
+    explicit JpegDecoder(std::filesystem::path path);
+
+    // Reads the header only; nullopt when the file is not a usable JPEG.
+    std::optional<Header> ReadHeader();
+    // Decodes at the smallest DCT scale (1/8 .. 8/8) whose size is still at least minSize
+    // in both directions; a null image when the file is damaged, ends early, is too large
+    // for memory or is in a colour space this decoder does not convert.
+    QImage Decode(QSize minSize);
+    // Size the last Decode produced before any further scaling (for checks and tests).
+    QSize LastDecodedSize() const { return mLastDecodedSize; }
+    // The last Decode met a colour space (CMYK) that another reader has to convert.
+    bool NeedsOtherReader() const { return mNeedsOtherReader; }
+
+private:
+    bool DecodeInto(jpeg_decompress_struct& cinfo, QSize minSize, QImage& image);
+
+    std::filesystem::path mPath;
+    QSize mLastDecodedSize;
+    bool mNeedsOtherReader = false;
+};

@@ -1,0 +1,195 @@
+#include "quickdraw/Cursors.h"
+
+#include "resources/Resources.h"
+
+#include <QBitmap>
+#include <QBuffer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+class CursorImage {
+public:
+    explicit CursorImage(QCursor c) : cursor(std::move(c)) {}
+    QCursor cursor;
+};
+
+namespace {
+
+constexpr std::size_t kCursRecordSize = 68;
+constexpr std::size_t kCrsrOneBitOffset = 20; // crsr1Data, crsrMask and crsrHotSpot follow
+constexpr int kMaxCursorSide = 256;
+
+struct CursorState {
+    CursHandle shown;
+    ResIDT id = 0;
+    int hideLevel = 0;
+    bool obscured = false;
+    bool overridden = false;
+};
+
+CursorState& State()
+{
+    static CursorState state;
+    return state;
+}
+
+QCursor CursorFromRecord(const Cursor& c)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool black = (c.data[std::size_t(y)] >> (15 - x)) & 1;
+            const bool opaque = (c.mask[std::size_t(y)] >> (15 - x)) & 1;
+            image.setPixel(x, y, black ? 0xFF000000 : opaque ? 0xFFFFFFFF : 0x00000000);
+        }
+    }
+    return QCursor(QPixmap::fromImage(image), c.hotSpot.h, c.hotSpot.v);
+}
+
+UInt16 U16(const UInt8* p)
+{
+    return UInt16(p[0] << 8 | p[1]);
+}
+
+Cursor ReadRecord(const UInt8* p)
+{
+    Cursor c;
+    for (std::size_t i = 0; i < 16; ++i) {
+        c.data[i] = U16(p + 2 * i);
+        c.mask[i] = U16(p + 32 + 2 * i);
+    }
+    c.hotSpot = Point{SInt16(U16(p + 64)), SInt16(U16(p + 66))};
+    return c;
+}
+
+CursHandle FromPNG(const UInt8* data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize s = reader.size();
+    if (!s.isValid() || s.width() > kMaxCursorSide || s.height() > kMaxCursorSide)
+        return nullptr;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    int h = image.width() / 2;
+    int v = image.height() / 2;
+    const QStringList hot = image.text("HotSpot").split(',');
+    if (hot.size() == 2) {
+        h = std::clamp(hot[0].trimmed().toInt(), 0, image.width() - 1);
+        v = std::clamp(hot[1].trimmed().toInt(), 0, image.height() - 1);
+    }
+    return std::make_shared<CursorImage>(QCursor(QPixmap::fromImage(image), h, v));
+}
+
+// Shows what the state says, when there is an application to show it in.
+void Apply()
+{
+    CursorState& s = State();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QCursor cursor = s.hideLevel < 0 || s.obscured ? QCursor(Qt::BlankCursor)
+                           : s.shown                    ? s.shown->cursor
+                                                        : QCursor(Qt::ArrowCursor);
+    if (s.overridden) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        s.overridden = true;
+    }
+}
+
+void Show(CursHandle cursor, ResIDT id)
+{
+    State().shown = std::move(cursor);
+    State().id = id;
+    Apply();
+}
+
+CursHandle Load(ResType type, ResIDT id)
+{
+    Handle h = GetResource(type, id);
+    return h ? NewCursorFromData(h->bytes.data(), h->bytes.size()) : nullptr;
+}
+
+} // namespace
+
+CursHandle NewCursorFromData(const UInt8* data, std::size_t size)
+{
+    static constexpr UInt8 kPNG[] = {0x89, 'P', 'N', 'G'};
+    if (!data)
+        return nullptr;
+    if (size >= 4 && std::equal(std::begin(kPNG), std::end(kPNG), data))
+        return FromPNG(data, size);
+    if (size == kCursRecordSize)
+        return std::make_shared<CursorImage>(CursorFromRecord(ReadRecord(data)));
+    if (size >= kCrsrOneBitOffset + kCursRecordSize)
+        return std::make_shared<CursorImage>(CursorFromRecord(ReadRecord(data + kCrsrOneBitOffset)));
+    return nullptr;
+}
+
+CursHandle GetCursor(ResIDT id) { return Load('CURS', id); }
+CCrsrHandle GetCCursor(ResIDT id) { return Load('crsr', id); }
+
+void SetCursor(const Cursor* cursor)
+{
+    if (cursor)
+        Show(std::make_shared<CursorImage>(CursorFromRecord(*cursor)), 0);
+}
+
+void SetCursor(const CursHandle& cursor) { Show(cursor, 0); }
+void SetCCursor(const CCrsrHandle& cursor) { Show(cursor, 0); }
+
+void InitCursor()
+{
+    State().hideLevel = 0;
+    State().obscured = false;
+    Show(nullptr, 0);
+}
+
+void HideCursor()
+{
+    --State().hideLevel;
+    Apply();
+}
+
+void ShowCursor()
+{
+    if (State().hideLevel < 0)
+        ++State().hideLevel;
+    State().obscured = false;
+    Apply();
+}
+
+void ObscureCursor()
+{
+    State().obscured = true;
+    Apply();
+}
+
+void UCursor::SetArrow() { Show(nullptr, 0); }
+
+void UCursor::Set(ResIDT id)
+{
+    if (id == State().id && State().shown)
+        return;
+    CursHandle cursor = GetCCursor(id);
+    if (!cursor)
+        cursor = GetCursor(id);
+    Show(cursor, id);
+}
+
+ResIDT UCursor::GetCurrentID() { return State().id; }
+bool UCursor::IsVisible() { return State().hideLevel >= 0 && !State().obscured; }
+bool UCursor::IsObscured() { return State().obscured; }
+
+void UCursor::MouseMoved()
+{
+    if (State().obscured) {
+        State().obscured = false;
+        Apply();
+    }
+}

@@ -1,0 +1,55 @@
+// Pictures: immutable images with a frame. A picture is recorded from a port (OpenPicture /
+// ClosePicture: what is drawn meanwhile goes into the picture, not onto the port), loaded
+// from a 'PICT' resource, or read from PICT bytes (PICTFormat). PicHandle owns nothing by
+// itself: KillPicture deletes, UniquePicture owns.
+#pragma once
+
+#include "toolbox/Handles.h"
+#include "toolbox/MacTypes.h"
+
+#include <memory>
+
+class Picture {
+public:
+    Picture();
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    Rect picFrame{};
+
+    struct Impl;
+    Impl& GetImpl() { return *mImpl; }
+    const Impl& GetImpl() const { return *mImpl; }
+
+private:
+    std::unique_ptr<Impl> mImpl;
+};
+
+using PicPtr = Picture*;
+using PicHandle = Picture*;
+
+struct PictureDeleter {
+    void operator()(Picture* pic) const;
+};
+using UniquePicture = std::unique_ptr<Picture, PictureDeleter>;
+
+// Starts recording a picture of the given frame on the current port; the pen is hidden
+// until ClosePicture, which returns the picture (nullptr when none was open).
+PicHandle OpenPicture(const Rect& frame);
+PicHandle ClosePicture();
+// Draws the picture scaled from its frame into dst on the current port, clipped; parts the
+// picture never drew leave the port as it was.
+void DrawPicture(PicHandle pic, const Rect& dst);
+void KillPicture(PicHandle pic);
+Rect* QDGetPictureBounds(PicHandle pic, Rect* frame);
+// A new picture with the same frame and pixels.
+PicHandle CopyPicture(PicHandle pic);
+// The 'PICT' resource of that ID from the resource chain, as a new picture the caller owns
+// (nullptr when missing or unreadable).
+PicHandle GetPicture(SInt16 id);
+
+// PICT bytes in a memory block (version 2, one DirectBitsRect of 32-bit pixels).
+UniqueHandle PictureToHandle(PicHandle pic);
+// nullptr when the bytes are not a picture this reader understands.
+PicHandle PictureFromHandle(const HandleBlock* h);

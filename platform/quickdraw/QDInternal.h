@@ -1,0 +1,85 @@
+// What the QuickDraw calls share inside platform/quickdraw: where a port's drawing lands,
+// clipping in pixels, colours as Qt values and the transfer-mode painter.
+#pragma once
+
+#include "quickdraw/QtBridge.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+
+#include <optional>
+
+struct Picture::Impl {
+    QImage image; // of the frame's size
+};
+
+struct GrafPort::Impl {
+    QImage image;
+    // An open picture: drawing goes into its image, placed at its frame's pixels.
+    struct Recording {
+        Rect frame;
+        QImage image;
+        std::unique_ptr<Picture> picture; // handed out by ClosePicture
+    };
+    std::optional<Recording> recording;
+    std::optional<QRegion> openRegion; // OpenRgn ... CloseRgn
+};
+
+namespace QD {
+
+// The image that drawing on the port changes, and the port pixel of its first pixel.
+struct Surface {
+    QImage* image = nullptr;
+    QPoint origin;
+};
+Surface DrawSurface(GrafPort& port);
+
+QPoint LocalToPixel(const GrafPort& port, Point p);
+QRect LocalToPixel(const GrafPort& port, const Rect& r);
+QRegion LocalToPixel(const GrafPort& port, const QRegion& r);
+// Clip region, visible region and the surface's bounds, in surface pixels.
+QRegion SurfaceClip(GrafPort& port, const Surface& surface);
+
+inline QRgb ToQRgb(const RGBColor& c)
+{
+    return qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+}
+inline QColor ToQColor(const RGBColor& c) { return QColor::fromRgba64(c.red, c.green, c.blue); }
+inline RGBColor FromQColor(const QColor& c)
+{
+    const QRgba64 v = c.rgba64();
+    return RGBColor{v.red(), v.green(), v.blue()};
+}
+
+// What a pattern mode paints with: a one-bit pattern in two colours or a colour pattern.
+struct PaintSource {
+    Pattern pattern;
+    const QImage* pixPat = nullptr;
+    QRgb fore = 0xFF000000;
+    QRgb back = 0xFFFFFFFF;
+    QRgb weight = 0xFFFFFFFF; // blend weight
+};
+PaintSource PenSource(const GrafPort& port);
+PaintSource BackSource(const GrafPort& port);
+
+// Paints a shape given in port pixels with a pattern transfer mode, clipped. Shapes drawn
+// while a region is being recorded (OpenRgn) are added to it instead.
+void PaintShape(GrafPort& port, const QRegion& shapePixels, SInt16 mode, const PaintSource& src);
+// Applies a source transfer mode to one pixel (dest premultiplied, source straight ARGB).
+QRgb ApplySourceMode(QRgb dest, QRgb source, SInt16 mode, QRgb fore, QRgb back, QRgb weight);
+
+// The font of the port's text state, with pixel size = point size (72 dpi).
+QFont PortFont(const GrafPort& port);
+
+} // namespace QD
+
+namespace QD {
+// The part of src's srcRect, scaled to target, that falls into visible (all in pixels).
+QImage ScaledPortion(const QImage& src, const QRect& srcRect, const QRect& target, const QRect& visible);
+// Draws srcRect of image into targetPixels (port pixels) of the port with a source mode,
+// clipped (and masked, mask in port pixels).
+void CompositeImage(GrafPort& port, const QImage& image, const QRect& srcRect, const QRect& targetPixels,
+                    SInt16 mode, const QRegion* mask);
+} // namespace QD

@@ -1,0 +1,319 @@
+#include "quickdraw/QDText.h"
+
+#include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDInternal.h"
+#include "quickdraw/QDPorts.h"
+#include "toolbox/TextEncoding.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct FamilyEntry {
+    SInt16 number;
+    const char* name;
+    QFont::StyleHint hint;
+};
+
+// The classic families and what stands in for them here.
+constexpr FamilyEntry kClassicFamilies[] = {
+    {systemFont, "Charcoal", QFont::SansSerif}, {kFontIDNewYork, "New York", QFont::Serif},
+    {kFontIDGeneva, "Geneva", QFont::SansSerif}, {applFont, "Geneva", QFont::SansSerif},
+    {kFontIDMonaco, "Monaco", QFont::Monospace}, {kFontIDTimes, "Times", QFont::Serif},
+    {kFontIDHelvetica, "Helvetica", QFont::SansSerif}, {kFontIDCourier, "Courier", QFont::Monospace},
+};
+constexpr SInt16 kFirstInstalledNumber = 1024;
+
+// Installed families named by GetFNum, by number.
+std::map<SInt16, std::string>& InstalledFamilies()
+{
+    static std::map<SInt16, std::string> families;
+    return families;
+}
+
+QString StoredText(const void* text, SInt16 first, SInt16 count)
+{
+    if (!text || count <= 0 || first < 0)
+        return {};
+    const std::string_view bytes(static_cast<const char*>(text) + first, std::size_t(count));
+    return QString::fromStdString(TextEncoding::StoredToUTF8(bytes));
+}
+
+QString FromUTF8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Outline and shadow faces widen every character.
+double FaceExtra(Style face)
+{
+    return (face & outline ? 1.0 : 0.0) + (face & shadow ? 1.0 : 0.0);
+}
+
+// Fonts need a GUI application; without one (a tool, a test that draws no text) text is
+// measured by an estimate and not drawn, instead of stopping the program.
+bool HasFonts()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+double Width(const QFont& font, Style face, const QString& text)
+{
+    const double advance = HasFonts() ? QFontMetricsF(font).horizontalAdvance(text)
+                                      : font.pixelSize() * 0.55 * double(text.size());
+    return advance + FaceExtra(face) * double(text.size());
+}
+
+SInt16 PortWidth(const QString& text)
+{
+    const GrafPort& port = CurrentPort();
+    return ClampCoordinate(std::lround(Width(QD::PortFont(port), port.txFace, text)));
+}
+
+// Coverage of the text's glyphs (alpha) in a box around the baseline origin.
+QImage GlyphMask(const QFont& font, Style face, const QString& text, QRect& box)
+{
+    const QFontMetrics fm(font);
+    const int width = int(std::ceil(Width(font, face, text))) + fm.height() / 2 + 3;
+    box = QRect(-2, -fm.ascent() - 2, width + 2, fm.ascent() + fm.descent() + 5);
+    QImage mask(box.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-box.topLeft());
+    if (face & (outline | shadow)) {
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1.0));
+        if (face & shadow)
+            painter.drawPath(path.translated(1.5, 1.5));
+        painter.drawPath(path);
+    } else {
+        painter.setPen(Qt::black);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 0), text);
+    }
+    return mask;
+}
+
+void DrawQString(const QString& text)
+{
+    GrafPort& port = CurrentPort();
+    const QFont font = QD::PortFont(port);
+    const SInt16 advance = PortWidth(text);
+    if (port.pnVisLevel >= 0 || port.GetImpl().recording) {
+        const QD::Surface surface = QD::DrawSurface(port);
+        if (surface.image && !surface.image->isNull() && !text.isEmpty() && HasFonts()) {
+            QRect box;
+            const QImage mask = GlyphMask(font, port.txFace, text, box);
+            const QPoint at = QD::LocalToPixel(port, port.pen.pnLoc) - surface.origin;
+            if (port.txMode == srcCopy) {
+                const QFontMetrics fm(font);
+                QD::PaintSource back = QD::BackSource(port);
+                back.pattern = Pattern{};
+                const QRegion cell(at.x(), at.y() - fm.ascent(), advance, fm.ascent() + fm.descent());
+                QD::PaintShape(port, cell.translated(surface.origin), patCopy, back);
+            }
+            const SInt16 mode = port.txMode == srcCopy ? SInt16(srcOr) : port.txMode;
+            const QRgb fore = QD::ToQRgb(port.foreColor);
+            const QRgb back = QD::ToQRgb(port.backColor);
+            const QRgb weight = QD::ToQRgb(port.opColor);
+            const QRegion area = QRegion(box.translated(at)) & QD::SurfaceClip(port, surface);
+            for (const QRect& r : area) {
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(surface.image->scanLine(y));
+                    const uchar* cov = mask.constScanLine(y - at.y() - box.top());
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const int c = cov[x - at.x() - box.left()];
+                        if (c)
+                            line[x] = QD::ApplySourceMode(line[x], qRgba(0, 0, 0, c), mode, fore, back, weight);
+                    }
+                }
+            }
+        }
+    }
+    Move(advance, 0);
+}
+
+} // namespace
+
+namespace QD {
+
+QFont PortFont(const GrafPort& port)
+{
+    QFont font;
+    QStringList families;
+    QFont::StyleHint hint = QFont::SansSerif;
+    const auto installed = InstalledFamilies().find(port.txFont);
+    if (installed != InstalledFamilies().end())
+        families << QString::fromStdString(installed->second);
+    for (const auto& entry : kClassicFamilies) {
+        if (entry.number == port.txFont) {
+            families << QString::fromLatin1(entry.name);
+            hint = entry.hint;
+        }
+    }
+    families << (hint == QFont::Serif ? "DejaVu Serif" : hint == QFont::Monospace ? "DejaVu Sans Mono" : "DejaVu Sans");
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setPixelSize(port.txSize > 0 ? port.txSize : 12);
+    font.setBold(port.txFace & bold);
+    font.setItalic(port.txFace & italic);
+    font.setUnderline(port.txFace & underline);
+    if (port.txFace & condense)
+        font.setStretch(QFont::SemiCondensed);
+    else if (port.txFace & extend)
+        font.setStretch(QFont::SemiExpanded);
+    return font;
+}
+
+} // namespace QD
+
+void TextFont(SInt16 font) { CurrentPort().txFont = font; }
+void TextSize(SInt16 size) { CurrentPort().txSize = size; }
+void TextFace(Style face) { CurrentPort().txFace = face; }
+void TextMode(SInt16 mode) { CurrentPort().txMode = mode; }
+
+SInt16 GetFNum(std::string_view name)
+{
+    for (const auto& entry : kClassicFamilies) {
+        if (TextEncoding::EqualIgnoringCase(name, entry.name))
+            return entry.number;
+    }
+    for (const auto& [number, family] : InstalledFamilies()) {
+        if (TextEncoding::EqualIgnoringCase(name, family))
+            return number;
+    }
+    const QString wanted = FromUTF8(name);
+    for (const QString& family : HasFonts() ? QFontDatabase::families() : QStringList()) {
+        if (family.compare(wanted, Qt::CaseInsensitive) == 0) {
+            const SInt16 number = SInt16(kFirstInstalledNumber + InstalledFamilies().size());
+            InstalledFamilies()[number] = family.toStdString();
+            return number;
+        }
+    }
+    return 0;
+}
+
+void GetFNum(const Str255& name, SInt16* familyID)
+{
+    *familyID = GetFNum(name.ToString());
+}
+
+void GetFontName(SInt16 familyID, Str255& name)
+{
+    const auto installed = InstalledFamilies().find(familyID);
+    if (installed != InstalledFamilies().end()) {
+        name.Assign(installed->second);
+        return;
+    }
+    name = "";
+    for (const auto& entry : kClassicFamilies) {
+        if (entry.number == familyID) {
+            name = entry.name;
+            return;
+        }
+    }
+}
+
+void DrawString(const Str255& text) { DrawQString(QString::fromStdString(text.ToString())); }
+void DrawText(const void* textBuf, SInt16 firstByte, SInt16 byteCount) { DrawQString(StoredText(textBuf, firstByte, byteCount)); }
+void DrawChar(char ch) { DrawText(&ch, 0, 1); }
+void DrawUTF8(std::string_view text) { DrawQString(FromUTF8(text)); }
+
+SInt16 StringWidth(const Str255& text) { return PortWidth(QString::fromStdString(text.ToString())); }
+SInt16 TextWidth(const void* textBuf, SInt16 firstByte, SInt16 byteCount) { return PortWidth(StoredText(textBuf, firstByte, byteCount)); }
+SInt16 CharWidth(char ch) { return TextWidth(&ch, 0, 1); }
+SInt16 UTF8Width(std::string_view text) { return PortWidth(FromUTF8(text)); }
+
+void GetFontInfo(FontInfo* info)
+{
+    const QFont font = QD::PortFont(CurrentPort());
+    if (!HasFonts()) {
+        const int size = font.pixelSize();
+        *info = FontInfo{SInt16(size * 3 / 4 + 1), SInt16(size / 4 + 1), SInt16(size), 0};
+        return;
+    }
+    const QFontMetrics fm(font);
+    info->ascent = SInt16(fm.ascent());
+    info->descent = SInt16(fm.descent());
+    info->leading = SInt16(std::max(0, fm.leading()));
+    info->widMax = SInt16(fm.maxWidth());
+}
+
+namespace {
+
+std::vector<QString> Graphemes(const QString& text)
+{
+    std::vector<QString> parts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        parts.push_back(text.mid(start, finder.position() - start));
+        start = finder.position();
+    }
+    return parts;
+}
+
+QString Join(const std::vector<QString>& parts, std::size_t head, std::size_t tail)
+{
+    QString s;
+    for (std::size_t i = 0; i < head; ++i)
+        s += parts[i];
+    s += QChar(0x2026);
+    for (std::size_t i = parts.size() - tail; i < parts.size(); ++i)
+        s += parts[i];
+    return s;
+}
+
+// Keeps as many characters as fit, beside one ellipsis, within width and maxBytes.
+QString Truncate(const QString& text, SInt16 width, SInt16 where, std::size_t maxBytes)
+{
+    const auto parts = Graphemes(text);
+    QString best = QString(QChar(0x2026));
+    if (PortWidth(best) > width)
+        return {};
+    for (std::size_t keep = 1; keep < parts.size(); ++keep) {
+        const std::size_t head = where == truncMiddle ? (keep + 1) / 2 : keep;
+        const QString candidate = Join(parts, head, keep - head);
+        if (PortWidth(candidate) > width || std::size_t(candidate.toUtf8().size()) > maxBytes)
+            break;
+        best = candidate;
+    }
+    return best;
+}
+
+} // namespace
+
+SInt16 TruncateUTF8(SInt16 width, std::string& text, SInt16 truncWhere)
+{
+    if (width < 0)
+        return truncErr;
+    const QString s = FromUTF8(text);
+    if (PortWidth(s) <= width)
+        return notTruncated;
+    text = Truncate(s, width, truncWhere, std::string::npos).toStdString();
+    return truncated;
+}
+
+SInt16 TruncString(SInt16 width, Str255& text, SInt16 truncWhere)
+{
+    if (width < 0)
+        return truncErr;
+    const QString s = QString::fromStdString(text.ToString());
+    if (PortWidth(s) <= width)
+        return notTruncated;
+    text.Assign(Truncate(s, width, truncWhere, Str255::kMaxLength).toStdString());
+    return truncated;
+}

@@ -1,0 +1,31 @@
+// Qt faces of QuickDraw objects, for the rest of platform/ only (the framework's windows,
+// media, the event filter). System code never includes this header.
+#pragma once
+
+#include "quickdraw/GrafPort.h"
+#include "quickdraw/MacRegion.h"
+#include "quickdraw/Picture.h"
+#include "quickdraw/PixPat.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+struct MacRegion::Impl {
+    QRegion region;
+};
+
+inline QRegion& ToQRegion(RgnHandle rgn) { return rgn->GetImpl().region; }
+inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+Rect FromQRect(const QRect& r);
+
+// The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
+QImage& GrafPortImage(GrafPort& port);
+const QImage& GrafPortImage(const GrafPort& port);
+// A picture's image; its size is the picture frame's size.
+const QImage& PictureImage(const Picture& pic);
+// The tile of a colour pattern.
+const QImage& PixPatImage(const PixPat& pat);
+// A picture of a copy of the image, with the given frame (of the image's size when empty).
+PicHandle NewPictureFromImage(const QImage& image, const Rect& frame);

@@ -1,0 +1,49 @@
+#include "quickdraw/UTextTraits.h"
+
+#include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDText.h"
+#include "resources/Resources.h"
+
+#include <algorithm>
+
+namespace {
+
+SInt16 S16(const UInt8* p)
+{
+    return SInt16(UInt16(p[0] << 8 | p[1]));
+}
+
+} // namespace
+
+std::optional<TextTraitsRecord> UTextTraits::Parse(const UInt8* data, std::size_t size)
+{
+    constexpr std::size_t kFixedPart = 14;
+    if (!data || size < kFixedPart + 1)
+        return std::nullopt;
+    TextTraitsRecord t;
+    t.size = S16(data);
+    t.style = S16(data + 2);
+    t.justification = S16(data + 4);
+    t.mode = S16(data + 6);
+    t.color = RGBColor{UInt16(S16(data + 8)), UInt16(S16(data + 10)), UInt16(S16(data + 12))};
+    t.fontName.AssignStored(data + kFixedPart, size - kFixedPart);
+    return t;
+}
+
+void UTextTraits::SetPortTextTraits(const TextTraitsRecord& traits)
+{
+    TextFont(traits.fontName.IsEmpty() ? SInt16(systemFont) : GetFNum(traits.fontName.ToString()));
+    TextSize(traits.size);
+    TextFace(Style(traits.style));
+    TextMode(traits.mode);
+    RGBForeColor(&traits.color);
+}
+
+SInt16 UTextTraits::SetPortTextTraits(ResIDT id)
+{
+    Handle h = GetResource('Txtr', id);
+    const auto traits = h ? Parse(h->bytes.data(), h->bytes.size()) : std::nullopt;
+    const TextTraitsRecord record = traits.value_or(TextTraitsRecord{});
+    SetPortTextTraits(record);
+    return record.justification;
+}

@@ -1,0 +1,188 @@
+#include "streams/LFileStream.h"
+
+#include "files/FileErrors.h"
+#include "files/ReplacingFile.h"
+#include "toolbox/LException.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<SInt16> gNextRefNum{1};
+
+int OpenFlags(SInt16 permission)
+{
+    switch (permission) {
+    case fsRdPerm:
+        return O_RDONLY;
+    case fsWrPerm:
+        return O_WRONLY;
+    default:
+        return O_RDWR;
+    }
+}
+
+bool CanRead(SInt16 permission) { return permission != fsWrPerm; }
+bool CanWrite(SInt16 permission) { return permission != fsRdPerm; }
+
+} // namespace
+
+LFileStream::LFileStream(const FSSpec& spec)
+    : mSpec(spec)
+{
+}
+
+LFileStream::~LFileStream()
+{
+    CloseDataFork();
+}
+
+void LFileStream::SetSpecifier(const FSSpec& spec)
+{
+    CloseDataFork();
+    mSpec = spec;
+}
+
+std::filesystem::path LFileStream::PathOrThrow() const
+{
+    const auto path = FSpGetPath(mSpec);
+    if (!path || mSpec.name.IsEmpty())
+        Throw_(fnfErr, "no such file");
+    return *path;
+}
+
+void LFileStream::CreateNewDataFile(OSType creator, OSType fileType, ScriptCode script)
+{
+    ThrowIfOSErr_(FSpCreate(mSpec, creator, fileType, script));
+}
+
+SInt16 LFileStream::OpenDataFork(SInt16 permission)
+{
+    if (IsOpen())
+        Throw_(opWrErr, "file already open");
+    const std::filesystem::path path = PathOrThrow();
+    int fd = ::open(path.c_str(), OpenFlags(permission) | O_CLOEXEC | O_NONBLOCK);
+    // The current permission falls back to reading when writing is not allowed.
+    if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) {
+        permission = fsRdPerm;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    if (fd < 0)
+        Throw_(LastOSErr(), "cannot open " + path.string());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Throw_(notAFileErr, "not a file: " + path.string());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    mFd = fd;
+    mPermission = permission;
+    mMarker = 0;
+    ClearRanOut();
+    return gNextRefNum.fetch_add(1) & 0x7FFF;
+}
+
+void LFileStream::OpenDataForkForReplace()
+{
+    if (IsOpen())
+        Throw_(opWrErr, "file already open");
+    auto replacement = std::make_unique<ReplacingFile>(PathOrThrow());
+    ThrowIfOSErr_(replacement->Error());
+    mReplacement = std::move(replacement);
+    mFd = mReplacement->Descriptor();
+    mPermission = fsRdWrPerm;
+    mMarker = 0;
+    ClearRanOut();
+}
+
+void LFileStream::CommitReplace()
+{
+    if (!mReplacement)
+        Throw_(rfNumErr, "no replacement open");
+    const OSErr err = mReplacement->Commit();
+    mReplacement.reset();
+    mFd = -1;
+    ThrowIfOSErr_(err);
+}
+
+void LFileStream::CloseDataFork()
+{
+    if (mReplacement)
+        mReplacement.reset(); // closes and removes the temporary file
+    else if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
+    mMarker = 0;
+}
+
+ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount)
+{
+    const SInt32 wanted = ioCount;
+    ioCount = 0;
+    if (!IsOpen())
+        return rfNumErr;
+    if (!CanWrite(mPermission))
+        return wrPermErr;
+    if (wanted < 0)
+        return paramErr;
+    while (ioCount < wanted) {
+        const ssize_t n = ::pwrite(mFd, static_cast<const UInt8*>(buffer) + ioCount,
+                                   static_cast<std::size_t>(wanted - ioCount), static_cast<off_t>(mMarker));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? LastOSErr() : OSErr(ioErr);
+        ioCount += static_cast<SInt32>(n);
+        mMarker += n;
+    }
+    return noErr;
+}
+
+ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
+{
+    const SInt32 wanted = ioCount;
+    ioCount = 0;
+    if (!IsOpen())
+        return rfNumErr;
+    if (!CanRead(mPermission))
+        return permErr;
+    if (wanted < 0)
+        return paramErr;
+    while (ioCount < wanted) {
+        const ssize_t n = ::pread(mFd, static_cast<UInt8*>(buffer) + ioCount, static_cast<std::size_t>(wanted - ioCount),
+                                  static_cast<off_t>(mMarker));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastOSErr();
+        if (n == 0)
+            break;
+        ioCount += static_cast<SInt32>(n);
+        mMarker += n;
+    }
+    return FinishRead(buffer, wanted, ioCount);
+}
+
+SInt64 LFileStream::GetLength() const
+{
+    struct stat st {};
+    if (!IsOpen() || ::fstat(mFd, &st) != 0)
+        return 0;
+    return st.st_size;
+}
+
+void LFileStream::SetLength(SInt64 length)
+{
+    if (!IsOpen())
+        Throw_(rfNumErr, "file not open");
+    if (!CanWrite(mPermission))
+        Throw_(wrPermErr, "file open for reading");
+    if (length < 0 || ::ftruncate(mFd, static_cast<off_t>(length)) != 0)
+        Throw_(length < 0 ? OSErr(paramErr) : LastOSErr(), "cannot set the file's length");
+    mMarker = std::min(mMarker, length);
+}

@@ -1,0 +1,51 @@
+// A stream over the data fork of a file. A file the program owns is rewritten through
+// OpenDataForkForReplace: the bytes go to a temporary file in the same folder that takes the
+// file's place only at CommitReplace; closing without committing leaves the old file whole.
+#pragma once
+
+#include "files/FSSpec.h"
+#include "files/Files.h"
+#include "streams/LStream.h"
+
+#include <filesystem>
+#include <memory>
+
+class ReplacingFile;
+
+class LFileStream : public LStream {
+public:
+    LFileStream() = default;
+    explicit LFileStream(const FSSpec& spec);
+    ~LFileStream() override;
+
+    void SetSpecifier(const FSSpec& spec);
+    void GetSpecifier(FSSpec& spec) const { spec = mSpec; }
+    const FSSpec& GetSpecifier() const { return mSpec; }
+
+    // Creates the file with its Finder information (throws on error, dupFNErr included).
+    void CreateNewDataFile(OSType creator, OSType fileType, ScriptCode script = smSystemScript);
+    // Opens the data fork (throws on error); returns a reference number (not a descriptor).
+    SInt16 OpenDataFork(SInt16 permission);
+    // Opens an empty temporary fork that replaces the file at CommitReplace (the file need not
+    // exist yet). Throws on error.
+    void OpenDataForkForReplace();
+    // Makes the written bytes the file's data fork (throws on error; the old file stays whole
+    // then). The file's Finder information and resource fork stay.
+    void CommitReplace();
+    // Closes; an uncommitted replacement is thrown away.
+    void CloseDataFork();
+    bool IsOpen() const { return mFd >= 0; }
+
+    ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
+    ExceptionCode GetBytes(void* buffer, SInt32& ioCount) override;
+    SInt64 GetLength() const override;
+    void SetLength(SInt64 length) override;
+
+private:
+    std::filesystem::path PathOrThrow() const;
+
+    FSSpec mSpec;
+    int mFd = -1;
+    SInt16 mPermission = 0;
+    std::unique_ptr<ReplacingFile> mReplacement; // while a replacement is open
+};

@@ -1,0 +1,201 @@
+#include "FileTestSupport.h"
+#include "TempFolder.h"
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(FileManager, MakesSpecsForExistingAndMissingItems)
+{
+    TempFolder temp;
+    temp.Write("pics/a.jpg", "x");
+    const SInt32 pics = FolderID(temp / "pics");
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, pics, Str255("a.jpg"), spec), noErr);
+    EXPECT_EQ(spec.parID, pics);
+    EXPECT_EQ(spec.name.ToString(), "a.jpg");
+    EXPECT_TRUE(FSpExists(spec));
+    EXPECT_EQ(FSpGetPath(spec), temp / "pics/a.jpg");
+
+    // A missing file still gives its specification.
+    ASSERT_EQ(FSMakeFSSpec(0, pics, Str255("b.jpg"), spec), fnfErr);
+    EXPECT_EQ(spec.name.ToString(), "b.jpg");
+    EXPECT_EQ(spec.parID, pics);
+    EXPECT_FALSE(FSpExists(spec));
+
+    // The empty name makes the folder's own specification; its parent is the temp folder.
+    ASSERT_EQ(FSMakeFSSpec(0, pics, Str255(), spec), noErr);
+    EXPECT_EQ(spec.name.ToString(), "pics");
+    EXPECT_EQ(spec.parID, FolderID(temp.Path()));
+
+    EXPECT_EQ(FSMakeFSSpec(0, 0x7FFFFFF0, Str255("a.jpg"), spec), dirNFErr);
+}
+
+TEST(FileManager, WalksUpToTheRoot)
+{
+    TempFolder temp;
+    FSSpec spec = SpecFor(temp.Path());
+    for (int guard = 0; guard < 64 && spec.parID != fsRtParID; ++guard)
+        ASSERT_EQ(FSMakeFSSpec(spec.vRefNum, spec.parID, Str255(), spec), noErr);
+    EXPECT_EQ(spec.parID, fsRtParID);
+    EXPECT_TRUE(spec.name.IsEmpty());
+    EXPECT_EQ(FSpGetPath(spec), fs::path("/"));
+    EXPECT_EQ(spec.vRefNum, -1);
+}
+
+TEST(FileManager, NamesThatCouldLeaveTheFolderAreNeverJoined)
+{
+    TempFolder temp;
+    temp.Write("inside/x.txt", "x");
+    temp.Write("secret.txt", "s");
+    const SInt32 inside = FolderID(temp / "inside");
+    struct Case {
+        std::string name;
+        OSErr expected;
+    };
+    const Case cases[] = {
+        {"../secret.txt", bdNamErr}, {"..", fnfErr},           {".", fnfErr},
+        {"/etc/passwd", bdNamErr},   {std::string("x.txt\0.jpg", 10), bdNamErr}, {"a/b", bdNamErr},
+    };
+    for (const Case& c : cases) {
+        Str255 name;
+        name.AssignBytes(c.name);
+        FSSpec spec;
+        EXPECT_EQ(FSMakeFSSpec(0, inside, name, spec), c.expected) << c.name;
+        FSSpec stored{-1, inside, Str63()};
+        stored.name.AssignBytes(c.name);
+        EXPECT_FALSE(FSpGetPath(stored).has_value()) << c.name;
+        EXPECT_NE(FSpCreate(stored, 'ttxt', 'TEXT', smSystemScript), noErr) << c.name;
+        EXPECT_NE(FSpDelete(stored), noErr) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(temp / "secret.txt"));
+    FSSpec file = SpecFor(temp / "inside/x.txt");
+    EXPECT_EQ(FSpRename(file, Str255("../escaped.txt")), bdNamErr);
+    EXPECT_EQ(FSpRename(file, Str255("..")), bdNamErr);
+    EXPECT_FALSE(fs::exists(temp / "escaped.txt"));
+}
+
+TEST(FileManager, LongAndNonAsciiNamesRoundTrip)
+{
+    TempFolder temp;
+    const std::string longName = std::string(70, 'l') + " Ärger über Öl.jpeg";
+    const std::string names[] = {"Café crème.png", "写真 2024.jpg", longName};
+    for (const std::string& name : names) {
+        temp.Write("f/" + name, "data of " + name);
+        const FSSpec spec = SpecFor(temp / "f" / name);
+        EXPECT_LE(spec.name.Length(), 63u);
+        UInt8 stored[kFSSpecStoredSize];
+        StoreFSSpec(spec, stored);
+        const FSSpec loaded = LoadFSSpec(stored);
+        EXPECT_EQ(FSpGetPath(loaded), temp / "f" / name) << name;
+        FSSpec again;
+        EXPECT_EQ(FSMakeFSSpec(loaded.vRefNum, loaded.parID, Str255(loaded.name), again), noErr) << name;
+        EXPECT_EQ(again, loaded);
+    }
+    const FSSpec longSpec = SpecFor(temp / "f" / longName);
+    EXPECT_TRUE(longSpec.name.ToString().ends_with(".jpeg")) << longSpec.name.ToString();
+    EXPECT_NE(longSpec.name.ToString().find('#'), std::string::npos);
+
+    // A missing file cannot take a name too long to store.
+    FSSpec missing;
+    EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "f"), Str255(std::string(80, 'm')), missing), bdNamErr);
+}
+
+TEST(FileManager, CreateDeleteRenameAndFolders)
+{
+    TempFolder temp;
+    const SInt32 top = FolderID(temp.Path());
+    FSSpec folder;
+    ASSERT_EQ(FSMakeFSSpec(0, top, Str255("Package"), folder), fnfErr);
+    SInt32 created = 0;
+    ASSERT_EQ(FSpDirCreate(folder, smSystemScript, created), noErr);
+    EXPECT_EQ(created, FolderID(temp / "Package"));
+    EXPECT_EQ(FSpDirCreate(folder, smSystemScript), dupFNErr);
+
+    FSSpec file;
+    ASSERT_EQ(FSMakeFSSpec(0, created, Str255("notes"), file), fnfErr);
+    ASSERT_EQ(FSpCreate(file, 'ttxt', 'TEXT', smSystemScript), noErr);
+    EXPECT_EQ(FSpCreate(file, 'ttxt', 'TEXT', smSystemScript), dupFNErr);
+    EXPECT_EQ(FSpDelete(folder), fBsyErr);
+
+    temp.Write("Package/taken", "");
+    EXPECT_EQ(FSpRename(file, Str255("taken")), dupFNErr);
+    ASSERT_EQ(FSpRename(file, Str255("renamed.txt")), noErr);
+    EXPECT_FALSE(fs::exists(temp / "Package/notes"));
+    FSSpec renamed;
+    ASSERT_EQ(FSMakeFSSpec(0, created, Str255("renamed.txt"), renamed), noErr);
+    EXPECT_EQ(FSpDelete(renamed), noErr);
+    EXPECT_EQ(FSpDelete(renamed), fnfErr);
+    FSSpec taken;
+    ASSERT_EQ(FSMakeFSSpec(0, created, Str255("taken"), taken), noErr);
+    EXPECT_EQ(FSpDelete(taken), noErr);
+    EXPECT_EQ(FSpDelete(folder), noErr);
+    EXPECT_FALSE(fs::exists(temp / "Package"));
+}
+
+TEST(FileManager, FullPathsAndDirectoryIDs)
+{
+    TempFolder temp;
+    temp.Write("d/file.txt", "abc");
+    std::string full;
+    EXPECT_EQ(FSpGetFullPath(SpecFor(temp / "d/file.txt"), full), noErr);
+    EXPECT_EQ(full, (temp / "d/file.txt").string());
+    EXPECT_EQ(FSpGetFullPath(SpecFor(temp / "d/none.txt"), full), fnfErr);
+
+    SInt32 dirID = -1;
+    Boolean isDirectory = true;
+    EXPECT_EQ(FSpGetDirectoryID(SpecFor(temp / "d/file.txt"), dirID, isDirectory), noErr);
+    EXPECT_FALSE(isDirectory);
+    EXPECT_EQ(FSpGetDirectoryID(SpecFor(temp / "d/none.txt"), dirID, isDirectory), fnfErr);
+
+    FSRef ref{temp / "d"};
+    FSSpec fromRef;
+    ASSERT_EQ(FSRefMakeFSSpec(ref, fromRef), noErr);
+    EXPECT_EQ(fromRef, SpecFor(temp / "d"));
+    EXPECT_EQ(FSRefMakeFSSpec(FSRef{temp / "nothing"}, fromRef), fnfErr);
+}
+
+TEST(FileManager, WholeForksReadAndReplace)
+{
+    TempFolder temp;
+    const FSSpec spec = SpecFor(temp.Write("doc.bin", std::vector<unsigned char>{1, 2, 3}));
+    std::vector<UInt8> data;
+    ASSERT_EQ(FSpReadDataFork(spec, data), noErr);
+    EXPECT_EQ(data, (std::vector<UInt8>{1, 2, 3}));
+    ASSERT_EQ(FSpWriteDataForkReplacing(spec, std::vector<UInt8>{9}), noErr);
+    ASSERT_EQ(FSpReadDataFork(spec, data), noErr);
+    EXPECT_EQ(data, (std::vector<UInt8>{9}));
+
+    // A fork that cannot be written leaves the old file whole.
+    fs::permissions(temp.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    if (::access(temp.Path().c_str(), W_OK) != 0) {
+        EXPECT_NE(FSpWriteDataForkReplacing(spec, std::vector<UInt8>{7, 7}), noErr);
+        ASSERT_EQ(FSpReadDataFork(spec, data), noErr);
+        EXPECT_EQ(data, (std::vector<UInt8>{9}));
+    }
+    fs::permissions(temp.Path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(FileManager, FolderForksAndSpecialFilesAreNotReadAsData)
+{
+    TempFolder temp;
+    fs::create_directories(temp / "dir");
+    std::vector<UInt8> data;
+    EXPECT_EQ(FSpReadDataFork(SpecFor(temp / "dir"), data), notAFileErr);
+    const fs::path fifo = temp / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FSpReadDataFork(SpecFor(fifo), data), notAFileErr);
+}
+
+TEST(FileManager, ReplacingALinkedFileReplacesWhatTheLinkNames)
+{
+    TempFolder temp;
+    temp.Write("real/set.slidara", "old");
+    fs::create_symlink(temp / "real/set.slidara", temp / "link.slidara");
+    ASSERT_EQ(FSpWriteDataForkReplacing(SpecFor(temp / "link.slidara"), std::vector<UInt8>{'n', 'e', 'w'}), noErr);
+    EXPECT_TRUE(fs::is_symlink(temp / "link.slidara"));
+    EXPECT_EQ(ReadAllBytes(temp / "real/set.slidara"), (std::vector<unsigned char>{'n', 'e', 'w'}));
+}

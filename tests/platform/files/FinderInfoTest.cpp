@@ -1,0 +1,225 @@
+#include "FileTestSupport.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FInfo Info(OSType type, OSType creator, UInt16 flags = 0)
+{
+    FInfo info;
+    info.fdType = type;
+    info.fdCreator = creator;
+    info.fdFlags = flags;
+    return info;
+}
+
+} // namespace
+
+TEST(FinderInfo, ComesFromTheExtensionOrTheContentWithoutASidecar)
+{
+    TempFolder temp;
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        OSType type;
+        OSType creator;
+    };
+    const Case cases[] = {
+        {"a.JPG", {}, 'JPEG', kUnknownCreator},
+        {"b.mov", {}, 'MooV', kUnknownCreator},
+        {"c.slidara", {}, 'pSET', 'COSL'},
+        {"no-extension", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 'PNGf', kUnknownCreator},
+        {"old set", {'X', 'C', 'S', 'L', 0, 3}, 'pSET', 'COSL'},
+        {"mystery.zzz", {1, 2, 3}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FInfo info;
+        ASSERT_EQ(FSpGetFInfo(SpecFor(temp.Write("f/" + c.name, c.bytes)), info), noErr) << c.name;
+        EXPECT_EQ(info.fdType, c.type) << c.name;
+        EXPECT_EQ(info.fdCreator, c.creator) << c.name;
+        EXPECT_EQ(info.fdFlags, 0) << c.name;
+    }
+    FInfo hidden;
+    ASSERT_EQ(FSpGetFInfo(SpecFor(temp.Write("f/.hidden.txt", "")), hidden), noErr);
+    EXPECT_EQ(hidden.fdFlags, kIsInvisible);
+    FInfo folder;
+    EXPECT_EQ(FSpGetFInfo(SpecFor(temp / "f"), folder), fnfErr);
+}
+
+TEST(FinderInfo, ASidecarIsWrittenOnlyWhenTheNameDoesNotImplyTheInformation)
+{
+    TempFolder temp;
+    FSSpec implied = SpecFor(temp / "scores.txt");
+    ASSERT_EQ(FSpCreate(implied, kUnknownCreator, 'TEXT', smSystemScript), noErr);
+    EXPECT_FALSE(fs::exists(temp / "._scores.txt"));
+
+    FSSpec own = SpecFor(temp / "My Show");
+    ASSERT_EQ(FSpCreate(own, 'COSL', 'pSET', smSystemScript), noErr);
+    EXPECT_TRUE(fs::exists(temp / "._My Show"));
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(own, info), noErr);
+    EXPECT_EQ(info, Info('pSET', 'COSL'));
+
+    ASSERT_EQ(FSpSetFInfo(implied, Info('TEXT', kUnknownCreator, kIsInvisible)), noErr);
+    EXPECT_TRUE(fs::exists(temp / "._scores.txt"));
+    ASSERT_EQ(FSpGetFInfo(implied, info), noErr);
+    EXPECT_EQ(info.fdFlags, kIsInvisible);
+}
+
+TEST(FinderInfo, SidecarsFollowTheirFileAndAreNeverListed)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "set";
+    const FSSpec file = SpecFor(temp.Write("set/pic.jpg", "jpeg"));
+    ASSERT_EQ(FSpSetFInfo(file, Info('JPEG', 'prvw', kHasCustomIcon)), noErr);
+    ASSERT_EQ(FSpWriteResourceFork(file, std::vector<UInt8>{'r', 's', 'r', 'c'}), noErr);
+
+    ASSERT_EQ(FSpRename(file, Str255("moved.jpg")), noErr);
+    EXPECT_FALSE(fs::exists(folder / "._pic.jpg"));
+    const FSSpec moved = SpecFor(folder / "moved.jpg");
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(moved, info), noErr);
+    EXPECT_EQ(info, Info('JPEG', 'prvw', kHasCustomIcon));
+
+    fs::create_directories(temp / "copies");
+    ASSERT_EQ(FSpFileCopy(moved, SpecFor(temp / "copies"), nullptr), noErr);
+    const FSSpec copy = SpecFor(temp / "copies/moved.jpg");
+    std::vector<UInt8> fork;
+    ASSERT_EQ(FSpReadResourceFork(copy, fork), noErr);
+    EXPECT_EQ(fork, (std::vector<UInt8>{'r', 's', 'r', 'c'}));
+    ASSERT_EQ(FSpGetFInfo(copy, info), noErr);
+    EXPECT_EQ(info.fdCreator, UInt32('prvw'));
+    EXPECT_EQ(ReadAllBytes(temp / "copies/moved.jpg"), ReadAllBytes(folder / "moved.jpg"));
+    EXPECT_EQ(FSpFileCopy(moved, SpecFor(temp / "copies"), nullptr), dupFNErr);
+    const Str255 otherName("other.jpg");
+    EXPECT_EQ(FSpFileCopy(moved, SpecFor(temp / "copies"), &otherName), noErr);
+    EXPECT_TRUE(fs::exists(temp / "copies/other.jpg"));
+
+    CInfoPBRec pb;
+    pb.ioDirID = FolderID(folder);
+    std::vector<std::string> listed;
+    for (pb.ioFDirIndex = 1; PBGetCatInfoSync(pb) == noErr; ++pb.ioFDirIndex)
+        listed.push_back(pb.ioName.ToString());
+    EXPECT_EQ(listed, std::vector<std::string>{"moved.jpg"});
+
+    ASSERT_EQ(FSpDelete(moved), noErr);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(FinderInfo, ANewFileDoesNotInheritAStaleSidecar)
+{
+    TempFolder temp;
+    temp.Write("._photo.jpg", std::vector<unsigned char>{0, 5, 0x16, 7});
+    const FSSpec spec = SpecFor(temp / "photo.jpg");
+    ASSERT_EQ(FSpCreate(spec, kUnknownCreator, 'JPEG', smSystemScript), noErr);
+    EXPECT_FALSE(fs::exists(temp / "._photo.jpg"));
+}
+
+TEST(FinderInfo, ResourceForksRoundTripAndAnEmptyForkRemovesTheSidecar)
+{
+    TempFolder temp;
+    const FSSpec spec = SpecFor(temp.Write("image.png", "png"));
+    std::vector<UInt8> big(100000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<UInt8>(i * 7);
+    ASSERT_EQ(FSpWriteResourceFork(spec, big), noErr);
+    EXPECT_EQ(FSpResourceForkLength(spec), SInt64(big.size()));
+    std::vector<UInt8> back;
+    ASSERT_EQ(FSpReadResourceFork(spec, back), noErr);
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(ReadAllBytes(temp / "image.png"), (std::vector<unsigned char>{'p', 'n', 'g'}));
+
+    ASSERT_EQ(FSpWriteResourceFork(spec, {}), noErr);
+    EXPECT_FALSE(fs::exists(temp / "._image.png"));
+    ASSERT_EQ(FSpReadResourceFork(spec, back), noErr);
+    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(FSpWriteResourceFork(SpecFor(temp / "absent.png"), big), fnfErr);
+}
+
+TEST(FinderInfo, CatalogueInformationOfFilesAndFolders)
+{
+    TempFolder temp;
+    const FSSpec file = SpecFor(temp.Write("cat/song.mp3", std::string(1000, 'm')));
+    ASSERT_EQ(FSpWriteResourceFork(file, std::vector<UInt8>(10, 1)), noErr);
+    temp.Write("cat/sub/inner.txt", "");
+    ASSERT_EQ(FSpSetModDate(file, 3'000'000'000u), noErr);
+
+    CInfoPBRec pb;
+    ASSERT_EQ(FSpGetCatInfo(file, pb), noErr);
+    EXPECT_FALSE(pb.IsDirectory());
+    EXPECT_EQ(pb.ioFlFndrInfo.fdType, UInt32('MPG3'));
+    EXPECT_EQ(pb.ioFlLgLen, 1000);
+    EXPECT_EQ(pb.ioFlRLgLen, 10);
+    EXPECT_EQ(pb.ioFlMdDat, 3'000'000'000u);
+    EXPECT_NE(pb.ioFlCrDat, 0u);
+    EXPECT_EQ(pb.ioFlParID, FolderID(temp / "cat"));
+
+    ASSERT_EQ(FSpGetCatInfo(SpecFor(temp / "cat/sub"), pb), noErr);
+    EXPECT_TRUE(pb.IsDirectory());
+    EXPECT_EQ(pb.ioDirID, FolderID(temp / "cat/sub"));
+    EXPECT_EQ(pb.ioDrNmFls, 1);
+
+    // Setting the date through the catalogue keeps the rest and writes no sidecar.
+    CInfoPBRec set;
+    ASSERT_EQ(FSpGetCatInfo(SpecFor(temp / "cat/sub/inner.txt"), set), noErr);
+    set.ioDirID = FolderID(temp / "cat/sub");
+    set.ioName = Str63("inner.txt");
+    set.ioFlMdDat = 3'100'000'000u;
+    ASSERT_EQ(PBSetCatInfoSync(set), noErr);
+    EXPECT_FALSE(fs::exists(temp / "cat/sub/._inner.txt"));
+    ASSERT_EQ(FSpGetCatInfo(SpecFor(temp / "cat/sub/inner.txt"), pb), noErr);
+    EXPECT_EQ(pb.ioFlMdDat, 3'100'000'000u);
+    EXPECT_EQ(pb.ioFlFndrInfo.fdType, UInt32('TEXT'));
+}
+
+TEST(FinderInfo, ListingByIndexShowsFoldersAndFilesButNoLinkedFolders)
+{
+    TempFolder temp;
+    temp.Write("scan/b.jpg", "");
+    temp.Write("scan/a.png", "");
+    temp.Write("scan/.hidden", "");
+    fs::create_directories(temp / "scan/folder");
+    fs::create_symlink(temp / "scan", temp / "scan/loop");
+    fs::create_symlink(temp / "scan/nowhere", temp / "scan/dangling");
+    ASSERT_EQ(::mkfifo((temp / "scan/fifo").c_str(), 0600), 0);
+
+    CInfoPBRec pb;
+    pb.ioDirID = FolderID(temp / "scan");
+    std::vector<std::string> names;
+    std::vector<bool> folders;
+    for (pb.ioFDirIndex = 1; PBGetCatInfoSync(pb) == noErr; ++pb.ioFDirIndex) {
+        names.push_back(pb.ioName.ToString());
+        folders.push_back(pb.IsDirectory());
+        if (pb.ioName.ToString() == ".hidden") {
+            EXPECT_EQ(pb.ioFlFndrInfo.fdFlags & kIsInvisible, kIsInvisible);
+        }
+        pb.ioDirID = FolderID(temp / "scan");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.png", "b.jpg", "folder"}));
+    EXPECT_EQ(folders, (std::vector<bool>{false, false, false, true}));
+}
+
+TEST(FinderInfo, ListingSeesItemsAddedAndRemovedAtOnce)
+{
+    TempFolder temp;
+    temp.Write("live/1.jpg", "");
+    const SInt32 folder = FolderID(temp / "live");
+    const auto count = [folder] {
+        CInfoPBRec pb;
+        pb.ioDirID = folder;
+        pb.ioFDirIndex = -1;
+        EXPECT_EQ(PBGetCatInfoSync(pb), noErr);
+        return pb.ioDrNmFls;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const std::string name = "live/n" + std::to_string(round) + ".jpg";
+        EXPECT_EQ(count(), 1);
+        temp.Write(name, "");
+        EXPECT_EQ(count(), 2);
+        fs::remove(temp / name);
+    }
+}
