@@ -10,6 +10,7 @@
 #include <array>
 
 Boolean CSlidaraApp::sSetDirty = false;
+Rect CSlidaraApp::sMainDeviceRect{0, 0, 768, 1024};
 
 namespace {
 
@@ -126,7 +127,9 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file)
 {
     LFileStream stream(file);
     stream.OpenDataFork(fsRdPerm);
-    return ReadSet(stream, file);
+    // The slides are read behind the progress window of the new slide set (stop disabled).
+    CImageTrack::ProgressWindowListener progress(this);
+    return ReadSet(stream, file, &progress);
 }
 
 SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::ProgressListener* progress)
@@ -172,7 +175,7 @@ void CSlidaraApp::LookUpMasterSlide()
         return;
     mMasterSlide = std::move(slide);
     mShowOptions.masterSlide = found;
-    // Its poster is made by the imaging code; until that exists the master slide has none.
+    mMasterSlidePoster.reset(mMasterSlide->GetPoster());
 }
 
 // --- Writing a set ------------------------------------------------------------------------

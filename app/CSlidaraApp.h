@@ -35,6 +35,15 @@ public:
     static Boolean sSetDirty;
     static void SetDirty(Boolean dirty) { sSetDirty = dirty; }
 
+    // The main screen's rectangle (global coordinates); returns its pixel depth. Start-up
+    // stores the real screen's bounds in sMainDeviceRect once it knows them.
+    static Rect sMainDeviceRect;
+    static SInt16 GetMainDeviceRect(Rect& r)
+    {
+        r = sMainDeviceRect;
+        return 32;
+    }
+
     // The resource file current now becomes the application's resource file. Makes the
     // plug-in manager, an empty slide set and the default show options; the option records
     // hold their defaults until start-up copies them from the preferences.
@@ -48,6 +57,14 @@ public:
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
     virtual CImageTrack* GetTrack() const { return mTrack.get(); }
     virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
+    // --- Current slide and the panels it drives (CSlidaraAppCurrentSlide.cpp) ---
+    // Stores the current slide (nullptr: none) and refreshes the panels that show it.
+    virtual void SetCurMedia(CImageMedia* slide);
+    // Main window buttons, layout and link options.
+    virtual void UpdateMiscControls();
+    // The link panel's popup of slide file names.
+    virtual void BuildSlideFilePopup();
+    // --- end of current slide ---
     virtual ShowOptions* GetShowOptions() { return &mShowOptions; }
     virtual CTextStyleList* GetTextStyleList() { return &mTextStyles; }
     virtual CBGMList* GetBGMList() { return &mBGMList; }

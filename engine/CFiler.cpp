@@ -58,6 +58,22 @@ private:
     SInt16 mSaved;
 };
 
+// Marks the folder as scanned; false when it was scanned already (under any of its paths).
+bool FirstVisit(const FSSpec& folder, std::set<std::filesystem::path>& visited)
+{
+    const auto path = FSpGetPath(folder);
+    std::error_code ec;
+    const std::filesystem::path real = path ? std::filesystem::canonical(*path, ec) : std::filesystem::path();
+    return path && !ec && visited.insert(real).second;
+}
+
+bool IsFolderLink(const FSSpec& item)
+{
+    const auto path = FSpGetPath(item);
+    std::error_code ec;
+    return path && std::filesystem::is_symlink(*path, ec);
+}
+
 } // namespace
 
 void StoreMyFileInfo(const MyFileInfo& info, UInt8* out100)
@@ -117,7 +133,7 @@ void CFiler::ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, 
 {
     const SInt16 vRefNum = folder.vRefNum;
     const SInt32 dirID = GetDirID(&folder);
-    if (dirID == 0 || !visited.insert(dirID).second)
+    if (dirID == 0 || !FirstVisit(folder, visited))
         return;
     for (SInt16 index = 1; index > 0; ++index) {
         CInfoPBRec pb;
@@ -130,7 +146,7 @@ void CFiler::ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, 
         if (ValidateFile(Str255(pb.ioName), vRefNum, dirID, &item) != noErr)
             continue;
         if (pb.IsDirectory()) {
-            if (recurse)
+            if (recurse && !IsFolderLink(item))
                 ScanFolder(list, item, creator, type, recurse, visited);
             continue;
         }

@@ -8,6 +8,7 @@
 #include "toolbox/PString.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -40,8 +41,9 @@ public:
     static std::unique_ptr<MyFileList> MakeFileList(const FSSpec* folder, OSType creator, OSType type,
                                                     Boolean recurse);
     // Appends the matching files of the folder (and of its sub-folders, depth first in
-    // catalogue order, when recurse is set). Each folder is scanned once, so a tree that
-    // leads back into itself still ends. Nothing happens for a nil list.
+    // catalogue order, when recurse is set). Symbolic links to folders are not followed and
+    // each folder is scanned once, so a tree that leads back into itself still ends.
+    // Nothing happens for a nil list.
     static void Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
                                  Boolean recurse);
     // The specification of a catalogue item, an alias file resolved to its target; noErr
@@ -57,7 +59,8 @@ public:
     static Boolean IsDirectory(const FSSpec* item);
 
 private:
-    using VisitedFolders = std::set<SInt32>;
+    // Folders already scanned, by their real path (links resolved).
+    using VisitedFolders = std::set<std::filesystem::path>;
     static void ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, OSType type,
                            Boolean recurse, VisitedFolders& visited);
     static OSErr ResolveAliasFile(FSSpec& spec);

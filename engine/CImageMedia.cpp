@@ -105,7 +105,7 @@ CImageMedia::CImageMedia(const FSSpec& file)
             mType = type;
     }
     InitMore();
-    // Posters and thumbnails are made by the imaging code; until it exists a slide has none.
+    mUnsupported = !BuildPosterAndThumbnail();
 }
 
 void CImageMedia::ReadFileInfo()
@@ -433,7 +433,7 @@ Boolean CImageMedia::Read(LStream& stream, UInt32 version)
         mAudioFile = storedAudio;
         mPlayAudioFile = false;
     }
-    // Posters and thumbnails are made by the imaging code; until it exists a slide has none.
+    BuildPosterAndThumbnail();
     return true;
 }
 

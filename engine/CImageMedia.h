@@ -8,6 +8,8 @@
 #include "engine/SlideRecords.h"
 #include "files/FSSpec.h"
 #include "media/ImageDescription.h"
+#include "media/Movies.h"
+#include "quickdraw/LGWorld.h"
 #include "quickdraw/Picture.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
@@ -17,6 +19,7 @@
 
 class CSlidaraApp;
 class LStream;
+struct PreviewInfoRec;
 
 class CImageMedia {
 public:
@@ -45,8 +48,9 @@ public:
     virtual Boolean GetUnsupported() const { return mUnsupported; }
     // The thumbnail (at most 128 x 96), owned by the slide; nullptr while it has none.
     virtual PicHandle GetThumbnail() const { return mThumbnail.get(); }
-    virtual void GetPosterRect(Rect& r) const { r = mPosterRect; }
-    virtual void GetThumbnailRect(Rect& r) const { r = mThumbnailRect; }
+    // A text-only slide answers for the master slide it shows (imaging code).
+    virtual void GetPosterRect(Rect& r) const;
+    virtual void GetThumbnailRect(Rect& r) const;
 
     virtual CImageTrans* GetTrans() const { return mTrans.get(); }
     virtual CTextLayer* GetTextLayer() const { return mTextLayer.get(); }
@@ -128,6 +132,56 @@ public:
     virtual void Save(LStream& stream) const;
     virtual Boolean Read(LStream& stream, UInt32 version);
 
+    // ---- Imaging and preview cache (CImageMediaImaging.cpp, CImageMediaPreviewCache.cpp) ----
+    static constexpr SInt16 kThumbnailWidth = 128;
+    static constexpr SInt16 kThumbnailHeight = 96;
+    // Where the last picture or image drawn by the draw helpers landed.
+    static Rect mLastDstRect;
+
+    // Pictures of the slide; the caller owns each (nullptr when none can be made). All but
+    // GetCurFrame set the poster rect.
+    virtual PicHandle GetPoster();
+    virtual PicHandle GetPosterFromImage();
+    virtual PicHandle GetPosterFromMovie();
+    virtual PicHandle GetImageFromMovie(Movie movie);
+    virtual PicHandle GetLastFrame();
+    // The movie that PlayMovie started, at its current time.
+    virtual PicHandle GetCurFrame();
+    // Thumbnail and rectangles, from the preview cache when it is valid; true when the
+    // slide has a thumbnail.
+    virtual Boolean BuildPosterAndThumbnail();
+    // Rebuilds the thumbnail from pic, or from the slide's kept poster when pic is nullptr
+    // (none is made when it has neither); then writes the preview cache when asked to.
+    virtual void UpdateThumbnail(PicHandle pic);
+    virtual void CalcPosterPictureCenter(const Rect& frame, Rect& out, double scale, Boolean useScreen) const;
+    virtual void DrawGWorldCenter(LGWorld* world, const Rect& frame, double scale, Boolean useScreen);
+    virtual void DrawPoster(const Rect& frame, double scale, LGWorld* world, PicHandle pic, Boolean useScreen,
+                            Rect* out);
+    virtual void DrawThumbnailCenter(const Rect& r) const;
+    virtual void DrawSmallThumbnailCenter(const Rect& r) const;
+
+    // Picture geometry and drawing shared by the views, the shows and the exports.
+    static void CalcFitInRect(const Rect& src, Rect& dst, SInt16 maxW, SInt16 maxH);
+    static void CalcCenterRect(const Rect& src, const Rect& frame, Rect& out, double scale);
+    static void CalcPictureCenter(PicHandle pic, const Rect& frame, Rect& out, double scale);
+    static void DrawPictureCenter(PicHandle pic, const Rect& frame, double scale);
+    // Mode 1 natural size centred, 2 fitted (shrink only) and centred, 3 stretched.
+    static void DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect* out);
+    // pic drawn into a 32-bit image of r and recorded as a bitmap picture; caller owns it.
+    static PicHandle CreateThumbnailPicture(PicHandle pic, const Rect& r);
+    // Writes the world's pixels as a new JPEG file (creator 'ogle', type 'JPEG'); on failure
+    // no file is left behind.
+    static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file);
+
+    // Preview cache in the resource fork of the slide's file.
+    virtual Boolean OpenResFork(SInt8 permission, Boolean create);
+    virtual void CloseResFork(Boolean update);
+    virtual Boolean CheckModifiedDate(UInt32 date) const;
+    virtual Boolean CheckTransformation(const TransStatus& t) const;
+    virtual void SavePreviewInfo();
+    virtual OSErr SetFileModifiedDate(const FSSpec& file, UInt32 date);
+    // ---- end of imaging and preview cache ----
+
 private:
     struct SubRecordCounts;
     void TakeFields(const UInt8* rec);
@@ -135,6 +189,26 @@ private:
     void ReadFileInfo();
     void SaveSubRecords(LStream& stream) const;
     static Point ToPicture(Point pt, double scale);
+
+    // ---- Imaging and preview cache helpers ----
+    PicHandle ImportImage(Boolean thumbnailOnly);
+    PicHandle MoviePicture(Boolean lastFrame);
+    Boolean MakeThumbnailFromFile();
+    Boolean ReadPreviewCache();
+    Boolean FileUnchangedSinceMade() const;
+    Boolean SavePreviewPreference() const;
+    Rect BaseRect(Boolean useScreen) const;
+    CImageMedia* ShownMaster() const;
+    PicHandle ShownThumbnail() const;
+    Boolean TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info);
+    void RemoveOldPreview();
+    void AddPreviewResources();
+    static void UseAppResFile();
+
+    SInt16 mResFile = 0;          // the file's resource fork while the preview cache is open
+    SInt64 mDataLength = -1;      // data fork length when the picture was made, -1 unknown
+    Movie mMovie = nullptr;       // the movie PlayMovie started, not owned
+    // ---- end of imaging and preview cache helpers ----
 
     FSSpec mFile;
     UInt32 mDate = 0;

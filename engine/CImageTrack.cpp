@@ -22,6 +22,7 @@ void CImageTrack::AddMedia(SInt32 at, std::unique_ptr<CImageMedia> slide)
     const SInt32 count = GetMediaCount();
     const SInt32 index = at < 1 ? 1 : std::min(at, count + 1);
     mSlides.insert(mSlides.begin() + (index - 1), std::move(slide));
+    SyncCurIdx();
 }
 
 void CImageTrack::DoSort(SInt16 key)
@@ -29,6 +30,9 @@ void CImageTrack::DoSort(SInt16 key)
     mComparator.SetSortKey(key);
     std::stable_sort(mSlides.begin(), mSlides.end(),
         [this](const auto& a, const auto& b) { return mComparator.Compare(*a, *b) < 0; });
+    // The strip, once it exists, rebuilds its table and selects its first cell; the new
+    // first slide becomes current either way, also when the first cell was selected before.
+    SetCurIdx(GetMediaCount() > 0 ? 1 : 0);
 }
 
 void CImageTrack::Save(LStream& stream) const

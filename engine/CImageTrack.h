@@ -5,12 +5,17 @@
 #include "engine/CImageMedia.h"
 #include "engine/CImageMediaComparator.h"
 #include "files/FSSpec.h"
+#include "framework/StDialogHandler.h"
 
 #include <memory>
 #include <vector>
 
 class CSlidaraApp;
+class LProgressBar;
+class LPushButton;
+class LStaticText;
 class LStream;
+class LWindow;
 
 class CImageTrack {
 public:
@@ -47,6 +52,93 @@ public:
     // Reads the slide block of a set of the given version; slides whose files cannot be found
     // are dropped, and a damaged entry ends the block.
     virtual void Read(LStream& stream, UInt32 version, ProgressListener* progress = nullptr);
+
+    // --- List editing, current slide and progress window (CImageTrackEditing.cpp,
+    // --- CImageTrackProgress.cpp) -------------------------------------------------------------
+
+    // Title of the progress window while files are added (string list 201).
+    static constexpr SInt32 kAddingTitleIndex = 13;
+    // Message of the progress window's stop button.
+    static constexpr MessageT kStopMessage = 'stop';
+
+    // The current slide: index 0 and nullptr when there is none.
+    virtual SInt32 GetCurIdx() const { return mCurIdx; }
+    virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
+    // Makes the slide at the index current (0 or an index outside the list: none) and tells
+    // the application object.
+    virtual void SetCurIdx(SInt32 index);
+
+    // Adds the files of the folder tree (creation-date order), kept together from `at` on.
+    virtual void AddFromFolder(const FSSpec& folder, SInt32 at);
+    // Adds the files, each inserted at `at` (so they end up there in reverse order), or
+    // appended in list order for kAtEnd. Shows the progress window; its stop button ends
+    // the add and keeps what was added.
+    virtual void AddFiles(const std::vector<FSSpec>& files, SInt32 at);
+    // Adds one file without the progress window.
+    virtual void Add1File(const FSSpec& file, SInt32 at);
+    // Adds text-only slides after the current slide (or at the start when none is
+    // current), else at the end.
+    virtual void AddSlides(SInt32 count, Boolean afterCurrent);
+    // True when a slide's file is this very file (same volume, folder and name).
+    virtual Boolean IsExist(const FSSpec& file) const;
+
+    // Removes the slide at the index; returns it when deleteIt is false (a slide being moved).
+    virtual std::unique_ptr<CImageMedia> RemoveMedia(SInt32 index, Boolean deleteIt);
+    // Removes the slides at the ascending indices (as they were before the call); returns them
+    // in list order when deleteIt is false.
+    virtual std::vector<std::unique_ptr<CImageMedia>> RemoveMedia(const std::vector<SInt32>& indices,
+                                                                  Boolean deleteIt);
+    // Removes and deletes the current slide; its former index, 0 when there was none.
+    virtual SInt32 RemoveCurMedia();
+
+    // (0, 0, widest poster width, highest poster height) over all slides.
+    virtual void GetBiggestMediaSize(Rect& r) const;
+    // The nearest unscored slide before (after) the index; 0 when there is none.
+    virtual SInt32 FindPrevNotScoredSlide(SInt32 index) const;
+    virtual SInt32 FindNextNotScoredSlide(SInt32 index) const;
+
+    // The progress window of long operations. It is shown only while the framework's
+    // application runs; without one (tools, tests without a screen) the calls do nothing
+    // and DoProgressWindow answers msg_Nothing.
+    virtual LWindow* OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop);
+    virtual MessageT DoProgressWindow(const FSSpec& file, SInt32 i);
+    virtual MessageT DoProgressWindow(SInt32 i);
+    virtual void CloseProgressWindow();
+
+    // Shows the reading of a set in the progress window of the application's slide set
+    // (the one being read into).
+    class ProgressWindowListener : public ProgressListener {
+    public:
+        explicit ProgressWindowListener(CSlidaraApp* app) : mApp(app) {}
+        void Open(SInt32 total, SInt32 titleIndex, Boolean canStop) override;
+        void Step(const FSSpec& file, SInt32 i) override;
+        void Close() override;
+
+    private:
+        CSlidaraApp* mApp;
+    };
+
+private:
+    void AddFileList(const std::vector<FSSpec>& files, SInt32 at, Boolean keepTogether);
+    std::size_t PrefetchFrom(const std::vector<FSSpec>& files, std::size_t from, std::size_t upTo) const;
+    void EndAdding(SInt32 countBefore);
+    // Appends or inserts a new slide for the file; false when the file is skipped.
+    Boolean AddNewSlide(const FSSpec& file, SInt32 at);
+    void SlidesAdded();
+    void ForgetCurrentIf(const CImageMedia* removed);
+    void SyncCurIdx();
+    void SetProgressPath(const FSSpec& file);
+
+    SInt32 mCurIdx = 0;
+    CImageMedia* mCurMedia = nullptr;
+    std::unique_ptr<StDialogHandler> mProgress;
+    LStaticText* mProgressPath = nullptr;
+    LStaticText* mProgressNumber = nullptr;
+    LProgressBar* mProgressBar = nullptr;
+    LPushButton* mProgressStop = nullptr;
+    SInt32 mProgressTotal = 0;
+
+    // --- end of list editing ------------------------------------------------------------------
 
 private:
     [[maybe_unused]] CSlidaraApp* mApp;   // called back by the show and the list editing

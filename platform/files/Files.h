@@ -95,7 +95,7 @@ OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& f
 // Full path as text ("/home/me/Pictures/a.jpg"), UTF-8.
 OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath);
 
-// The bridge to Linux paths for platform code. FSpGetPath gives nothing when the spec's
+// The bridge to Linux paths for platform code. FSpGetPath gives nothing when the FSSpec's
 // folder is unknown or its name cannot be a Linux name; the file itself need not exist.
 std::optional<std::filesystem::path> FSpGetPath(const FSSpec& spec);
 // fnfErr when the path does not exist (spec is still filled when its folder exists).
@@ -117,6 +117,26 @@ SInt64 FSpResourceForkLength(const FSSpec& spec);
 // when the destination's file system lacks the space.
 OSErr FSpFileCopy(const FSSpec& source, const FSSpec& destFolder, const Str255* copyName,
                   Boolean preflight = true);
+
+// Data forks opened by reference number, for code that reads and writes a file piecewise.
+// Positions and lengths are 32-bit, as the callers keep them.
+enum : SInt16 {
+    fsAtMark = 0,
+    fsFromStart = 1,
+    fsFromLEOF = 2,
+    fsFromMark = 3,
+};
+// rfNumErr for an unknown reference number throughout.
+OSErr FSpOpenDF(const FSSpec& spec, SInt8 permission, SInt16* refNum);
+OSErr FSClose(SInt16 refNum);
+// count returns what was done; eofErr when reading reaches the end.
+OSErr FSRead(SInt16 refNum, SInt32* count, void* buffer);
+OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffer);
+// A position past the end gives eofErr and the end; before the start, posErr.
+OSErr SetFPos(SInt16 refNum, SInt16 posMode, SInt32 posOffset);
+OSErr GetFPos(SInt16 refNum, SInt32* position);
+OSErr SetEOF(SInt16 refNum, SInt32 length);
+OSErr GetEOF(SInt16 refNum, SInt32* length);
 
 // A file system reference: here the item's path.
 struct FSRef {

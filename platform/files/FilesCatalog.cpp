@@ -32,7 +32,7 @@ OSErr RequestedItem(CInfoPBRec& pb, std::filesystem::path& item, SInt32& parentI
         if (static_cast<std::size_t>(pb.ioFDirIndex) > items->size())
             return fnfErr;
         item = folder / (*items)[static_cast<std::size_t>(pb.ioFDirIndex - 1)];
-        parentID = pb.ioDirID;
+        parentID = pb.ioDirID == fsRtParID ? CDirectoryCatalogue::Instance().IDForFolder(folder) : pb.ioDirID;
         return noErr;
     }
     const bool folderItself = pb.ioFDirIndex < 0 || pb.ioName.IsEmpty();

@@ -34,6 +34,8 @@ constexpr Mapping kMappings[] = {
     {"3gp", 'MooV', kUnknownCreator}, {"mts", 'MooV', kUnknownCreator}, {"m2ts", 'MooV', kUnknownCreator},
     {"mpg", 'MPEG', kUnknownCreator}, {"mpeg", 'MPEG', kUnknownCreator}, {"m1v", 'MPEG', kUnknownCreator},
     {"vob", 'MPEG', kUnknownCreator}, {"avi", 'VfW ', kUnknownCreator}, {"dv", 'dvc!', kUnknownCreator},
+    {"ogv", 'MooV', kUnknownCreator}, {"flv", 'MooV', kUnknownCreator}, {"ts", 'MPEG', kUnknownCreator},
+    {"m2v", 'MPEG', kUnknownCreator}, {"wmv", 'VfW ', kUnknownCreator}, {"asf", 'VfW ', kUnknownCreator},
     // Sounds
     {"aif", 'AIFF', kUnknownCreator}, {"aiff", 'AIFF', kUnknownCreator}, {"aifc", 'AIFC', kUnknownCreator},
     {"wav", 'WAVE', kUnknownCreator}, {"mp3", 'MPG3', kUnknownCreator}, {"m4a", 'M4A ', kUnknownCreator},

@@ -27,12 +27,9 @@ LBevelButton::EBehavior BehaviorOf(const LLayoutData& data)
 } // namespace
 
 LBevelButton::LBevelButton(const LLayoutData& data)
-    : LControl(data), mButton(new QToolButton), mBehavior(BehaviorOf(data)),
-      mItems(data.GetStrings("items"))
+    : LControl(data, 0, BehaviorOf(data) == EBehavior::Push ? 0 : 1), mButton(new QToolButton),
+      mBehavior(BehaviorOf(data)), mItems(data.GetStrings("items"))
 {
-    mMinValue = 0;
-    mMaxValue = mBehavior == EBehavior::Push ? 0 : 1;
-    mValue = std::clamp(mValue, mMinValue, mMaxValue);
     mButton->setText(UQt::ToQString(data.GetString("title")));
     mButton->setFont(UQt::LayoutFont(data, mButton->font()));
     const QIcon icon = UQt::PictureIcon(data, "picture");

@@ -6,21 +6,21 @@
 
 #include <QCheckBox>
 
-#include <algorithm>
 
-LCheckBox::LCheckBox(const LLayoutData& data) : LControl(data), mBox(new QCheckBox)
+LCheckBox::LCheckBox(const LLayoutData& data) : LControl(data, 0, 1), mBox(new QCheckBox)
 {
-    mMinValue = 0;
-    mMaxValue = 2;
-    mValue = std::clamp(mValue, 0, 2);
     mBox->setText(UQt::ToQString(data.GetString("title")));
     mBox->setFont(UQt::LayoutFont(data, mBox->font()));
     mBox->setTristate(false);
     LCheckBox::ValueToWidget();
-    QObject::connect(mBox, &QCheckBox::clicked, [this](bool checked) {
-        UEventLoopGuard::Run([this, checked] { UserChangedValue(checked ? 1 : 0); });
-    });
+    QObject::connect(mBox, &QCheckBox::clicked,
+                     [this] { UEventLoopGuard::Run([this] { HotSpotResult(1); }); });
     SetWidget(mBox);
+}
+
+void LCheckBox::HotSpotResult(SInt16)
+{
+    UserChangedValue(mValue == 1 ? 0 : 1);
 }
 
 void LCheckBox::ValueToWidget()

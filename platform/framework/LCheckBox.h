@@ -1,4 +1,4 @@
-// A check box: value 1 (on), 0 (off) or 2 (mixed); a click toggles between on and off.
+// A check box: value 1 (on) or 0 (off) ("max": 2 allows 2, mixed); a click toggles it.
 #pragma once
 
 #include "framework/LControl.h"
@@ -10,6 +10,9 @@ public:
     static constexpr ClassIDT class_ID = 'chbx';
 
     explicit LCheckBox(const LLayoutData& data);
+
+    // A click: on becomes off, off (or mixed) becomes on.
+    void HotSpotResult(SInt16 hotSpot) override;
 
 protected:
     void ValueToWidget() override;

@@ -18,6 +18,8 @@ public:
     MessageT GetValueMessage() const { return mValueMessage; }
 
 protected:
+    // Qt disables what an unchecked box holds; here the panes keep their own state.
+    void FinishCreateSelf() override { ShowValue(); }
     std::string GetDescriptorSelf() const override;
     void SetDescriptorSelf(std::string_view text) override;
 

@@ -12,10 +12,10 @@
 
 LControl::LControl() = default;
 
-LControl::LControl(const LLayoutData& data)
+LControl::LControl(const LLayoutData& data, SInt32 defaultMin, SInt32 defaultMax)
     : LPane(data),
-      mMinValue(data.GetInt("min", 0, -0x7FFFFFFF)),
-      mMaxValue(data.GetInt("max", 0, -0x7FFFFFFF)),
+      mMinValue(data.GetInt("min", defaultMin, -0x7FFFFFFF)),
+      mMaxValue(data.GetInt("max", defaultMax, -0x7FFFFFFF)),
       mValueMessage(static_cast<MessageT>(data.GetCode("message", FourCharCode(mPaneID))))
 {
     if (mMaxValue < mMinValue)

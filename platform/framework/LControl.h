@@ -16,8 +16,8 @@ public:
     static constexpr ClassIDT class_ID = 'cntl';
 
     LControl();
-    // Reads "value", "min", "max" and "message" (the pane ID when absent).
-    explicit LControl(const LLayoutData& data);
+    // Reads "value", "min", "max" (defaults as given) and "message" (the pane ID when absent).
+    explicit LControl(const LLayoutData& data, SInt32 defaultMin = 0, SInt32 defaultMax = 0);
 
     SInt32 GetValue() const override { return mValue; }
     // Clamps to min..max; a change updates the control and broadcasts the value message.

@@ -67,3 +67,8 @@ Boolean LDialogBox::HandleKeyPress(const EventRecord& keyEvent)
     SimulateButtonPress(button);
     return true;
 }
+
+void LDialogBox::AttemptClose()
+{
+    SimulateButtonPress(GetCancelButton());
+}

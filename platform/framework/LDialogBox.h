@@ -18,6 +18,8 @@ public:
     void SetCancelButton(PaneIDT id) { mCancelID = id; }
 
     Boolean HandleKeyPress(const EventRecord& keyEvent) override;
+    // The close box answers as the cancel button does; the dialog's handler closes it.
+    void AttemptClose() override;
 
 private:
     PaneIDT mDefaultID;

@@ -9,11 +9,8 @@
 #include <algorithm>
 
 LDisclosureTriangle::LDisclosureTriangle(const LLayoutData& data)
-    : LControl(data), mButton(new QToolButton)
+    : LControl(data, 0, 1), mButton(new QToolButton)
 {
-    mMinValue = 0;
-    mMaxValue = 1;
-    mValue = std::clamp(mValue, 0, 1);
     mButton->setAutoRaise(true);
     mButton->setText(UQt::ToQString(data.GetString("title")));
     mButton->setToolButtonStyle(mButton->text().isEmpty() ? Qt::ToolButtonIconOnly

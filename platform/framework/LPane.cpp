@@ -5,6 +5,7 @@
 #include "framework/LPaneWidget.h"
 #include "framework/LView.h"
 #include "framework/LWindow.h"
+#include "quickdraw/Cursors.h"
 
 LPane::LPane() : mWidget(new LPaneWidget(this)) {}
 
@@ -242,7 +243,8 @@ void LPane::Click(SMouseDownEvent& event)
 
 void LPane::AdjustMouse(Point, const EventRecord& event)
 {
-    ExecuteAttachments(msg_AdjustCursor, const_cast<EventRecord*>(&event));
+    if (ExecuteAttachments(msg_AdjustCursor, const_cast<EventRecord*>(&event)))
+        UCursor::SetArrow();
 }
 
 LPane* LPane::FindDeepSubPaneContaining(SInt32 h, SInt32 v)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class LPane;
+struct DragRecord;
 struct EventRecord;
 
 class LPaneWidget : public QWidget {
@@ -18,7 +19,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     LPane* mPane;
+    DragRecord* mDrag = nullptr; // the drag over the pane, between enter and leave or drop
 };

@@ -55,4 +55,3 @@ bool LPeriodical::IsRepeating() const { return Contains(Repeaters(), this); }
 void LPeriodical::DevoteTimeToIdlers(const EventRecord& event) { Devote(Idlers(), event); }
 void LPeriodical::DevoteTimeToRepeaters(const EventRecord& event) { Devote(Repeaters(), event); }
 
-bool LPeriodical::HasPeriodicals() { return !Idlers().empty() || !Repeaters().empty(); }

@@ -24,5 +24,4 @@ public:
 
     static void DevoteTimeToIdlers(const EventRecord& event);
     static void DevoteTimeToRepeaters(const EventRecord& event);
-    static bool HasPeriodicals();
 };

@@ -6,20 +6,22 @@
 
 #include <QRadioButton>
 
-#include <algorithm>
 
-LRadioButton::LRadioButton(const LLayoutData& data) : LControl(data), mButton(new QRadioButton)
+LRadioButton::LRadioButton(const LLayoutData& data)
+    : LControl(data, 0, 1), mButton(new QRadioButton)
 {
-    mMinValue = 0;
-    mMaxValue = 1;
-    mValue = std::clamp(mValue, 0, 1);
     mButton->setAutoExclusive(false); // groups are kept by LRadioGroupView
     mButton->setText(UQt::ToQString(data.GetString("title")));
     mButton->setFont(UQt::LayoutFont(data, mButton->font()));
     LRadioButton::ValueToWidget();
     QObject::connect(mButton, &QRadioButton::clicked,
-                     [this] { UEventLoopGuard::Run([this] { UserChangedValue(1); }); });
+                     [this] { UEventLoopGuard::Run([this] { HotSpotResult(1); }); });
     SetWidget(mButton);
+}
+
+void LRadioButton::HotSpotResult(SInt16)
+{
+    UserChangedValue(1);
 }
 
 void LRadioButton::ValueToWidget() { mButton->setChecked(mValue != 0); }

@@ -12,6 +12,8 @@ public:
 
     explicit LRadioButton(const LLayoutData& data);
 
+    void HotSpotResult(SInt16 hotSpot) override;
+
 protected:
     void ValueToWidget() override;
     std::string GetDescriptorSelf() const override;

@@ -2,6 +2,8 @@
 
 #include "framework/LLayoutData.h"
 #include "framework/UEventLoopGuard.h"
+#include "quickdraw/QDDrawing.h"
+#include "quickdraw/StColorPenState.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -111,4 +113,16 @@ void LScrollerView::BarMoved()
     const SInt32 h = mHorizontal != nullptr ? mHorizontal->value() : pos.h;
     const SInt32 v = mVertical != nullptr ? mVertical->value() : pos.v;
     mScrollingView->ScrollImageTo(h, v, true);
+}
+
+void LScrollerView::DrawSelf()
+{
+    const StColorPenState saved;
+    StColorPenState::Normalize();
+    const RGBColor gray{0x9C9C, 0x9C9C, 0x9C9C};
+    const RGBColor white{0xFFFF, 0xFFFF, 0xFFFF};
+    RGBForeColor(&white);
+    PaintRect(mFrame);
+    RGBForeColor(&gray);
+    FrameRect(mFrame);
 }

@@ -18,6 +18,8 @@ public:
     void InstallView(LView* scrollingView);
     void AdjustScrollBars();
     void ScrollingViewDied(LView* view);
+    // A thin frame around the scrolled area.
+    void DrawSelf() override;
 
 protected:
     void FinishCreateSelf() override;

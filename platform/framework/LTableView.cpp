@@ -9,11 +9,17 @@
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/Regions.h"
 #include "quickdraw/StColorPenState.h"
+#include "toolbox/LException.h"
 
 #include <QApplication>
 #include <QPalette>
 
 #include <algorithm>
+
+namespace {
+// Most cell data a layout's table may ask for.
+constexpr SInt64 kMaxLayoutTableBytes = SInt64(16) << 20;
+} // namespace
 
 LTableView::LTableView()
     : mGeometry(std::make_unique<LTableMonoGeometry>(this, 100, 16)),
@@ -30,10 +36,13 @@ LTableView::LTableView(const LLayoutData& data) : LView(data)
         mSelector = std::make_unique<LTableMultiSelector>(this);
     else
         mSelector = std::make_unique<LTableSingleSelector>(this);
-    if (const SInt32 size = data.GetInt("dataSize", 0, 0, 4096))
-        mStorage = std::make_unique<LTableArrayStorage>(this, UInt32(size));
     const SInt32 cols = data.GetInt("cols", 0, 0, 10000);
     const SInt32 rows = data.GetInt("rows", 0, 0, 10000);
+    const SInt32 size = data.GetInt("dataSize", 0, 0, 4096);
+    if (SInt64(rows) * cols * std::max(size, 1) > kMaxLayoutTableBytes)
+        Throw_(err_NilPointer, "layout: " + data.Describe() + ": the table is too large");
+    if (size > 0)
+        mStorage = std::make_unique<LTableArrayStorage>(this, UInt32(size));
     InsertCols(UInt32(cols), 0, nullptr, 0, false);
     InsertRows(UInt32(rows), 0, nullptr, 0, false);
 }

@@ -244,6 +244,8 @@ void LWindow::Select()
 {
     mFrameWidget->raise();
     mFrameWidget->activateWindow();
+    if (mFrameWidget->focusWidget() == nullptr)
+        mWidget->setFocus(); // keys reach the command chain through the content
     WindowActivated(true);
 }
 
@@ -321,6 +323,7 @@ void LWindow::UpdatePort()
         p.fillRect(ToQRect(mFrame), Qt::transparent);
     }
     GrafPtr savedPort = GetQDPort();
+    ToQRegion(&mUpdateArea) = area;
     mUpdating = true;
     try {
         Draw();
@@ -341,8 +344,15 @@ bool LWindow::FocusPane(const LPane& pane)
         return false;
     SetPort(mPort.get());
     SetOrigin(0, 0);
-    ClipRect(revealed);
-    return true;
+    if (!mUpdating) {
+        ClipRect(revealed);
+        return true;
+    }
+    // An update draws only what it cleared: what lies outside stays as it was.
+    MacRegion clip;
+    ToQRegion(&clip) = ToQRegion(&mUpdateArea) & ToQRect(revealed);
+    SetClip(&clip);
+    return !ToQRegion(&clip).isEmpty();
 }
 
 void LWindow::PresentPort(const Rect* portRect)

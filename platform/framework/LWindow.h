@@ -105,6 +105,7 @@ private:
     std::string mTitle;
     std::unique_ptr<GrafPort> mPort;
     MacRegion mInvalid;
+    MacRegion mUpdateArea; // what an update redraws, while it runs
     Rect mUserBounds{};
     QWidget* mFrameWidget = nullptr;
     bool mWindowActive = false;

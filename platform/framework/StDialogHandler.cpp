@@ -83,7 +83,6 @@ MessageT StDialogHandler::DoDialog()
 
 MessageT StDialogHandler::DoDialogPass(bool& gotEvent, EventRecord& event)
 {
-    mMessage = msg_Nothing;
     event = EventRecord{};
     gotEvent = false;
     if (!TakeScriptedAction()) {
@@ -94,7 +93,11 @@ MessageT StDialogHandler::DoDialogPass(bool& gotEvent, EventRecord& event)
     if (!gotEvent)
         LPeriodical::DevoteTimeToIdlers(event);
     LPeriodical::DevoteTimeToRepeaters(event);
-    return mMessage;
+    // A message that came between two passes (Qt delivered the click meanwhile) counts for
+    // this pass.
+    const MessageT message = mMessage;
+    mMessage = msg_Nothing;
+    return message;
 }
 
 bool StDialogHandler::TakeScriptedAction()

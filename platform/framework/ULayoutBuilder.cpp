@@ -33,21 +33,28 @@ LWindow* ULayoutBuilder::BuildWindow(const LLayoutData& layout, LCommander* supe
     std::unique_ptr<LWindow> owner(window);
     window->SetSuperCommander(super);
     BuildAttachments(layout, window);
-    BuildPanes(layout.GetObjects("panes"), window);
+    std::size_t budget = kMaxLayoutPanes;
+    for (const LLayoutData& data : layout.GetObjects("panes"))
+        BuildPane(data, window, 1, budget);
     FinishPanes(window);
     return owner.release();
 }
 
 void ULayoutBuilder::BuildPanes(const std::vector<LLayoutData>& panes, LView* into)
 {
+    std::size_t budget = kMaxLayoutPanes;
     for (const LLayoutData& data : panes)
-        BuildPane(data, into, 1);
+        BuildPane(data, into, 1, budget);
 }
 
-LPane* ULayoutBuilder::BuildPane(const LLayoutData& data, LView* super, int depth)
+LPane* ULayoutBuilder::BuildPane(const LLayoutData& data, LView* super, int depth,
+                                 std::size_t& budget)
 {
     if (depth > kMaxLayoutDepth)
         Throw_(err_NilPointer, "layout: panes nested too deeply");
+    if (budget == 0)
+        Throw_(err_NilPointer, "layout: more than " + std::to_string(kMaxLayoutPanes) + " panes");
+    --budget;
     const ClassIDT id = ClassOf(data);
     std::unique_ptr<LPane> pane(URegistrar::CreatePane(id, data));
     if (!pane)
@@ -63,7 +70,7 @@ LPane* ULayoutBuilder::BuildPane(const LLayoutData& data, LView* super, int dept
         if (view == nullptr)
             Throw_(err_NilPointer, "layout: " + data.Describe() + " holds panes but is no view");
         for (const LLayoutData& sub : subs)
-            BuildPane(sub, view, depth + 1);
+            BuildPane(sub, view, depth + 1, budget);
     }
     return placed;
 }

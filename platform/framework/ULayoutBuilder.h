@@ -3,7 +3,11 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <cstddef>
 #include <vector>
+
+// Most panes one layout (or one panel) may build: each is a Qt widget.
+constexpr std::size_t kMaxLayoutPanes = 4000;
 
 class LAttachable;
 class LCommander;
@@ -21,6 +25,6 @@ public:
     static void FinishPanes(LPane* root);
 
 private:
-    static LPane* BuildPane(const LLayoutData& data, LView* super, int depth);
+    static LPane* BuildPane(const LLayoutData& data, LView* super, int depth, std::size_t& budget);
     static void BuildAttachments(const LLayoutData& data, LAttachable* host);
 };

@@ -3,6 +3,7 @@
 #include "media/ImageLimits.h"
 #include "media/GraphicsImport.h"
 #include "media/JpegDecoder.h"
+#include "media/ImagePrefetch.h"
 
 #include <QImageReader>
 #include <QTransform>
@@ -196,8 +197,11 @@ OSErr GraphicsImporter::Render(Rendered& out) const
                                     double(kMaxCoordinate) / std::max(width, height)});
     const QSize drawn(std::max(1, int(std::lround(width * reduce))), std::max(1, int(std::lround(height * reduce))));
     QImage image;
-    if (const OSErr err = DecodeOriented(drawn, image); err != noErr)
-        return err;
+    // A picture decoded ahead on a worker thread (ImagePrefetch) is taken as it is.
+    if (!ImagePrefetch::Take(mPath, drawn.width(), drawn.height(), image)) {
+        if (const OSErr err = DecodeOriented(drawn, image); err != noErr)
+            return err;
+    }
     if (image.size() != drawn)
         image = image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const auto& m = mMatrix.matrix;

@@ -1,18 +1,18 @@
 #include "quickdraw/Cursors.h"
 
+#include "quickdraw/QDInternal.h"
 #include "resources/Resources.h"
 
-#include <QBitmap>
-#include <QBuffer>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
+#include <QPixmap>
 
+// Kept as an image: a QCursor can only be made once a GUI application exists.
 class CursorImage {
 public:
-    explicit CursorImage(QCursor c) : cursor(std::move(c)) {}
-    QCursor cursor;
+    CursorImage(QImage i, QPoint hot) : image(std::move(i)), hotSpot(hot) {}
+    QImage image;
+    QPoint hotSpot;
 };
 
 namespace {
@@ -35,7 +35,7 @@ CursorState& State()
     return state;
 }
 
-QCursor CursorFromRecord(const Cursor& c)
+CursHandle CursorFromRecord(const Cursor& c)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y) {
@@ -45,7 +45,7 @@ QCursor CursorFromRecord(const Cursor& c)
             image.setPixel(x, y, black ? 0xFF000000 : opaque ? 0xFFFFFFFF : 0x00000000);
         }
     }
-    return QCursor(QPixmap::fromImage(image), c.hotSpot.h, c.hotSpot.v);
+    return std::make_shared<CursorImage>(std::move(image), QPoint(c.hotSpot.h, c.hotSpot.v));
 }
 
 UInt16 U16(const UInt8* p)
@@ -66,13 +66,7 @@ Cursor ReadRecord(const UInt8* p)
 
 CursHandle FromPNG(const UInt8* data, std::size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    const QSize s = reader.size();
-    if (!s.isValid() || s.width() > kMaxCursorSide || s.height() > kMaxCursorSide)
-        return nullptr;
-    const QImage image = reader.read();
+    const QImage image = QD::ReadImageData(data, size, kMaxCursorSide);
     if (image.isNull())
         return nullptr;
     int h = image.width() / 2;
@@ -82,7 +76,7 @@ CursHandle FromPNG(const UInt8* data, std::size_t size)
         h = std::clamp(hot[0].trimmed().toInt(), 0, image.width() - 1);
         v = std::clamp(hot[1].trimmed().toInt(), 0, image.height() - 1);
     }
-    return std::make_shared<CursorImage>(QCursor(QPixmap::fromImage(image), h, v));
+    return std::make_shared<CursorImage>(image, QPoint(h, v));
 }
 
 // Shows what the state says, when there is an application to show it in.
@@ -91,9 +85,11 @@ void Apply()
     CursorState& s = State();
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    const QCursor cursor = s.hideLevel < 0 || s.obscured ? QCursor(Qt::BlankCursor)
-                           : s.shown                    ? s.shown->cursor
-                                                        : QCursor(Qt::ArrowCursor);
+    QCursor cursor(Qt::ArrowCursor);
+    if (s.hideLevel < 0 || s.obscured)
+        cursor = QCursor(Qt::BlankCursor);
+    else if (s.shown)
+        cursor = QCursor(QPixmap::fromImage(s.shown->image), s.shown->hotSpot.x(), s.shown->hotSpot.y());
     if (s.overridden) {
         QGuiApplication::changeOverrideCursor(cursor);
     } else {
@@ -119,15 +115,14 @@ CursHandle Load(ResType type, ResIDT id)
 
 CursHandle NewCursorFromData(const UInt8* data, std::size_t size)
 {
-    static constexpr UInt8 kPNG[] = {0x89, 'P', 'N', 'G'};
     if (!data)
         return nullptr;
-    if (size >= 4 && std::equal(std::begin(kPNG), std::end(kPNG), data))
+    if (QD::IsPNG(data, size))
         return FromPNG(data, size);
     if (size == kCursRecordSize)
-        return std::make_shared<CursorImage>(CursorFromRecord(ReadRecord(data)));
+        return CursorFromRecord(ReadRecord(data));
     if (size >= kCrsrOneBitOffset + kCursRecordSize)
-        return std::make_shared<CursorImage>(CursorFromRecord(ReadRecord(data + kCrsrOneBitOffset)));
+        return CursorFromRecord(ReadRecord(data + kCrsrOneBitOffset));
     return nullptr;
 }
 
@@ -137,7 +132,7 @@ CCrsrHandle GetCCursor(ResIDT id) { return Load('crsr', id); }
 void SetCursor(const Cursor* cursor)
 {
     if (cursor)
-        Show(std::make_shared<CursorImage>(CursorFromRecord(*cursor)), 0);
+        Show(CursorFromRecord(*cursor), 0);
 }
 
 void SetCursor(const CursHandle& cursor) { Show(cursor, 0); }

@@ -22,7 +22,7 @@ constexpr UInt16 kDirectPixelType = 16;
 constexpr Fixed k72dpi = 72 << 16;
 
 // Refused sizes: a side beyond this, or more decoded pixels than this in all.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = kMaxCoordinate;
 constexpr Size kMaxPixels = Size(64) << 20;
 
 class Writer {
@@ -145,12 +145,15 @@ QImage ReadPixels(Reader& in, const PixMapHeader& pm, Size& budget)
     Check(pm.rowBytes >= width * 4 || (pm.packType == 2 && pm.rowBytes >= width * 3));
     budget -= Size(width) * height;
     Check(budget >= 0, memFullErr);
-    // Every row needs at least one byte of input; refuse before allocating.
-    Check(in.Left() >= std::size_t(height));
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    Check(!image.isNull(), memFullErr);
     const bool unpacked = pm.rowBytes < 8 || pm.packType == 1 || pm.packType == 2;
     const int cmp = pm.cmpCount;
+    // The rows must be there before their pixels are allocated: a packed row takes at least
+    // two bytes for every 128 bytes it gives, besides its count.
+    const std::size_t rowInput = unpacked ? std::size_t(pm.rowBytes)
+                                          : (pm.rowBytes > 250 ? 2 : 1) + 2 * ((std::size_t(width) * cmp + 127) / 128);
+    Check(in.Left() / std::size_t(height) >= rowInput);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    Check(!image.isNull(), memFullErr);
     std::vector<UInt8> row(std::size_t(width) * std::size_t(cmp));
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -59,7 +59,7 @@ PicHandle ClosePicture()
     return pic;
 }
 
-void DrawPicture(PicHandle pic, const Rect& dst)
+void DrawPicture(const Picture* pic, const Rect& dst)
 {
     if (!pic || EmptyRect(dst))
         return;

@@ -34,13 +34,15 @@ struct PictureDeleter {
 };
 using UniquePicture = std::unique_ptr<Picture, PictureDeleter>;
 
-// Starts recording a picture of the given frame on the current port; the pen is hidden
-// until ClosePicture, which returns the picture (nullptr when none was open).
+// Starts recording a picture of the given frame on the current port: until ClosePicture, what
+// is drawn on the port goes into the picture instead. ClosePicture returns the picture that
+// OpenPicture returned (nullptr when none was open); OpenPicture gives nullptr for an empty
+// frame or when memory runs out.
 PicHandle OpenPicture(const Rect& frame);
 PicHandle ClosePicture();
 // Draws the picture scaled from its frame into dst on the current port, clipped; parts the
 // picture never drew leave the port as it was.
-void DrawPicture(PicHandle pic, const Rect& dst);
+void DrawPicture(const Picture* pic, const Rect& dst);
 void KillPicture(PicHandle pic);
 Rect* QDGetPictureBounds(PicHandle pic, Rect* frame);
 // A new picture with the same frame and pixels.

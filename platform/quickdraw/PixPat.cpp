@@ -3,8 +3,6 @@
 #include "quickdraw/QDInternal.h"
 #include "resources/Resources.h"
 
-#include <QBuffer>
-#include <QImageReader>
 
 struct PixPat::Impl {
     QImage tile;
@@ -92,26 +90,14 @@ QImage TileFromPixMap(const Reader& in, std::size_t map, std::size_t pixels)
     return tile;
 }
 
-QImage TileFromImageData(const UInt8* data, std::size_t size)
-{
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    const QSize s = reader.size();
-    if (!s.isValid() || s.width() > kMaxTile || s.height() > kMaxTile)
-        return {};
-    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 } // namespace
 
 PixPatHandle NewPixPatFromData(const UInt8* data, std::size_t size)
 {
-    static constexpr UInt8 kPNG[] = {0x89, 'P', 'N', 'G'};
     auto pat = std::make_shared<PixPat>();
     QImage& tile = pat->GetImpl().tile;
-    if (size >= 4 && std::equal(std::begin(kPNG), std::end(kPNG), data)) {
-        tile = TileFromImageData(data, size);
+    if (QD::IsPNG(data, size)) {
+        tile = QD::ReadImageData(data, size, kMaxTile).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     } else {
         const Reader in(data, size);
         if (!in.Has(0, 28))

@@ -5,7 +5,6 @@
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/Regions.h"
 
-#include <QPainterPath>
 
 namespace {
 
@@ -20,20 +19,6 @@ Pattern MakePattern(UInt8 even, UInt8 odd)
 GrafPort& Port()
 {
     return CurrentPort();
-}
-
-QRegion OvalPixels(const QRect& r)
-{
-    return r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse);
-}
-
-QRegion RoundRectPixels(const QRect& r, SInt16 ovalWidth, SInt16 ovalHeight)
-{
-    if (r.isEmpty())
-        return {};
-    QPainterPath path;
-    path.addRoundedRect(r, ovalWidth / 2.0, ovalHeight / 2.0);
-    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 // The inside of a shape, shrunk by the pen size, for framing.
@@ -254,30 +239,30 @@ void FillRect(const Rect& r, const Pattern* pat) { PaintWith(QRegion(Pixels(r)),
 void FrameOval(const Rect& r)
 {
     const QRect px = Pixels(r);
-    FrameShape(OvalPixels(px), OvalPixels(PenInset(px)));
+    FrameShape(QD::OvalRegion(px), QD::OvalRegion(PenInset(px)));
 }
 
-void PaintOval(const Rect& r) { PenPaint(OvalPixels(Pixels(r))); }
-void EraseOval(const Rect& r) { PaintWith(OvalPixels(Pixels(r)), patCopy, QD::BackSource(Port())); }
-void InvertOval(const Rect& r) { PaintWith(OvalPixels(Pixels(r)), patXor, PatternSource(&GetQDGlobalsBlack())); }
+void PaintOval(const Rect& r) { PenPaint(QD::OvalRegion(Pixels(r))); }
+void EraseOval(const Rect& r) { PaintWith(QD::OvalRegion(Pixels(r)), patCopy, QD::BackSource(Port())); }
+void InvertOval(const Rect& r) { PaintWith(QD::OvalRegion(Pixels(r)), patXor, PatternSource(&GetQDGlobalsBlack())); }
 
 void FrameRoundRect(const Rect& r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
     const QRect px = Pixels(r);
     const PenState& pen = Port().pen;
-    FrameShape(RoundRectPixels(px, ovalWidth, ovalHeight),
-               RoundRectPixels(PenInset(px), SInt16(ovalWidth - 2 * pen.pnSize.h),
+    FrameShape(QD::RoundRectRegion(px, ovalWidth, ovalHeight),
+               QD::RoundRectRegion(PenInset(px), SInt16(ovalWidth - 2 * pen.pnSize.h),
                                SInt16(ovalHeight - 2 * pen.pnSize.v)));
 }
 
 void PaintRoundRect(const Rect& r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
-    PenPaint(RoundRectPixels(Pixels(r), ovalWidth, ovalHeight));
+    PenPaint(QD::RoundRectRegion(Pixels(r), ovalWidth, ovalHeight));
 }
 
 void EraseRoundRect(const Rect& r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
-    PaintWith(RoundRectPixels(Pixels(r), ovalWidth, ovalHeight), patCopy, QD::BackSource(Port()));
+    PaintWith(QD::RoundRectRegion(Pixels(r), ovalWidth, ovalHeight), patCopy, QD::BackSource(Port()));
 }
 
 void FrameRgn(RgnHandle rgn)

@@ -11,7 +11,8 @@ QImage ScaledPortion(const QImage& src, const QRect& srcRect, const QRect& targe
 {
     if (target.width() <= srcRect.width() && target.height() <= srcRect.height()) {
         // Shrinking: average the whole source once (no larger than the source).
-        const QImage scaled = src.copy(srcRect).scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage whole = srcRect == src.rect() ? src : src.copy(srcRect);
+        const QImage scaled = whole.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return scaled.copy(visible.translated(-target.topLeft()));
     }
     // Growing: only the visible part is made.
@@ -37,19 +38,21 @@ void CompositeImage(GrafPort& port, const QImage& image, const QRect& srcRect, c
     if (area.isEmpty())
         return;
     const QRect visible = area.boundingRect();
-    const QImage piece = ScaledPortion(image, srcRect, target, visible);
-    if (mode == ditherCopy)
-        mode = srcCopy;
-    mode = SInt16(mode & ~ditherCopy);
+    // Unscaled, the source is read in place; scaled, only its visible part is made.
+    const bool scaled = target.size() != srcRect.size();
+    const QImage piece = scaled ? ScaledPortion(image, srcRect, target, visible) : QImage();
+    const QImage& from = scaled ? piece : image;
+    const QPoint offset = scaled ? -visible.topLeft() : srcRect.topLeft() - target.topLeft();
+    mode = SInt16(mode & ~ditherCopy); // dithering is a flag; ditherCopy alone is srcCopy
     const QRgb fore = ToQRgb(port.foreColor);
     const QRgb back = ToQRgb(port.backColor);
     const QRgb weight = ToQRgb(port.opColor);
     for (const QRect& r : area) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(surface.image->scanLine(y));
-            const auto* from = reinterpret_cast<const QRgb*>(piece.constScanLine(y - visible.top())) - visible.left();
+            const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y + offset.y())) + offset.x();
             for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb s = from[x];
+                const QRgb s = source[x];
                 if (mode == srcCopy && qAlpha(s) == 255)
                     line[x] = s;
                 else
@@ -79,8 +82,9 @@ void CopyBits(const GrafPort* src, GrafPort* dst, const Rect& srcRect, const Rec
                        dstPixels.top() + int((inside.top() - srcPixels.top()) * sy),
                        std::max(1, int(inside.width() * sx)), std::max(1, int(inside.height() * sy)));
     const QRegion mask = maskRgn ? QD::LocalToPixel(*dst, ToQRegion(maskRgn)) : QRegion();
-    // Reading and writing the same pixels: read from a copy.
-    const QImage source = src == dst ? image.copy(inside) : image;
-    const QRect from = src == dst ? QRect(QPoint(0, 0), inside.size()) : inside;
+    // Reading and writing the same pixels (not into an open picture): read from a copy.
+    const bool samePixels = QD::DrawSurface(*dst).image == &image && target.intersects(inside);
+    const QImage source = samePixels ? image.copy(inside) : image;
+    const QRect from = samePixels ? QRect(QPoint(0, 0), inside.size()) : inside;
     QD::CompositeImage(*dst, source, from, target, mode, maskRgn ? &mask : nullptr);
 }

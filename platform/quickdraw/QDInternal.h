@@ -76,6 +76,12 @@ QFont PortFont(const GrafPort& port);
 } // namespace QD
 
 namespace QD {
+// An image file's pixels, when its sides are at most maxSide (checked before decoding).
+bool IsPNG(const UInt8* data, std::size_t size);
+QImage ReadImageData(const UInt8* data, std::size_t size, int maxSide);
+// The pixels of the oval and of the rounded rectangle inscribed in r.
+QRegion OvalRegion(const QRect& r);
+QRegion RoundRectRegion(const QRect& r, int ovalWidth, int ovalHeight);
 // The part of src's srcRect, scaled to target, that falls into visible (all in pixels).
 QImage ScaledPortion(const QImage& src, const QRect& srcRect, const QRect& target, const QRect& visible);
 // Draws srcRect of image into targetPixels (port pixels) of the port with a source mode,

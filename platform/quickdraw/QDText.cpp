@@ -79,18 +79,25 @@ SInt16 PortWidth(const QString& text)
     return ClampCoordinate(std::lround(Width(QD::PortFont(port), port.txFace, text)));
 }
 
-// Coverage of the text's glyphs (alpha) in a box around the baseline origin.
-QImage GlyphMask(const QFont& font, Style face, const QString& text, QRect& box)
+// The box around the baseline origin that the text's glyphs can touch.
+QRect GlyphBox(const QFont& font, Style face, const QString& text)
 {
     const QFontMetrics fm(font);
     const int width = int(std::ceil(Width(font, face, text))) + fm.height() / 2 + 3;
-    box = QRect(-2, -fm.ascent() - 2, width + 2, fm.ascent() + fm.descent() + 5);
-    QImage mask(box.size(), QImage::Format_Alpha8);
+    return QRect(-2, -fm.ascent() - 2, width + 2, fm.ascent() + fm.descent() + 5);
+}
+
+// Coverage of the text's glyphs (alpha) within part of its box (baseline origin at 0,0).
+QImage GlyphMask(const QFont& font, Style face, const QString& text, const QRect& part)
+{
+    QImage mask(part.size(), QImage::Format_Alpha8);
+    if (mask.isNull())
+        return mask;
     mask.fill(0);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(-box.topLeft());
+    painter.translate(-part.topLeft());
     if (face & (outline | shadow)) {
         QPainterPath path;
         path.addText(0, 0, font, text);
@@ -107,42 +114,57 @@ QImage GlyphMask(const QFont& font, Style face, const QString& text, QRect& box)
     return mask;
 }
 
+// srcCopy text first fills its line's cell with the background colour.
+void EraseCell(GrafPort& port, const QFont& font, QPoint atPixel, SInt16 advance)
+{
+    const QFontMetrics fm(font);
+    QD::PaintSource back = QD::BackSource(port);
+    back.pattern = Pattern{};
+    QD::PaintShape(port, QRegion(atPixel.x(), atPixel.y() - fm.ascent(), advance, fm.ascent() + fm.descent()),
+                   patCopy, back);
+}
+
+void RenderText(GrafPort& port, const QFont& font, const QString& text, SInt16 advance)
+{
+    const QD::Surface surface = QD::DrawSurface(port);
+    if (!surface.image || surface.image->isNull() || text.isEmpty() || !HasFonts())
+        return;
+    const QPoint atPixel = QD::LocalToPixel(port, port.pen.pnLoc);
+    if (port.txMode == srcCopy)
+        EraseCell(port, font, atPixel, advance);
+    const QPoint at = atPixel - surface.origin;
+    // Only the visible part of the glyphs is rendered, however large the text.
+    const QRegion area = QRegion(GlyphBox(font, port.txFace, text).translated(at)) & QD::SurfaceClip(port, surface);
+    if (area.isEmpty())
+        return;
+    const QRect part = area.boundingRect().translated(-at);
+    const QImage mask = GlyphMask(font, port.txFace, text, part);
+    if (mask.isNull())
+        return;
+    const SInt16 mode = port.txMode == srcCopy ? SInt16(srcOr) : port.txMode;
+    const QRgb fore = QD::ToQRgb(port.foreColor);
+    const QRgb back = QD::ToQRgb(port.backColor);
+    const QRgb weight = QD::ToQRgb(port.opColor);
+    const QPoint maskOrigin = at + part.topLeft();
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(surface.image->scanLine(y));
+            const uchar* cov = mask.constScanLine(y - maskOrigin.y()) - maskOrigin.x();
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (cov[x])
+                    line[x] = QD::ApplySourceMode(line[x], qRgba(0, 0, 0, cov[x]), mode, fore, back, weight);
+            }
+        }
+    }
+}
+
 void DrawQString(const QString& text)
 {
     GrafPort& port = CurrentPort();
     const QFont font = QD::PortFont(port);
     const SInt16 advance = PortWidth(text);
-    if (port.pnVisLevel >= 0 || port.GetImpl().recording) {
-        const QD::Surface surface = QD::DrawSurface(port);
-        if (surface.image && !surface.image->isNull() && !text.isEmpty() && HasFonts()) {
-            QRect box;
-            const QImage mask = GlyphMask(font, port.txFace, text, box);
-            const QPoint at = QD::LocalToPixel(port, port.pen.pnLoc) - surface.origin;
-            if (port.txMode == srcCopy) {
-                const QFontMetrics fm(font);
-                QD::PaintSource back = QD::BackSource(port);
-                back.pattern = Pattern{};
-                const QRegion cell(at.x(), at.y() - fm.ascent(), advance, fm.ascent() + fm.descent());
-                QD::PaintShape(port, cell.translated(surface.origin), patCopy, back);
-            }
-            const SInt16 mode = port.txMode == srcCopy ? SInt16(srcOr) : port.txMode;
-            const QRgb fore = QD::ToQRgb(port.foreColor);
-            const QRgb back = QD::ToQRgb(port.backColor);
-            const QRgb weight = QD::ToQRgb(port.opColor);
-            const QRegion area = QRegion(box.translated(at)) & QD::SurfaceClip(port, surface);
-            for (const QRect& r : area) {
-                for (int y = r.top(); y <= r.bottom(); ++y) {
-                    auto* line = reinterpret_cast<QRgb*>(surface.image->scanLine(y));
-                    const uchar* cov = mask.constScanLine(y - at.y() - box.top());
-                    for (int x = r.left(); x <= r.right(); ++x) {
-                        const int c = cov[x - at.x() - box.left()];
-                        if (c)
-                            line[x] = QD::ApplySourceMode(line[x], qRgba(0, 0, 0, c), mode, fore, back, weight);
-                    }
-                }
-            }
-        }
-    }
+    if (port.pnVisLevel >= 0 || port.GetImpl().recording)
+        RenderText(port, font, text, advance);
     Move(advance, 0);
 }
 

@@ -14,6 +14,24 @@ MacRegion& MacRegion::operator=(const MacRegion& other)
     return *this;
 }
 
+namespace QD {
+
+QRegion OvalRegion(const QRect& r)
+{
+    return r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse);
+}
+
+QRegion RoundRectRegion(const QRect& r, int ovalWidth, int ovalHeight)
+{
+    if (r.isEmpty())
+        return {};
+    QPainterPath path;
+    path.addRoundedRect(r, ovalWidth / 2.0, ovalHeight / 2.0);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+} // namespace QD
+
 RgnHandle NewRgn()
 {
     return new MacRegion;
@@ -47,18 +65,12 @@ void RectRgn(RgnHandle rgn, const Rect& r)
 
 void OvalRgn(RgnHandle rgn, const Rect& r)
 {
-    ToQRegion(rgn) = EmptyRect(r) ? QRegion() : QRegion(ToQRect(r), QRegion::Ellipse);
+    ToQRegion(rgn) = EmptyRect(r) ? QRegion() : QD::OvalRegion(ToQRect(r));
 }
 
 void RoundRectRgn(RgnHandle rgn, const Rect& r, SInt16 ovalWidth, SInt16 ovalHeight)
 {
-    if (EmptyRect(r)) {
-        ToQRegion(rgn) = QRegion();
-        return;
-    }
-    QPainterPath path;
-    path.addRoundedRect(ToQRect(r), ovalWidth / 2.0, ovalHeight / 2.0);
-    ToQRegion(rgn) = QRegion(path.toFillPolygon().toPolygon());
+    ToQRegion(rgn) = EmptyRect(r) ? QRegion() : QD::RoundRectRegion(ToQRect(r), ovalWidth, ovalHeight);
 }
 
 void OpenRgn()

@@ -24,7 +24,8 @@ public:
 
     // Creates the file with its Finder information (throws on error, dupFNErr included).
     void CreateNewDataFile(OSType creator, OSType fileType, ScriptCode script = smSystemScript);
-    // Opens the data fork (throws on error); returns a reference number (not a descriptor).
+    // Opens the data fork (throws on error). The number returned only tells opens apart: the
+    // File Manager's FSRead/FSWrite take the reference numbers of FSpOpenDF.
     SInt16 OpenDataFork(SInt16 permission);
     // Opens an empty temporary fork that replaces the file at CommitReplace (the file need not
     // exist yet). Throws on error.

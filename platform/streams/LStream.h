@@ -8,6 +8,7 @@
 #include "toolbox/PString.h"
 
 #include <concepts>
+#include <type_traits>
 
 enum EStreamFrom {
     streamFrom_Start = 1,

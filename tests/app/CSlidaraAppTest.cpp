@@ -318,12 +318,12 @@ TEST_F(SetFileFixture, EmptyNamesAndFoldersAreNotFiles)
 TEST_F(SetFileFixture, MissingMasterSlideIsForgotten)
 {
     GoldenBytes file = SetStart().AppendZeros(4);
-    file.U16(84, 0xFFFF).U32(86, 999999).Str(90, "master.jpg");
+    file.U16(84, 0xFFFF).U32(86, 999999).Str(90, "master.png");
     ASSERT_EQ(Load(file), 0);
     EXPECT_EQ(mApp->GetMasterSlide(), nullptr);
     EXPECT_TRUE(mApp->GetShowOptions()->masterSlide.IsNone());
 
-    const FSSpec master = MakeFile("set/master.jpg");
+    const FSSpec master = MakeFile("set/master.png");
     ASSERT_EQ(Load(file), 0);   // found beside the set
     ASSERT_NE(mApp->GetMasterSlide(), nullptr);
     EXPECT_EQ(mApp->GetShowOptions()->masterSlide, master);

@@ -70,7 +70,7 @@ protected:
     FSSpec MakeFile(const std::string& relative)
     {
         FSSpec spec;
-        EXPECT_EQ(FSpFromPath(mFolder.Write(relative, std::vector<unsigned char>(16, 'p')), spec), noErr);
+        EXPECT_EQ(FSpFromPath(mFolder.Write(relative, kTinyPNG), spec), noErr);
         return spec;
     }
 

@@ -2,6 +2,7 @@
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
+#include "tests/engine/GoldenBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -297,12 +298,14 @@ protected:
 
 TEST_F(SlideFiles, SlideOfAFileReadsItsTypeSizeAndDate)
 {
-    const FSSpec spec = MakeFile("photo.jpg", 123, 3'000'000'000u);
+    FSSpec spec;
+    ASSERT_EQ(FSpFromPath(mFolder.Write("photo.png", kTinyPNG), spec), noErr);
+    ASSERT_EQ(FSpSetModDate(spec, 3'000'000'000u), noErr);
     CImageMedia slide(spec);
     EXPECT_FALSE(slide.GetTextOnly());
     EXPECT_FALSE(slide.GetUnsupported());
-    EXPECT_EQ(slide.GetType(), OSType('JPEG'));
-    EXPECT_EQ(slide.GetSize(), 123);
+    EXPECT_EQ(slide.GetType(), OSType('PNGf'));
+    EXPECT_EQ(slide.GetSize(), SInt64(kTinyPNG.size()));
     EXPECT_EQ(slide.GetDate(), 3'000'000'000u);
     EXPECT_FALSE(slide.IsMovie());
     EXPECT_TRUE(CImageMedia(MakeFile("clip.mov", 4)).IsMovie());
@@ -326,7 +329,10 @@ TEST_F(SlideFiles, SortingBySizePutsTheLargestFirstAndTiesInNameOrder)
     track.AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile("A2.jpg", 10)));
     track.AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile("c.jpg", 30)));
     track.DoSort(CImageMediaComparator::kSortBySize);
-    EXPECT_EQ(CImageMediaComparator().Compare(*track.GetMedia(3), *track.GetMedia(1)), 1);
+    CImageMediaComparator bySize;
+    bySize.SetSortKey(CImageMediaComparator::kSortBySize);
+    EXPECT_EQ(bySize.Compare(*track.GetMedia(3), *track.GetMedia(1)), 1);
+    EXPECT_EQ(bySize.Compare(*track.GetMedia(1), *track.GetMedia(3)), -1);
     EXPECT_EQ(NameAt(track, 1), "c.jpg");
     EXPECT_EQ(NameAt(track, 2), "A2.jpg");
     EXPECT_EQ(NameAt(track, 3), "b.jpg");

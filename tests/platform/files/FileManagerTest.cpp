@@ -1,7 +1,9 @@
 #include "FileTestSupport.h"
 #include "TempFolder.h"
 
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -169,14 +171,26 @@ TEST(FileManager, WholeForksReadAndReplace)
     ASSERT_EQ(FSpReadDataFork(spec, data), noErr);
     EXPECT_EQ(data, (std::vector<UInt8>{9}));
 
-    // A fork that cannot be written leaves the old file whole.
-    fs::permissions(temp.Path(), fs::perms::owner_write, fs::perm_options::remove);
-    if (::access(temp.Path().c_str(), W_OK) != 0) {
-        EXPECT_NE(FSpWriteDataForkReplacing(spec, std::vector<UInt8>{7, 7}), noErr);
-        ASSERT_EQ(FSpReadDataFork(spec, data), noErr);
-        EXPECT_EQ(data, (std::vector<UInt8>{9}));
-    }
-    fs::permissions(temp.Path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(FileManager, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    TempFolder temp;
+    const FSSpec spec = SpecFor(temp.Write("keep/doc.bin", std::vector<unsigned char>(100, 'o')));
+    // Writes past 4 KB fail, as on a full disk.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const OSErr err = FSpWriteDataForkReplacing(spec, std::vector<UInt8>(10000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(err, noErr);
+    EXPECT_EQ(ReadAllBytes(temp / "keep/doc.bin"), std::vector<unsigned char>(100, 'o'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp / "keep"), fs::directory_iterator()), 1);
 }
 
 TEST(FileManager, FolderForksAndSpecialFilesAreNotReadAsData)

@@ -10,6 +10,8 @@
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,16 @@ TEST_F(DialogTest, ReturnAndEscapeClickTheDefaultAndCancelButtons)
     UModalScript::PressKey('.', true);
     EXPECT_EQ(handler.DoDialog(), msg_Cancel);
     EXPECT_EQ(handler.DoDialog(), msg_Nothing); // no input: nothing happened
+}
+
+TEST_F(DialogTest, CloseBoxAndClicksBetweenPassesCount)
+{
+    StDialogHandler handler(LLayoutData::Parse(kAddSlidesDialog), nullptr);
+    handler.GetDialog()->AttemptClose(); // the close box answers Cancel; the window stays
+    EXPECT_EQ(handler.DoDialog(), msg_Cancel);
+    static_cast<QAbstractButton*>(handler.GetDialog()->FindPaneByID('ok  ')->GetWidget())->click();
+    EXPECT_EQ(handler.DoDialog(), msg_OK); // clicked before the pass: not lost
+    EXPECT_EQ(handler.DoDialog(), msg_Nothing);
 }
 
 TEST_F(DialogTest, AlertsTakeScriptedAnswersAndShowParamText)

@@ -46,6 +46,7 @@ TEST(PanesTest, TypedFetchThrowsNilPForMissingOrWrongClass)
 TEST(PanesTest, TabsSwitchPanels)
 {
     auto window = FrameworkTest::MakeWindow("AllControls.json");
+    window->Show();
     auto* tabs = window->FetchPaneByID<LTabsControl>('optb');
     auto* panels = window->FetchPaneByID<LMultiPanelView>('opmp');
     EXPECT_EQ(panels->GetCurrentIndex(), 1);
@@ -64,6 +65,8 @@ TEST(PanesTest, GeometryVisibilityAndEnabling)
 {
     auto window = FrameworkTest::MakeWindow("AllControls.json");
     auto* text = window->FetchPaneByID<LStaticText>('tidl');
+    EXPECT_FALSE(text->IsVisible()); // its window is hidden
+    window->Show();
     text->MoveBy(0, -63, true);
     text->ResizeFrameBy(0, 63, true);
     EXPECT_EQ(text->GetFrame(), (Rect{193, 20, 276, 80}));
@@ -128,6 +131,38 @@ TEST(PanesTest, ScreenshotOfEveryControl)
     EXPECT_EQ(shot.width(), 600);
     EXPECT_GE(shot.height(), 440);
     EXPECT_TRUE(shot.save(QStringLiteral("/tmp/framework-controls.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanesTest, AnUncheckedGroupBoxLeavesItsPanesEnabled)
+{
+    auto window = FrameworkTest::MakeWindowFromText(
+        R"({"class": "wind", "frame": [0, 0, 200, 100], "panes": [
+            {"class": "cbgb", "id": "bdon", "frame": [10, 10, 180, 80], "title": "Body", "value": 0,
+             "panes": [{"class": "chbx", "id": "bdov", "frame": [20, 30, 150, 20], "title": "Continue"},
+                       {"class": "chbx", "id": "bdof", "frame": [20, 54, 150, 20], "enabled": false}]}]})");
+    EXPECT_TRUE(window->FindPaneByID('bdov')->GetWidget()->isEnabled());
+    EXPECT_FALSE(window->FindPaneByID('bdof')->GetWidget()->isEnabled());
+    window->FindPaneByID('bdon')->SetValue(1);
+    window->FindPaneByID('bdon')->SetValue(0);
+    EXPECT_TRUE(window->FindPaneByID('bdov')->GetWidget()->isEnabled());
+    EXPECT_FALSE(window->FindPaneByID('bdof')->GetWidget()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanesTest, ALayoutWithTooManyPanesIsRefused)
+{
+    std::string json = R"({"class": "wind", "frame": [0, 0, 10, 10], "panes": [)";
+    for (int i = 0; i < 4001; ++i)
+        json += std::string(i == 0 ? "" : ",") + R"({"class": "view"})";
+    json += "]}";
+    EXPECT_EQ(ErrorOf([&] { FrameworkTest::MakeWindowFromText(json); }), err_NilPointer);
 }
 
 } // namespace

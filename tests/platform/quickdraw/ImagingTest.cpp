@@ -67,6 +67,18 @@ TEST_F(ImagingTest, CopyBitsScalesUpAndDown)
     EXPECT_EQ(PixelAt(*thumb.GetMacGWorld(), 8, 8), 0xFFFFFF00u);
 }
 
+TEST_F(ImagingTest, CopyBitsToAHugeRectangleMakesOnlyTheVisiblePart)
+{
+    LGWorld src(Rect{0, 0, 2, 2});
+    src.BeginDrawing();
+    PaintQuadrants(Rect{0, 0, 2, 2});
+    src.EndDrawing();
+    LGWorld dst(Rect{0, 0, 100, 100});
+    CopyBits(src.GetMacGWorld(), dst.GetMacGWorld(), Rect{0, 0, 2, 2}, Rect{-30000, -30000, 300, 300}, srcCopy,
+             nullptr);
+    EXPECT_EQ(PixelAt(*dst.GetMacGWorld(), 50, 50), 0xFFFFFF00u);
+}
+
 TEST_F(ImagingTest, CopyBitsHonoursTheMaskRegion)
 {
     LGWorld src(Rect{0, 0, 10, 10});
@@ -165,7 +177,7 @@ TEST_F(ImagingTest, DamagedPictDataIsRefused)
     // DirectBitsRect opcode at 54 with its pixel map from 56 (pixel size at 88).
     const Damage damages[] = {
         {"version 1", 12, 0x01, unimpErr},
-        {"huge frame", 8, 0x7F, paramErr},
+        {"inverted frame", 6, 0x80, paramErr},
         {"unknown opcode", 42, 0x70, unimpErr},
         {"pixel size 16", 89, 16, unimpErr},
     };

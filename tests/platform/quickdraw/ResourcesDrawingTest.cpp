@@ -1,5 +1,6 @@
 #include "QDTestSupport.h"
 
+#include "quickdraw/ColorIcons.h"
 #include "quickdraw/CoreGraphics.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/LGWorld.h"
@@ -8,6 +9,8 @@
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/Regions.h"
 #include "toolbox/MacErrors.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,27 @@ TEST_F(ResourcesDrawingTest, ColourPatternsTileFromThePortsFirstPixel)
     PutU32(bad, 6, 5000);
     EXPECT_FALSE(NewPixPatFromData(bad.data(), bad.size()));
     EXPECT_FALSE(NewPixPatFromData(bad.data(), 10));
+}
+
+TEST_F(ResourcesDrawingTest, ColourIconsFromImageDataArePlottedScaled)
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0xFF00FF00);
+    image.setPixel(1, 0, 0x00000000); // transparent
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const CIconHandle icon = NewCIconFromData(reinterpret_cast<const UInt8*>(png.data()), std::size_t(png.size()));
+    ASSERT_TRUE(icon);
+    LGWorld world(Rect{0, 0, 16, 16});
+    world.BeginDrawing();
+    PlotCIcon(Rect{0, 0, 16, 16}, icon);
+    world.EndDrawing();
+    EXPECT_EQ(PixelAt(*world.GetMacGWorld(), 2, 8), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(*world.GetMacGWorld(), 14, 8), 0xFFFFFFFFu);
+    const UInt8 junk[] = {1, 2, 3};
+    EXPECT_FALSE(NewCIconFromData(junk, sizeof junk));
 }
 
 TEST_F(ResourcesDrawingTest, CursorsFromDataAndTheirState)

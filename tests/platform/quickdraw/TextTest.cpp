@@ -128,6 +128,15 @@ TEST_F(TextTest, JustifiedTextStaysInsideItsBox)
     EXPECT_TRUE(inside);
 }
 
+TEST_F(TextTest, HugeTextDrawsOnlyWhatIsVisible)
+{
+    EraseRect(Rect{0, 0, 100, 200});
+    TextSize(5000);
+    MoveTo(-50, 100);
+    DrawUTF8("\xE2\x96\x88"); // a full block, far larger than the port
+    EXPECT_EQ(PixelAt(*mWorld.GetMacGWorld(), 100, 50), 0xFF000000u);
+}
+
 TEST_F(TextTest, TextTraitsAreReadFromTheirStoredForm)
 {
     const UInt8 stored[] = {0, 18, 0, 1, 0, 1, 0, 1, 0xFF, 0xFF, 0, 0, 0, 0, 6, 'G', 'e', 'n', 'e', 'v', 'a'};
@@ -140,6 +149,11 @@ TEST_F(TextTest, TextTraitsAreReadFromTheirStoredForm)
     EXPECT_EQ(CurrentPort().txFont, kFontIDGeneva);
     EXPECT_EQ(CurrentPort().txFace, bold);
     EXPECT_FALSE(UTextTraits::Parse(stored, 10));
+    // A missing resource gives the system font at 12 points, black.
+    EXPECT_EQ(UTextTraits::SetPortTextTraits(ResIDT(142)), teFlushDefault);
+    EXPECT_EQ(CurrentPort().txFont, systemFont);
+    EXPECT_EQ(CurrentPort().txSize, 12);
+    EXPECT_EQ(CurrentPort().foreColor, Rgb(0, 0, 0));
 }
 
 } // namespace

@@ -1,0 +1,427 @@
+// The pictures of a slide (poster, thumbnail, movie frames), the geometry and drawing helpers
+// that the views, the shows and the exports share, and the JPEG writer.
+#include "engine/CImageMedia.h"
+
+#include "app/CSlidaraApp.h"
+#include "engine/ShowOptions.h"
+#include "media/GraphicsImport.h"
+#include "media/ImageCompression.h"
+#include "media/MatrixRecord.h"
+#include "quickdraw/QDImaging.h"
+#include "quickdraw/QDPorts.h"
+#include "quickdraw/StClipRgnState.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+Rect CImageMedia::mLastDstRect;
+
+namespace {
+
+constexpr OSType kJPEGCreator = 'ogle';
+constexpr OSType kJPEGFileType = 'JPEG';
+
+Rect AtOrigin(const Rect& r)
+{
+    return Rect{0, 0, ClampCoordinate(r.Height()), ClampCoordinate(r.Width())};
+}
+
+// A length times a zoom scale, truncated toward zero; nonsense scales give 0.
+SInt32 Scaled(SInt32 length, double scale)
+{
+    const double v = std::trunc(length * scale);
+    return v > 0 ? SInt32(std::min(v, double(kMaxCoordinate) * 2)) : 0;
+}
+
+struct ImporterCloser {
+    void operator()(GraphicsImportComponent importer) const { CloseComponent(importer); }
+};
+using UniqueImporter = std::unique_ptr<GraphicsImporter, ImporterCloser>;
+
+// Identity, then the flips, then the quarter turns about (0, 0) (positive = clockwise).
+MatrixRecord SlideMatrix(const TransStatus& t)
+{
+    MatrixRecord m;
+    SetIdentityMatrix(&m);
+    if (t.flipHorizontal || t.flipVertical)
+        ScaleMatrix(&m, t.flipHorizontal ? -kFixed1 : kFixed1, t.flipVertical ? -kFixed1 : kFixed1, 0, 0);
+    if (t.rotation != 0)
+        RotateMatrix(&m, IntToFixed(90 * t.rotation), 0, 0);
+    return m;
+}
+
+Track VideoTrack(Movie movie)
+{
+    return GetMovieIndTrackType(movie, 1, kCharacteristicCanSendVideo,
+                                movieTrackCharacteristic | movieTrackEnabledOnly);
+}
+
+PicHandle TrackPictureNow(Movie movie)
+{
+    const Track track = movie ? VideoTrack(movie) : nullptr;
+    return track ? GetTrackPict(track, GetMovieTime(movie)) : nullptr;
+}
+
+// Copies the world into dst on the current port, clipped to frame.
+void CopyWorldClipped(const LGWorld& world, const Rect& dst, const Rect& frame)
+{
+    StClipRgnState clip;
+    clip.ClipToIntersection(frame);
+    world.CopyImage(GetQDPort(), dst, srcCopy, nullptr);
+}
+
+} // namespace
+
+void CImageMedia::UseAppResFile()
+{
+    if (sApp)
+        UseResFile(sApp->GetAppResRef());
+}
+
+// --- Slide pictures -----------------------------------------------------------------------
+
+CImageMedia* CImageMedia::ShownMaster() const
+{
+    if (!mTextOnly || !mUseMasterSlide || !sApp)
+        return nullptr;
+    CImageMedia* master = sApp->GetMasterSlide();
+    return master != this ? master : nullptr;
+}
+
+void CImageMedia::GetPosterRect(Rect& r) const
+{
+    if (!mTextOnly)
+        r = mPosterRect;
+    else if (const CImageMedia* master = ShownMaster())
+        master->GetPosterRect(r);
+    else
+        CSlidaraApp::GetMainDeviceRect(r);
+}
+
+void CImageMedia::GetThumbnailRect(Rect& r) const
+{
+    if (const CImageMedia* master = ShownMaster())
+        master->GetThumbnailRect(r);
+    else
+        r = mThumbnailRect;
+}
+
+PicHandle CImageMedia::GetPoster()
+{
+    if (mTextOnly) {
+        CImageMedia* master = ShownMaster();
+        return master ? master->GetPoster() : nullptr;
+    }
+    return IsMovie() ? GetPosterFromMovie() : GetPosterFromImage();
+}
+
+PicHandle CImageMedia::GetPosterFromImage()
+{
+    return ImportImage(false);
+}
+
+// The picture of the image file through the slide's flips and turns. The poster rect is the
+// picture's true size even when the picture itself comes back smaller: reduced because only
+// a thumbnail is wanted, or because the full size would not fit in memory.
+PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
+{
+    GraphicsImportComponent raw = nullptr;
+    const OSErr err = GetGraphicsImporterForFile(mFile, &raw);
+    const UniqueImporter importer(raw);
+    PicHandle picture = nullptr;
+    if (err == noErr && importer) {
+        ImageDescription desc;
+        if (GraphicsImportGetImageDescription(importer.get(), &desc) == noErr)
+            mImageDesc = desc;
+        MatrixRecord m = SlideMatrix(mTransform);
+        GraphicsImportSetMatrix(importer.get(), &m);
+        Rect bounds;
+        GraphicsImportGetBoundsRect(importer.get(), &bounds);
+        const Rect trueRect = AtOrigin(bounds);
+        if (thumbnailOnly) {
+            Rect thumb;
+            CalcFitInRect(trueRect, thumb, kThumbnailWidth, kThumbnailHeight);
+            if (thumb != trueRect && !EmptyRect(thumb)) {
+                ScaleMatrix(&m, DoubleToFixed(double(thumb.right) / trueRect.right),
+                            DoubleToFixed(double(thumb.bottom) / trueRect.bottom), 0, 0);
+                GraphicsImportSetMatrix(importer.get(), &m);
+            }
+        }
+        if (GraphicsImportGetAsPicture(importer.get(), &picture) == noErr && picture)
+            mPosterRect = trueRect;
+    }
+    UseAppResFile();
+    return picture;
+}
+
+PicHandle CImageMedia::MoviePicture(Boolean lastFrame)
+{
+    SInt16 refNum = 0;
+    if (OpenMovieFile(mFile, &refNum, fsRdPerm) != noErr)
+        return nullptr;
+    Movie movie = nullptr;
+    const OSErr err = NewMovieFromFile(&movie, refNum, 0);
+    CloseMovieFile(refNum);
+    PicHandle picture = nullptr;
+    if (err == noErr && movie) {
+        SetMoviePlayHints(movie, hintsHighQuality, hintsHighQuality);
+        if (const Track track = VideoTrack(movie))
+            picture = GetTrackPict(track, lastFrame ? GetMovieDuration(movie) : GetMoviePosterTime(movie));
+        if (picture)
+            mPosterRect = AtOrigin(picture->picFrame);
+    }
+    DisposeMovie(movie);
+    return picture;
+}
+
+PicHandle CImageMedia::GetPosterFromMovie()
+{
+    PicHandle picture = MoviePicture(false);
+    UseAppResFile();
+    return picture;
+}
+
+PicHandle CImageMedia::GetLastFrame()
+{
+    return MoviePicture(true);
+}
+
+PicHandle CImageMedia::GetImageFromMovie(Movie movie)
+{
+    PicHandle picture = TrackPictureNow(movie);
+    if (picture)
+        mPosterRect = AtOrigin(picture->picFrame);
+    return picture;
+}
+
+PicHandle CImageMedia::GetCurFrame()
+{
+    return TrackPictureNow(mMovie);
+}
+
+// --- Thumbnail ----------------------------------------------------------------------------
+
+Boolean CImageMedia::BuildPosterAndThumbnail()
+{
+    mThumbnail.reset();
+    mPoster.reset();
+    if (mTextOnly)
+        return false;
+    CInfoPBRec pb;
+    mDataLength = FSpGetCatInfo(mFile, pb) == noErr ? pb.ioFlLgLen : -1;
+    if (ReadPreviewCache())
+        return true;
+    const Boolean made = MakeThumbnailFromFile();
+    if (SavePreviewPreference())
+        SavePreviewInfo();
+    return made;
+}
+
+// A picture file is decoded only at the thumbnail's size; a movie gives its poster frame.
+Boolean CImageMedia::MakeThumbnailFromFile()
+{
+    const UniquePicture poster(IsMovie() ? GetPosterFromMovie() : ImportImage(true));
+    if (!poster)
+        return false;
+    CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
+    mThumbnail.reset(CreateThumbnailPicture(poster.get(), mThumbnailRect));
+    return mThumbnail != nullptr;
+}
+
+void CImageMedia::UpdateThumbnail(PicHandle pic)
+{
+    mThumbnail.reset();
+    const PicHandle source = pic ? pic : mPoster.get();
+    if (source) {
+        CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
+        mThumbnail.reset(CreateThumbnailPicture(source, mThumbnailRect));
+    }
+    if (SavePreviewPreference())
+        SavePreviewInfo();
+}
+
+Boolean CImageMedia::SavePreviewPreference() const
+{
+    return sApp && sApp->GetPrefs()->savePreview;
+}
+
+PicHandle CImageMedia::CreateThumbnailPicture(PicHandle pic, const Rect& r)
+{
+    if (!pic || EmptyRect(r))
+        return nullptr;
+    try {
+        LGWorld world(r);
+        world.BeginDrawing();
+        DrawPicture(pic, r);
+        GrafPtr port = world.GetMacGWorld();
+        OpenPicture(r);
+        CopyBits(port, port, r, r, srcCopy, nullptr);
+        return ClosePicture();
+    } catch (const LException&) {
+        return nullptr;
+    }
+}
+
+// --- Drawing the slide --------------------------------------------------------------------
+
+Rect CImageMedia::BaseRect(Boolean useScreen) const
+{
+    Rect base;
+    if (useScreen && sApp && sApp->GetShowOptions()->screenLayout == 1)
+        CSlidaraApp::GetMainDeviceRect(base);
+    else
+        GetPosterRect(base);
+    return base;
+}
+
+void CImageMedia::CalcPosterPictureCenter(const Rect& frame, Rect& out, double scale, Boolean useScreen) const
+{
+    CalcCenterRect(BaseRect(useScreen), frame, out, scale);
+}
+
+// The canvas is not focused here: the caller's current port is the one drawn into.
+void CImageMedia::DrawGWorldCenter(LGWorld* world, const Rect& frame, double scale, Boolean useScreen)
+{
+    if (!world)
+        return;
+    Rect dst;
+    CalcPosterPictureCenter(frame, dst, scale, useScreen);
+    CopyWorldClipped(*world, dst, frame);
+    mLastDstRect = dst;
+}
+
+void CImageMedia::DrawPoster(const Rect& frame, double scale, LGWorld* world, PicHandle pic, Boolean useScreen,
+                             Rect* out)
+{
+    const Rect base = BaseRect(useScreen);
+    const SInt32 w = Scaled(base.Width(), scale);
+    const SInt32 h = Scaled(base.Height(), scale);
+    const bool fits = w <= frame.Width() && h <= frame.Height();
+    const Rect anchored{base.top, base.left, ClampCoordinate(SInt64(base.top) + h),
+                        ClampCoordinate(SInt64(base.left) + w)};
+    const PicHandle picture = mPoster ? mPoster.get() : pic;
+    Rect used{};
+    if (picture) {
+        // A poster decoded smaller than its true size is still placed at its true size.
+        const bool ownSize = base == mPosterRect && !mTextOnly;
+        if (fits)
+            CalcCenterRect(ownSize ? base : picture->picFrame, frame, used, scale);
+        else
+            used = anchored;
+        DrawPicture(picture, used);
+    } else if (world) {
+        if (fits) {
+            DrawGWorldCenter(world, frame, scale, useScreen);
+            used = mLastDstRect;
+        } else {
+            used = anchored;
+            CopyWorldClipped(*world, used, frame);
+        }
+    }
+    mLastDstRect = used;
+    if (out)
+        *out = mLastDstRect;
+}
+
+PicHandle CImageMedia::ShownThumbnail() const
+{
+    if (!mTextOnly)
+        return GetThumbnail();
+    const CImageMedia* master = ShownMaster();
+    return master ? master->GetThumbnail() : nullptr;
+}
+
+void CImageMedia::DrawThumbnailCenter(const Rect& r) const
+{
+    if (const PicHandle thumb = ShownThumbnail())
+        DrawPictureCenter(thumb, r, 1.0);
+}
+
+void CImageMedia::DrawSmallThumbnailCenter(const Rect& r) const
+{
+    if (const PicHandle thumb = ShownThumbnail())
+        DrawPictureMode(thumb, r, 2, nullptr);
+}
+
+// --- Geometry and picture helpers ---------------------------------------------------------
+
+void CImageMedia::CalcFitInRect(const Rect& src, Rect& dst, SInt16 maxW, SInt16 maxH)
+{
+    const SInt64 w = std::max<SInt32>(src.Width(), 0);
+    const SInt64 h = std::max<SInt32>(src.Height(), 0);
+    dst = Rect{};
+    if (w <= maxW && h <= maxH) {
+        dst.bottom = SInt16(h);
+        dst.right = SInt16(w);
+    } else if (maxW > 0 && maxH > 0) {
+        if (double(w) / maxW > double(h) / maxH) {
+            dst.right = maxW;
+            dst.bottom = SInt16(h * maxW / w);
+        } else {
+            dst.bottom = maxH;
+            dst.right = SInt16(w * maxH / h);
+        }
+    }
+}
+
+void CImageMedia::CalcCenterRect(const Rect& src, const Rect& frame, Rect& out, double scale)
+{
+    const SInt32 width = Scaled(src.Width(), scale);
+    const SInt32 height = Scaled(src.Height(), scale);
+    const SInt64 left = SInt64(frame.left) + frame.Width() / 2 - width / 2;
+    const SInt64 top = SInt64(frame.top) + frame.Height() / 2 - height / 2;
+    out = Rect{ClampCoordinate(top), ClampCoordinate(left), ClampCoordinate(top + height),
+               ClampCoordinate(left + width)};
+}
+
+void CImageMedia::CalcPictureCenter(PicHandle pic, const Rect& frame, Rect& out, double scale)
+{
+    CalcCenterRect(pic ? pic->picFrame : Rect{}, frame, out, scale);
+}
+
+void CImageMedia::DrawPictureCenter(PicHandle pic, const Rect& frame, double scale)
+{
+    Rect dst;
+    CalcPictureCenter(pic, frame, dst, scale);
+    if (pic)
+        DrawPicture(pic, dst);
+    mLastDstRect = dst;
+}
+
+void CImageMedia::DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect* out)
+{
+    Rect dst{};
+    switch (mode) {
+    case 1:
+        CalcPictureCenter(pic, r, dst, 1.0);
+        break;
+    case 2: {
+        Rect fitted;
+        CalcFitInRect(pic ? AtOrigin(pic->picFrame) : Rect{}, fitted, ClampCoordinate(r.Width()),
+                      ClampCoordinate(r.Height()));
+        CalcCenterRect(fitted, r, dst, 1.0);
+        break;
+    }
+    case 3:
+        dst = r;
+        break;
+    default:
+        break;
+    }
+    if (pic && !EmptyRect(dst))
+        DrawPicture(pic, dst);
+    mLastDstRect = dst;
+    if (out)
+        *out = dst;
+}
+
+OSErr CImageMedia::QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file)
+{
+    if (!world || !world->GetMacGWorld())
+        return paramErr;
+    // The writer removes a file it created when anything after the creation fails.
+    return WriteJPEGFile(world->GetMacGWorld(), quality, file, kJPEGCreator, kJPEGFileType);
+}

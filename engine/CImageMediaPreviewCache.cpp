@@ -1,0 +1,220 @@
+// The preview cache of a picture file: its thumbnail and the facts about its picture, kept in
+// the file's resource fork ('pnot' 0, the 'PICT' it names, 'COSL' 0) so that a slide made
+// again from the untouched file needs no decoding.
+#include "engine/CImageMedia.h"
+
+#include "engine/PreviewInfoRec.h"
+#include "engine/RecordBytes.h"
+#include "files/Files.h"
+#include "resources/Resources.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+#include <utility>
+
+namespace {
+
+constexpr ResType kPreviewType = 'pnot';
+constexpr ResType kPictureType = 'PICT';
+constexpr ResType kInfoType = 'COSL';
+constexpr ResIDT kPreviewID = 0;
+constexpr ResIDT kInfoID = 0;
+
+// Bytes 2..9 of PICT data hold its frame.
+constexpr std::size_t kPictFrameOffset = 2;
+
+std::span<const UInt8> BytesOf(Handle h)
+{
+    return h ? std::span<const UInt8>(h->bytes) : std::span<const UInt8>();
+}
+
+// Releases a resource handle that is still owned by its file.
+void Release(Handle h)
+{
+    if (h)
+        ReleaseResource(h);
+}
+
+void RemoveAndDispose(Handle h)
+{
+    if (!h)
+        return;
+    RemoveResource(h);
+    if (ResError() == noErr)
+        DisposeHandle(h);
+}
+
+// Adds a block as a resource of the current file; false when it could not be added.
+bool AddHandle(UniqueHandle h, ResType type, ResIDT id)
+{
+    if (!h)
+        return false;
+    AddResource(h.get(), type, id, Str255());
+    if (ResError() != noErr)
+        return false;
+    h.release(); // the file owns it now
+    return true;
+}
+
+bool AddBytes(std::span<const UInt8> bytes, ResType type, ResIDT id)
+{
+    UniqueHandle h = NewUniqueHandle(Size(bytes.size()));
+    if (h)
+        std::copy(bytes.begin(), bytes.end(), h->bytes.begin());
+    return AddHandle(std::move(h), type, id);
+}
+
+} // namespace
+
+Boolean CImageMedia::OpenResFork(SInt8 permission, Boolean create)
+{
+    if (mTextOnly)
+        return false;
+    SInt16 refNum = FSpOpenResFile(mFile, permission);
+    const OSErr err = ResError();
+    // Only an existing file gets a new fork; a vanished one is not made again.
+    if (refNum == -1 && create && (err == fnfErr || err == eofErr) && FSpExists(mFile)) {
+        FInfo info;
+        if (FSpGetFInfo(mFile, info) == noErr) {
+            FSpCreateResFile(mFile, info.fdCreator, info.fdType, smSystemScript);
+            refNum = FSpOpenResFile(mFile, permission);
+        }
+    }
+    if (refNum == -1)
+        return false;
+    mResFile = refNum;
+    UseResFile(refNum);
+    return true;
+}
+
+void CImageMedia::CloseResFork(Boolean update)
+{
+    if (mResFile != 0) {
+        if (update)
+            UpdateResFile(mResFile);
+        CloseResFile(mResFile);
+        mResFile = 0;
+    }
+    UseAppResFile();
+}
+
+Boolean CImageMedia::CheckModifiedDate(UInt32 date) const
+{
+    return date == mDate;
+}
+
+Boolean CImageMedia::CheckTransformation(const TransStatus& t) const
+{
+    return t.flipHorizontal == mTransform.flipHorizontal && t.flipVertical == mTransform.flipVertical
+        && t.rotation == mTransform.rotation;
+}
+
+// --- Reading ------------------------------------------------------------------------------
+
+Boolean CImageMedia::ReadPreviewCache()
+{
+    if (!OpenResFork(fsRdPerm, false))
+        return false;
+    const Handle previewHandle = Get1Resource(kPreviewType, kPreviewID);
+    const Handle infoHandle = Get1Resource(kInfoType, kInfoID);
+    const auto preview = PreviewResource::Load(BytesOf(previewHandle));
+    const auto info = PreviewInfoRec::Load(BytesOf(infoHandle));
+    const Boolean taken = preview && info && CheckModifiedDate(info->fileDate)
+        && CheckTransformation(info->transform) && info->PlausiblePosterRect()
+        && TakeCachedThumbnail(preview->resID, *info);
+    Release(previewHandle);
+    Release(infoHandle);
+    CloseResFork(false);
+    return taken;
+}
+
+// Takes the cached picture as the thumbnail when its size is the one the record's poster
+// rect gives; anything else is a cache that cannot be trusted.
+Boolean CImageMedia::TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info)
+{
+    Rect expected;
+    CalcFitInRect(info.posterRect, expected, kThumbnailWidth, kThumbnailHeight);
+    const Handle pictHandle = Get1Resource(kPictureType, pictID);
+    const std::span<const UInt8> bytes = BytesOf(pictHandle);
+    UniquePicture thumb;
+    if (bytes.size() >= kPictFrameOffset + 8) {
+        const Rect stored = RecordBytes::GetRect(bytes.data() + kPictFrameOffset);
+        if (stored.Width() == expected.right && stored.Height() == expected.bottom)
+            thumb.reset(PictureFromHandle(pictHandle));
+    }
+    Release(pictHandle);
+    if (!thumb || thumb->picFrame.Width() != expected.right || thumb->picFrame.Height() != expected.bottom)
+        return false;
+    mThumbnail = std::move(thumb);
+    mThumbnailRect = expected;
+    mPosterRect = info.posterRect;
+    mImageDesc.hRes = info.resolution;
+    mImageDesc.vRes = info.resolution;
+    mImageDesc.depth = static_cast<SInt16>(info.depth & 0xFFFF);
+    return true;
+}
+
+// --- Writing ------------------------------------------------------------------------------
+
+// Writing the cache puts the recorded date back on the file, which is only right while the
+// file is still the one the slide was made from: same date and same data length.
+Boolean CImageMedia::FileUnchangedSinceMade() const
+{
+    CInfoPBRec pb;
+    return mDataLength >= 0 && FSpGetCatInfo(mFile, pb) == noErr && pb.ioFlMdDat == mDate
+        && pb.ioFlLgLen == mDataLength;
+}
+
+void CImageMedia::SavePreviewInfo()
+{
+    if (mTextOnly || !FileUnchangedSinceMade())
+        return;
+    if (!OpenResFork(fsRdWrPerm, true))
+        return;
+    RemoveOldPreview();
+    AddPreviewResources();
+    CloseResFork(true);
+    SetFileModifiedDate(mFile, mDate);
+}
+
+void CImageMedia::RemoveOldPreview()
+{
+    if (const Handle previewHandle = Get1Resource(kPreviewType, kPreviewID)) {
+        if (const auto preview = PreviewResource::Load(BytesOf(previewHandle)))
+            RemoveAndDispose(Get1Resource(kPictureType, preview->resID));
+        RemoveAndDispose(previewHandle);
+    }
+    RemoveAndDispose(Get1Resource(kInfoType, kInfoID));
+}
+
+void CImageMedia::AddPreviewResources()
+{
+    PreviewInfoRec info;
+    info.posterRect = mPosterRect;
+    info.fileDate = mDate;
+    info.fileSize = static_cast<SInt32>(std::clamp<SInt64>(mSize, 0, std::numeric_limits<SInt32>::max()));
+    info.fileType = mType;
+    info.resolution = std::max(mImageDesc.hRes, mImageDesc.vRes);
+    info.depth = mImageDesc.depth;
+    info.transform = mTransform;
+    AddBytes(info.Store(), kInfoType, kInfoID);
+
+    PreviewResource preview;
+    preview.modDate = mDate;
+    preview.resID = UniqueID(kPictureType);
+    AddBytes(preview.Store(), kPreviewType, kPreviewID);
+
+    // Without a picture the file keeps the record but no preview.
+    if (!AddHandle(mThumbnail ? PictureToHandle(mThumbnail.get()) : nullptr, kPictureType, preview.resID))
+        RemoveAndDispose(Get1Resource(kPreviewType, kPreviewID));
+}
+
+OSErr CImageMedia::SetFileModifiedDate(const FSSpec& file, UInt32 date)
+{
+    CInfoPBRec pb;
+    if (const OSErr err = FSpGetCatInfo(file, pb); err != noErr)
+        return err;
+    pb.ioFlMdDat = date;
+    return PBSetCatInfoSync(pb);
+}

@@ -1,0 +1,139 @@
+// The slide set's progress window: a title, the path of the file at hand, "i/total", a
+// progress bar and a stop button, for adding files, reading a set and the exports.
+#include "engine/CImageTrack.h"
+
+#include "app/CSlidaraApp.h"
+#include "files/Files.h"
+#include "framework/LApplication.h"
+#include "framework/LBroadcaster.h"
+#include "framework/LProgressBar.h"
+#include "framework/LPushButton.h"
+#include "framework/LStaticText.h"
+#include "framework/LWindow.h"
+#include "quickdraw/QDText.h"
+#include "quickdraw/StGrafPortSaver.h"
+#include "quickdraw/StTextState.h"
+#include "quickdraw/UTextTraits.h"
+#include "resources/StResFileSaver.h"
+#include "resources/StringResources.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr ResIDT kProgressLayoutID = 200;
+constexpr ResIDT kPathTextTraitsID = 139;
+constexpr SInt16 kStringListMisc = 201;
+constexpr SInt16 kTextSlideNameItem = 19;
+
+// The application's resource file is current for the scope (when there is an application).
+class StAppResources {
+public:
+    explicit StAppResources(const CSlidaraApp* app)
+    {
+        if (app != nullptr)
+            mSaver.emplace(app->GetAppResRef());
+    }
+
+private:
+    std::optional<StResFileSaver> mSaver;
+};
+
+} // namespace
+
+LWindow* CImageTrack::OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop)
+{
+    CloseProgressWindow();
+    mProgressTotal = total;
+    LApplication* application = LApplication::GetApplication();
+    if (application == nullptr)
+        return nullptr;
+
+    StAppResources useAppResources(mApp);
+    mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
+    LWindow* window = mProgress->GetDialog();
+    Str255 title;
+    GetIndString(title, kStringListMisc, SInt16(titleIndex));
+    window->SetDescriptor(title);
+    window->Show();
+    mProgress->DoDialog();
+
+    mProgressPath = window->FetchPaneByID<LStaticText>('path');
+    mProgressNumber = window->FetchPaneByID<LStaticText>('pnum');
+    mProgressBar = window->FetchPaneByID<LProgressBar>('prog');
+    mProgressStop = window->FetchPaneByID<LPushButton>('stop');
+    // The bar is written muted: its value message would end the dialog pass as a click does.
+    StStopBroadcasting mute(*mProgressBar);
+    mProgressBar->SetMaxValue(total);
+    if (!canStop)
+        mProgressStop->Disable();
+    return window;
+}
+
+MessageT CImageTrack::DoProgressWindow(const FSSpec& file, SInt32 i)
+{
+    if (mProgress)
+        SetProgressPath(file);
+    return DoProgressWindow(i);
+}
+
+MessageT CImageTrack::DoProgressWindow(SInt32 i)
+{
+    if (!mProgress)
+        return msg_Nothing;
+    mProgressNumber->SetDescriptor(std::to_string(i) + "/" + std::to_string(mProgressTotal));
+    {
+        StStopBroadcasting mute(*mProgressBar);
+        mProgressBar->SetValue(i);
+    }
+    return mProgress->DoDialog();
+}
+
+void CImageTrack::CloseProgressWindow()
+{
+    mProgress.reset();
+    mProgressPath = nullptr;
+    mProgressNumber = nullptr;
+    mProgressBar = nullptr;
+    mProgressStop = nullptr;
+}
+
+// The file's full path (the text-slide name for a slide without a file), shortened in the
+// middle to the width of the 'path' pane in the path's text traits.
+void CImageTrack::SetProgressPath(const FSSpec& file)
+{
+    std::string text;
+    if (file.name.IsEmpty()) {
+        StAppResources useAppResources(mApp);
+        Str255 name;
+        GetIndString(name, kStringListMisc, kTextSlideNameItem);
+        text = name.ToString();
+    } else if (FSpGetFullPath(file, text) != noErr) {
+        text = file.name.ToString();
+    }
+    {
+        StGrafPortSaver port(mProgress->GetDialog()->GetMacPort());
+        StTextState textState;
+        UTextTraits::SetPortTextTraits(kPathTextTraitsID);
+        TruncateUTF8(mProgressPath->GetFrameWidth(), text, truncMiddle);
+    }
+    mProgressPath->SetDescriptor(text);
+}
+
+// --- Reading a set behind the progress window -------------------------------------------------
+
+void CImageTrack::ProgressWindowListener::Open(SInt32 total, SInt32 titleIndex, Boolean canStop)
+{
+    mApp->GetTrack()->OpenProgressWindow(total, titleIndex, canStop);
+}
+
+void CImageTrack::ProgressWindowListener::Step(const FSSpec& file, SInt32 i)
+{
+    mApp->GetTrack()->DoProgressWindow(file, i);
+}
+
+void CImageTrack::ProgressWindowListener::Close()
+{
+    mApp->GetTrack()->CloseProgressWindow();
+}

@@ -1,0 +1,123 @@
+#include "framework/LMarqueeTask.h"
+
+#include "events/Events.h"
+#include "framework/LView.h"
+#include "framework/LWindow.h"
+#include "framework/SMouseDownEvent.h"
+#include "quickdraw/QDDrawing.h"
+#include "quickdraw/Regions.h"
+#include "quickdraw/StColorPenState.h"
+
+#include <algorithm>
+
+void LMarqueeReceiver::FocusMarqueeArea()
+{
+    GetTargetView()->FocusDraw();
+}
+
+void LMarqueeReceiver::ConstrainMouse(const LMarqueeTask&, Point&, UInt16) {}
+
+void LMarqueeReceiver::UpdateSelection(const LMarqueeTask&, const Rect&, const Rect&) {}
+
+LMarqueeTask::LMarqueeTask(LMarqueeReceiver& receiver, const SMouseDownEvent& event)
+    : mReceiver(receiver), mAnchor(event.whereLocal), mLastMouse(event.whereLocal),
+      mModifiers(event.macEvent.modifiers)
+{
+    SetRect(mMarqueeRect, mAnchor.h, mAnchor.v, mAnchor.h, mAnchor.v);
+}
+
+void LMarqueeTask::CalcMarqueeRect(Point localMouse, Rect& out)
+{
+    mReceiver.ConstrainMouse(*this, localMouse, mModifiers);
+    SetRect(out, std::min(mAnchor.h, localMouse.h), std::min(mAnchor.v, localMouse.v),
+            std::max(mAnchor.h, localMouse.h), std::max(mAnchor.v, localMouse.v));
+}
+
+void LMarqueeTask::DoMarquee()
+{
+    CalcMarqueeRect(mAnchor, mMarqueeRect);
+    StartTracking();
+    while (StillDown()) {
+        mReceiver.FocusMarqueeArea();
+        Point mouse;
+        GetMouse(&mouse);
+        LView* view = mReceiver.GetTargetView();
+        if (view->AutoScrollImage(mouse)) {
+            // The scroll moved the picture under the band: draw it whole again.
+            view->UpdatePort();
+            mReceiver.FocusMarqueeArea();
+            CalcMarqueeRect(mouse, mMarqueeRect);
+            DrawMarqueeRect();
+            Present();
+            mLastMouse = mouse;
+            continue;
+        }
+        ContinueTracking(mouse);
+    }
+    // Where the button went up is where the band ends.
+    mReceiver.FocusMarqueeArea();
+    Point last;
+    GetMouse(&last);
+    ContinueTracking(last);
+    EndTracking();
+}
+
+void LMarqueeTask::StartTracking()
+{
+    DrawMarqueeRect();
+    Present();
+}
+
+void LMarqueeTask::ContinueTracking(Point localMouse)
+{
+    if (localMouse == mLastMouse)
+        return;
+    mLastMouse = localMouse;
+    Rect next;
+    CalcMarqueeRect(localMouse, next);
+    if (EqualRect(next, mMarqueeRect))
+        return;
+    DrawMarqueeRect();
+    const Rect old = mMarqueeRect;
+    mMarqueeRect = next;
+    DrawMarqueeRect();
+    mReceiver.UpdateSelection(*this, old, next);
+    Present();
+}
+
+void LMarqueeTask::EndTracking()
+{
+    mReceiver.FocusMarqueeArea();
+    DrawMarqueeRect();
+    Present();
+}
+
+void LMarqueeTask::DrawMarqueeRect()
+{
+    mReceiver.FocusMarqueeArea();
+    const StColorPenState saved;
+    StColorPenState::Normalize();
+    PenMode(patXor);
+    PenPat(&GetQDGlobalsGray());
+    RgnHandle band = NewRgn();
+    RgnHandle scratch = NewRgn();
+    MakeFrameRegion(band, mMarqueeRect, scratch);
+    PaintRgn(band);
+    DisposeRgn(scratch);
+    DisposeRgn(band);
+}
+
+void LMarqueeTask::MakeFrameRegion(RgnHandle outRegion, const Rect& r, RgnHandle scratch)
+{
+    RectRgn(outRegion, r);
+    Rect inner = r;
+    InsetRect(inner, 1, 1);
+    RectRgn(scratch, inner);
+    DiffRgn(outRegion, scratch, outRegion);
+}
+
+void LMarqueeTask::Present()
+{
+    if (LWindow* window = mReceiver.GetTargetView()->GetContainingWindow())
+        window->PresentPort(&mReceiver.GetTargetView()->GetFrame());
+}

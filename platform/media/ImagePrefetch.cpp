@@ -1,0 +1,188 @@
+#include "media/ImagePrefetch.h"
+
+#include "files/Files.h"
+#include "media/GraphicsImporter.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The size an importer asks for when its matrix scales the natural bounds to their fit into
+// the box: the fit (truncated), turned into a Fixed scale and back, rounded.
+QSize FittedDrawSize(const Rect& natural, SInt16 boxWidth, SInt16 boxHeight)
+{
+    const int w = natural.Width();
+    const int h = natural.Height();
+    int fitW = w;
+    int fitH = h;
+    if (w > boxWidth || h > boxHeight) {
+        const double scale = std::min(double(boxWidth) / w, double(boxHeight) / h);
+        fitW = std::max(1, int(w * scale));
+        fitH = std::max(1, int(h * scale));
+    }
+    const double sx = FixedToDouble(DoubleToFixed(double(fitW) / w));
+    const double sy = FixedToDouble(DoubleToFixed(double(fitH) / h));
+    return QSize(std::max(1, int(std::lround(w * sx))), std::max(1, int(std::lround(h * sy))));
+}
+
+class Pool {
+public:
+    static Pool& Get()
+    {
+        static Pool pool;
+        return pool;
+    }
+
+    void Queue(std::filesystem::path path, SInt16 boxWidth, SInt16 boxHeight)
+    {
+        // Qt takes the first thread that touches it for its main thread: workers start only
+        // once the application's own thread has made the Qt application.
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        std::lock_guard lock(mMutex);
+        StartWorkers();
+        auto [it, added] = mEntries.try_emplace(path.string());
+        if (!added)
+            return;
+        mPending.push_back(Job{std::move(path), boxWidth, boxHeight});
+        mWake.notify_one();
+    }
+
+    void Clear()
+    {
+        std::unique_lock lock(mMutex);
+        mPending.clear();
+        mDone.wait(lock, [this] { return mRunning == 0; });
+        mEntries.clear();
+    }
+
+    bool Take(const std::filesystem::path& path, QSize size, QImage& out)
+    {
+        std::unique_lock lock(mMutex);
+        auto it = mEntries.find(path.string());
+        if (it == mEntries.end())
+            return false;
+        if (it->second.state == EState::Queued) {
+            // Not started: the caller decodes it now rather than wait behind the others.
+            std::erase_if(mPending, [&path](const Job& job) { return job.path == path; });
+            mEntries.erase(it);
+            return false;
+        }
+        mDone.wait(lock, [&] { return it->second.state == EState::Done; });
+        Entry entry = std::move(it->second);
+        mEntries.erase(it);
+        const QSize diff = entry.size - size;
+        if (entry.image.isNull() || std::abs(diff.width()) > 1 || std::abs(diff.height()) > 1)
+            return false;
+        out = std::move(entry.image);
+        return true;
+    }
+
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mStopping = true;
+            mPending.clear();
+        }
+        mWake.notify_all();
+        for (std::thread& t : mWorkers)
+            t.join();
+    }
+
+private:
+    enum class EState { Queued, Running, Done };
+    struct Entry {
+        EState state = EState::Queued;
+        QSize size;
+        QImage image;
+    };
+    struct Job {
+        std::filesystem::path path;
+        SInt16 boxWidth = 0;
+        SInt16 boxHeight = 0;
+    };
+
+    void StartWorkers()
+    {
+        if (!mWorkers.empty())
+            return;
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            mWorkers.emplace_back([this] { Work(); });
+    }
+
+    void Work()
+    {
+        std::unique_lock lock(mMutex);
+        for (;;) {
+            mWake.wait(lock, [this] { return mStopping || !mPending.empty(); });
+            if (mStopping)
+                return;
+            Job job = std::move(mPending.front());
+            mPending.pop_front();
+            mEntries[job.path.string()].state = EState::Running;
+            ++mRunning;
+            lock.unlock();
+            Entry result = Decode(job);
+            lock.lock();
+            --mRunning;
+            mEntries[job.path.string()] = std::move(result);
+            mDone.notify_all();
+        }
+    }
+
+    static Entry Decode(const Job& job)
+    {
+        Entry entry;
+        entry.state = EState::Done;
+        OSErr err = noErr;
+        const auto importer = GraphicsImporter::ForFile(job.path, err);
+        if (!importer)
+            return entry;
+        entry.size = FittedDrawSize(importer->NaturalBounds(), job.boxWidth, job.boxHeight);
+        if (importer->DecodeOriented(entry.size, entry.image) != noErr)
+            entry.image = QImage();
+        return entry;
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mDone;
+    std::deque<Job> mPending;
+    std::map<std::string, Entry> mEntries;
+    std::vector<std::thread> mWorkers;
+    int mRunning = 0;
+    bool mStopping = false;
+};
+
+} // namespace
+
+void ImagePrefetch::Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, SInt16 boxHeight)
+{
+    for (const FSSpec& file : files) {
+        if (auto path = FSpGetPath(file))
+            Pool::Get().Queue(std::move(*path), boxWidth, boxHeight);
+    }
+}
+
+void ImagePrefetch::Clear()
+{
+    Pool::Get().Clear();
+}
+
+bool ImagePrefetch::Take(const std::filesystem::path& path, int width, int height, QImage& out)
+{
+    return Pool::Get().Take(path, QSize(width, height), out);
+}

@@ -1,0 +1,165 @@
+// The slide set's progress window under a running framework application (Qt's offscreen
+// platform), with the application's own resource file: texts, stop button, and adding files
+// behind it.
+#include "TrackTestSupport.h"
+
+#include "framework/LApplication.h"
+#include "framework/LProgressBar.h"
+#include "framework/LPushButton.h"
+#include "framework/LStaticText.h"
+#include "framework/LWindow.h"
+#include "framework/UModalScript.h"
+#include "framework/URegistrar.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
+
+#include <memory>
+
+namespace {
+
+class TrackProgress : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(OpenApplicationResFile(sResRef), noErr) << "the application's resource file is built";
+        URegistrar::RegisterFrameworkClasses();
+        sApplication = new LApplication;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sApplication;
+        sApplication = nullptr;
+        CloseResFile(sResRef);
+    }
+
+    TrackProgress()
+    {
+        UseResFile(sResRef);
+        mApp = std::make_unique<RecordingApp>();
+        CSlidaraApp::SetDirty(false);
+    }
+    ~TrackProgress() override { UModalScript::Clear(); }
+
+    CImageTrack& Track() { return *mApp->GetTrack(); }
+
+    std::vector<FSSpec> Pictures(int n)
+    {
+        std::vector<FSSpec> files;
+        for (int i = 1; i <= n; ++i)
+            files.push_back(WritePicture(mFolder, "pics/" + std::to_string(i) + ".bmp"));
+        return files;
+    }
+
+    static inline SInt16 sResRef = 0;
+    static inline LApplication* sApplication = nullptr;
+    TempFolder mFolder;
+    std::unique_ptr<RecordingApp> mApp;
+};
+
+// Fails at the given step of an add, as a slide that runs out of memory would.
+class FailingTrack : public CImageTrack {
+public:
+    FailingTrack(CSlidaraApp* app, SInt32 failAt) : CImageTrack(app), mFailAt(failAt) {}
+    MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
+    {
+        sWasOpen = StDialogHandler::IsRunning();
+        if (i == mFailAt)
+            Throw_(memFullErr);
+        return CImageTrack::DoProgressWindow(file, i);
+    }
+    static inline bool sWasOpen = false;
+
+private:
+    SInt32 mFailAt;
+};
+
+} // namespace
+
+TEST_F(TrackProgress, ShowsTitleCountAndPathCutInTheMiddle)
+{
+    LWindow* window = Track().OpenProgressWindow(12, CImageTrack::kAddingTitleIndex, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->GetDescriptor(), "Loading Slides");
+    auto* bar = window->FetchPaneByID<LProgressBar>('prog');
+    EXPECT_EQ(bar->GetMaxValue(), 12);
+    EXPECT_TRUE(window->FetchPaneByID<LPushButton>('stop')->IsEnabled());
+
+    const std::string deep = "a-rather-long-folder-name/" + std::string(6, 'x') + "/another-long-folder-name/"
+                             + "yet-another-folder-that-makes-the-path-wide/";
+    const FSSpec file = WritePicture(mFolder, deep + "the picture.bmp");
+    EXPECT_EQ(Track().DoProgressWindow(file, 3), msg_Nothing);
+    const std::string path = window->FetchPaneByID<LStaticText>('path')->GetDescriptor();
+    const std::string full = (mFolder / deep).string() + "the picture.bmp";
+    EXPECT_LT(path.size(), full.size());
+    EXPECT_NE(path.find("…"), std::string::npos) << path;
+    EXPECT_EQ(path.substr(0, 5), full.substr(0, 5)) << path;
+    EXPECT_EQ(path.substr(path.size() - 6), "re.bmp") << path;
+    EXPECT_EQ(window->FetchPaneByID<LStaticText>('pnum')->GetDescriptor(), "3/12");
+    EXPECT_EQ(bar->GetValue(), 3);
+
+    // A slide without a file shows the text-slide name; the path stays as it was otherwise.
+    Track().DoProgressWindow(FSSpec(), 4);
+    EXPECT_EQ(window->FetchPaneByID<LStaticText>('path')->GetDescriptor(), "Text Slide");
+    Track().DoProgressWindow(5);
+    EXPECT_EQ(window->FetchPaneByID<LStaticText>('path')->GetDescriptor(), "Text Slide");
+    EXPECT_EQ(window->FetchPaneByID<LStaticText>('pnum')->GetDescriptor(), "5/12");
+
+    Track().CloseProgressWindow();
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    EXPECT_EQ(Track().DoProgressWindow(6), msg_Nothing);
+}
+
+TEST_F(TrackProgress, StopButtonAnswersStopUnlessDisabled)
+{
+    LWindow* window = Track().OpenProgressWindow(2, 15, true);
+    EXPECT_EQ(window->GetDescriptor(), "Exporting Web Pages");
+    UModalScript::ClickPane('stop');
+    EXPECT_EQ(Track().DoProgressWindow(1), CImageTrack::kStopMessage);
+
+    window = Track().OpenProgressWindow(2, CImageTrack::kReadingTitleIndex, false);
+    EXPECT_FALSE(window->FetchPaneByID<LPushButton>('stop')->IsEnabled());
+    UModalScript::ClickPane('stop');
+    EXPECT_EQ(Track().DoProgressWindow(1), msg_Nothing);
+    Track().CloseProgressWindow();
+}
+
+TEST_F(TrackProgress, StopEndsAnAddAndKeepsWhatWasAdded)
+{
+    const std::vector<FSSpec> files = Pictures(5);
+    // One pass when the window opens, then one per file: the click arrives with file 3.
+    for (int i = 0; i < 3; ++i)
+        UModalScript::PressKey('x');
+    UModalScript::ClickPane('stop');
+    Track().AddFiles(files, CImageTrack::kAtEnd);
+
+    EXPECT_EQ(SlideNames(Track()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(mApp->popupBuilds, 1);
+}
+
+TEST_F(TrackProgress, AnExceptionDuringAnAddClosesTheWindowAndKeepsTheChange)
+{
+    FailingTrack track(mApp.get(), 2);
+    const std::vector<FSSpec> files = Pictures(3);
+    EXPECT_THROW(track.AddFiles(files, CImageTrack::kAtEnd), LException);
+    EXPECT_TRUE(FailingTrack::sWasOpen);
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    // The second slide was made before its step failed; the third never was.
+    EXPECT_EQ(track.GetMediaCount(), 2);
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(mApp->popupBuilds, 1);
+    EXPECT_EQ(mApp->miscUpdates, 1);
+}
+
+TEST_F(TrackProgress, ReadingASetShowsTheWindowWithoutStop)
+{
+    CImageTrack::ProgressWindowListener listener(mApp.get());
+    listener.Open(4, CImageTrack::kReadingTitleIndex, false);
+    EXPECT_TRUE(StDialogHandler::IsRunning());
+    listener.Step(FSSpec(), 1);
+    listener.Close();
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+}

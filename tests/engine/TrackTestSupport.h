@@ -1,0 +1,72 @@
+// What the slide set's tests share: an application object that records the calls the slide set
+// makes on it, and small picture files written by the tests.
+#pragma once
+
+#include "app/CSlidaraApp.h"
+#include "engine/CImageTrack.h"
+#include "files/Files.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class RecordingApp : public CSlidaraApp {
+public:
+    void SetCurMedia(CImageMedia* slide) override
+    {
+        CSlidaraApp::SetCurMedia(slide);
+        ++curMediaCalls;
+    }
+    void UpdateMiscControls() override { ++miscUpdates; }
+    void BuildSlideFilePopup() override { ++popupBuilds; }
+
+    int curMediaCalls = 0;
+    int miscUpdates = 0;
+    int popupBuilds = 0;
+};
+
+// A 24-bit BMP of that size, all one colour.
+inline std::vector<unsigned char> MakeBMP(int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int imageBytes = rowBytes * height;
+    std::vector<unsigned char> b(std::size_t(54 + imageBytes), 0);
+    auto put32 = [&b](std::size_t at, UInt32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, UInt32(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, UInt32(width));
+    put32(22, UInt32(height));
+    b[26] = 1;
+    b[28] = 24;
+    put32(34, UInt32(imageBytes));
+    for (std::size_t i = 54; i < b.size(); ++i)
+        b[i] = 0x80;
+    return b;
+}
+
+inline FSSpec WritePicture(const TempFolder& folder, const std::string& relative, int width = 8, int height = 6)
+{
+    FSSpec spec;
+    EXPECT_EQ(FSpFromPath(folder.Write(relative, MakeBMP(width, height)), spec), noErr);
+    return spec;
+}
+
+// File names of the slides in list order ("" for a text-only slide).
+inline std::vector<std::string> SlideNames(const CImageTrack& track)
+{
+    std::vector<std::string> names;
+    for (SInt32 i = 1; i <= track.GetMediaCount(); ++i) {
+        FSSpec file;
+        track.GetMedia(i)->GetFile(file);
+        names.push_back(file.name.ToString());
+    }
+    return names;
+}
