@@ -1,5 +1,7 @@
 #include "app/PrefRecords.h"
 
+#include "toolbox/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -14,32 +16,11 @@ constexpr SInt8 kMaxFramesPerSecond = 60;
 
 // ---- writing ----
 
-void Put16(UInt8* out, std::size_t at, UInt16 v)
-{
-    out[at] = UInt8(v >> 8);
-    out[at + 1] = UInt8(v);
-}
-
-void Put32(UInt8* out, std::size_t at, UInt32 v)
-{
-    Put16(out, at, UInt16(v >> 16));
-    Put16(out, at + 2, UInt16(v));
-}
-
-void PutColor(UInt8* out, std::size_t at, const RGBColor& c)
-{
-    Put16(out, at, c.red);
-    Put16(out, at + 2, c.green);
-    Put16(out, at + 4, c.blue);
-}
-
-void PutRect(UInt8* out, std::size_t at, const Rect& r)
-{
-    Put16(out, at, UInt16(r.top));
-    Put16(out, at + 2, UInt16(r.left));
-    Put16(out, at + 4, UInt16(r.bottom));
-    Put16(out, at + 6, UInt16(r.right));
-}
+// Field helpers at an offset of a stored record.
+void Put16(UInt8* out, std::size_t at, UInt16 v) { StoreU16(out + at, v); }
+void Put32(UInt8* out, std::size_t at, UInt32 v) { StoreU32(out + at, v); }
+void PutColor(UInt8* out, std::size_t at, const RGBColor& c) { StoreRGB(out + at, c); }
+void PutRect(UInt8* out, std::size_t at, const Rect& r) { StoreRect(out + at, r); }
 
 template <std::size_t N>
 void PutBytes(UInt8* out, std::size_t at, const std::array<UInt8, N>& bytes)
@@ -49,23 +30,10 @@ void PutBytes(UInt8* out, std::size_t at, const std::array<UInt8, N>& bytes)
 
 // ---- reading ----
 
-UInt16 Get16(const UInt8* in, std::size_t at) { return UInt16((in[at] << 8) | in[at + 1]); }
-
-UInt32 Get32(const UInt8* in, std::size_t at)
-{
-    return (UInt32(Get16(in, at)) << 16) | Get16(in, at + 2);
-}
-
-RGBColor GetColor(const UInt8* in, std::size_t at)
-{
-    return {Get16(in, at), Get16(in, at + 2), Get16(in, at + 4)};
-}
-
-Rect GetRect(const UInt8* in, std::size_t at)
-{
-    return {SInt16(Get16(in, at)), SInt16(Get16(in, at + 2)), SInt16(Get16(in, at + 4)),
-            SInt16(Get16(in, at + 6))};
-}
+UInt16 Get16(const UInt8* in, std::size_t at) { return LoadU16(in + at); }
+UInt32 Get32(const UInt8* in, std::size_t at) { return LoadU32(in + at); }
+RGBColor GetColor(const UInt8* in, std::size_t at) { return LoadRGB(in + at); }
+Rect GetRect(const UInt8* in, std::size_t at) { return LoadRect(in + at); }
 
 template <std::size_t N>
 std::array<UInt8, N> GetBytes(const UInt8* in, std::size_t at)

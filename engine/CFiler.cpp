@@ -1,7 +1,7 @@
 #include "engine/CFiler.h"
 
 #include "engine/CFileComparator.h"
-#include "engine/RecordBytes.h"
+#include "toolbox/ByteOrder.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
 #include "resources/Resources.h"
@@ -78,29 +78,27 @@ bool IsFolderLink(const FSSpec& item)
 
 void StoreMyFileInfo(const MyFileInfo& info, UInt8* out100)
 {
-    using namespace RecordBytes;
     std::fill(out100, out100 + kMyFileInfoStoredSize, UInt8(0));
     StoreFSSpec(info.spec, out100 + kOffSpec);
-    PutU32(out100 + kOffCreationDate, info.creationDate);
-    PutU32(out100 + kOffModificationDate, info.modificationDate);
-    PutU32(out100 + kOffType, info.fileType);
-    PutU32(out100 + kOffCreator, info.creator);
-    PutS32(out100 + kOffDataLength, info.dataForkLength);
-    PutS32(out100 + kOffResourceLength, info.resourceForkLength);
+    StoreU32(out100 + kOffCreationDate, info.creationDate);
+    StoreU32(out100 + kOffModificationDate, info.modificationDate);
+    StoreU32(out100 + kOffType, info.fileType);
+    StoreU32(out100 + kOffCreator, info.creator);
+    StoreS32(out100 + kOffDataLength, info.dataForkLength);
+    StoreS32(out100 + kOffResourceLength, info.resourceForkLength);
     out100[kOffListed] = info.listed;
 }
 
 MyFileInfo LoadMyFileInfo(const UInt8* in100)
 {
-    using namespace RecordBytes;
     MyFileInfo info;
     info.spec = LoadFSSpec(in100 + kOffSpec);
-    info.creationDate = GetU32(in100 + kOffCreationDate);
-    info.modificationDate = GetU32(in100 + kOffModificationDate);
-    info.fileType = GetU32(in100 + kOffType);
-    info.creator = GetU32(in100 + kOffCreator);
-    info.dataForkLength = GetS32(in100 + kOffDataLength);
-    info.resourceForkLength = GetS32(in100 + kOffResourceLength);
+    info.creationDate = LoadU32(in100 + kOffCreationDate);
+    info.modificationDate = LoadU32(in100 + kOffModificationDate);
+    info.fileType = LoadU32(in100 + kOffType);
+    info.creator = LoadU32(in100 + kOffCreator);
+    info.dataForkLength = LoadS32(in100 + kOffDataLength);
+    info.resourceForkLength = LoadS32(in100 + kOffResourceLength);
     info.listed = in100[kOffListed];
     return info;
 }

@@ -3,7 +3,7 @@
 #include "app/CSlidaraApp.h"
 #include "engine/CChromatone.h"
 #include "engine/CTransPlugInManager.h"
-#include "engine/RecordBytes.h"
+#include "toolbox/ByteOrder.h"
 #include "engine/ShowOptions.h"
 #include "files/Files.h"
 #include "files/TypeMapping.h"
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace RecordBytes;
 
 CSlidaraApp* CImageMedia::sApp = nullptr;
 
@@ -71,11 +70,11 @@ struct CImageMedia::SubRecordCounts {
     SInt32 chromatone = 0;
 
     explicit SubRecordCounts(const UInt8* rec)
-        : trans(GetS32(rec + kOffTransBytes))
-        , text(GetS32(rec + kOffTextBytes))
-        , links(GetS32(rec + kOffLinkBytes))
+        : trans(LoadS32(rec + kOffTransBytes))
+        , text(LoadS32(rec + kOffTextBytes))
+        , links(LoadS32(rec + kOffLinkBytes))
         , caption(rec[kOffCaptionBlock] != 0 ? SInt32(kCaptionBlockSize) : 0)
-        , chromatone(std::max<SInt32>(GetS16(rec + kOffChromatoneBytes), 0))
+        , chromatone(std::max<SInt32>(LoadS16(rec + kOffChromatoneBytes), 0))
     {
     }
 
@@ -347,8 +346,8 @@ void CImageMedia::Save(LStream& stream) const
     const bool hasCaption = !mCaption.IsEmpty() || !mDescription.IsEmpty();
 
     StoreFSSpec(mFile, rec.data() + kOffFile);
-    PutS32(rec.data() + kOffTransBytes, mTrans ? mTrans->GetWriteSize() : 0);
-    PutS32(rec.data() + kOffTextBytes, mTextLayer ? mTextLayer->GetWriteSize() : 0);
+    StoreS32(rec.data() + kOffTransBytes, mTrans ? mTrans->GetWriteSize() : 0);
+    StoreS32(rec.data() + kOffTextBytes, mTextLayer ? mTextLayer->GetWriteSize() : 0);
     rec[kOffPlayTransSnd] = mPlayTransSnd;
     rec[kOffLoopMovie] = mLoopMovie;
     rec[kOffShowController] = mShowMovieController;
@@ -361,12 +360,12 @@ void CImageMedia::Save(LStream& stream) const
     rec[kOffUseMaster] = mUseMasterSlide;
     rec[kOffTextOnly] = mTextOnly;
     rec[kOffCaptionBlock] = hasCaption;
-    PutRGB(rec.data() + kOffBackColor, mBackColor);
-    PutS32(rec.data() + kOffLinkBytes, static_cast<SInt32>(std::min<SInt64>(linkBytes, std::numeric_limits<SInt32>::max())));
-    PutS16(rec.data() + kOffTimeType, mTimeType);
-    PutS16(rec.data() + kOffDuration, mTimeDuration);
+    StoreRGB(rec.data() + kOffBackColor, mBackColor);
+    StoreS32(rec.data() + kOffLinkBytes, static_cast<SInt32>(std::min<SInt64>(linkBytes, std::numeric_limits<SInt32>::max())));
+    StoreS16(rec.data() + kOffTimeType, mTimeType);
+    StoreS16(rec.data() + kOffDuration, mTimeDuration);
     mTransform.Store(rec.data() + kOffTransform);
-    PutS16(rec.data() + kOffChromatoneBytes, mChromatoneMode == kChromatoneOn ? SInt16(ChromatoneSet::kStoredSize) : 0);
+    StoreS16(rec.data() + kOffChromatoneBytes, mChromatoneMode == kChromatoneOn ? SInt16(ChromatoneSet::kStoredSize) : 0);
     mScore.Store(rec.data() + kOffScore);
     WriteRecord(stream, rec);
     SaveSubRecords(stream);
@@ -491,13 +490,13 @@ void CImageMedia::TakeFields(const UInt8* rec)
     mPlayAudioFile = rec[kOffPlayAudio] != 0;
     mUseBackColor = rec[kOffUseBackColor] != 0;
     mUseMasterSlide = rec[kOffUseMaster] != 0;
-    mBackColor = GetRGB(rec + kOffBackColor);
+    mBackColor = LoadRGB(rec + kOffBackColor);
     mLoopMovie = rec[kOffLoopMovie] != 0;
     mShowMovieController = rec[kOffShowController] != 0;
     mCustomTiming = rec[kOffCustomTiming] != 0;
-    const SInt16 timeType = GetS16(rec + kOffTimeType);
+    const SInt16 timeType = LoadS16(rec + kOffTimeType);
     mTimeType = timeType >= 1 && timeType <= 3 ? timeType : 1;
-    mTimeDuration = GetS16(rec + kOffDuration);
+    mTimeDuration = LoadS16(rec + kOffDuration);
     mTransform = TransStatus::Load(rec + kOffTransform);
     mTextOnly = rec[kOffTextOnly] != 0;
     const SInt8 mode = static_cast<SInt8>(rec[kOffChromatoneMode]);

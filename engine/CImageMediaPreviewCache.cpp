@@ -4,7 +4,7 @@
 #include "engine/CImageMedia.h"
 
 #include "engine/PreviewInfoRec.h"
-#include "engine/RecordBytes.h"
+#include "toolbox/ByteOrder.h"
 #include "files/Files.h"
 #include "resources/Resources.h"
 
@@ -139,7 +139,7 @@ Boolean CImageMedia::TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& in
     const std::span<const UInt8> bytes = BytesOf(pictHandle);
     UniquePicture thumb;
     if (bytes.size() >= kPictFrameOffset + 8) {
-        const Rect stored = RecordBytes::GetRect(bytes.data() + kPictFrameOffset);
+        const Rect stored = LoadRect(bytes.data() + kPictFrameOffset);
         if (stored.Width() == expected.right && stored.Height() == expected.bottom)
             thumb.reset(PictureFromHandle(pictHandle));
     }

@@ -127,6 +127,7 @@ private:
     void SlidesAdded();
     void ForgetCurrentIf(const CImageMedia* removed);
     void SyncCurIdx();
+    void FindProgressPanes(SInt32 titleIndex);
     void SetProgressPath(const FSSpec& file);
 
     SInt32 mCurIdx = 0;

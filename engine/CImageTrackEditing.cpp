@@ -80,7 +80,7 @@ void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at, Boole
     const SInt32 total = static_cast<SInt32>(std::min<std::size_t>(files.size(), 0x7FFFFFFF));
     OpenProgressWindow(total, kAddingTitleIndex, true);
     try {
-        SInt32 insertAt = at;
+        SInt32 insertAt = std::max<SInt32>(at, 1);
         std::size_t queued = 0;
         for (SInt32 i = 1; i <= total; ++i) {
             queued = PrefetchFrom(files, queued, std::size_t(i - 1) + PrefetchWindow());

@@ -52,23 +52,33 @@ LWindow* CImageTrack::OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolea
 
     StAppResources useAppResources(mApp);
     mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
+    try {
+        FindProgressPanes(titleIndex);
+    } catch (...) {
+        CloseProgressWindow();
+        throw;
+    }
+    // The bar is written muted: its value message would end the dialog pass as a click does.
+    StStopBroadcasting mute(*mProgressBar);
+    mProgressBar->SetMaxValue(total);
+    if (!canStop)
+        mProgressStop->Disable();
+    return mProgress->GetDialog();
+}
+
+// Titles and shows the window, lets it take one event, and finds its panes.
+void CImageTrack::FindProgressPanes(SInt32 titleIndex)
+{
     LWindow* window = mProgress->GetDialog();
     Str255 title;
     GetIndString(title, kStringListMisc, SInt16(titleIndex));
     window->SetDescriptor(title);
     window->Show();
     mProgress->DoDialog();
-
     mProgressPath = window->FetchPaneByID<LStaticText>('path');
     mProgressNumber = window->FetchPaneByID<LStaticText>('pnum');
     mProgressBar = window->FetchPaneByID<LProgressBar>('prog');
     mProgressStop = window->FetchPaneByID<LPushButton>('stop');
-    // The bar is written muted: its value message would end the dialog pass as a click does.
-    StStopBroadcasting mute(*mProgressBar);
-    mProgressBar->SetMaxValue(total);
-    if (!canStop)
-        mProgressStop->Disable();
-    return window;
 }
 
 MessageT CImageTrack::DoProgressWindow(const FSSpec& file, SInt32 i)
@@ -103,9 +113,9 @@ void CImageTrack::CloseProgressWindow()
 // middle to the width of the 'path' pane in the path's text traits.
 void CImageTrack::SetProgressPath(const FSSpec& file)
 {
+    StAppResources useAppResources(mApp);
     std::string text;
     if (file.name.IsEmpty()) {
-        StAppResources useAppResources(mApp);
         Str255 name;
         GetIndString(name, kStringListMisc, kTextSlideNameItem);
         text = name.ToString();

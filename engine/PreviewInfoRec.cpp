@@ -1,8 +1,7 @@
 #include "engine/PreviewInfoRec.h"
 
-#include "engine/RecordBytes.h"
+#include "toolbox/ByteOrder.h"
 
-using namespace RecordBytes;
 
 namespace {
 
@@ -24,13 +23,13 @@ enum : std::size_t { kOffModDate = 0, kOffPnotVersion = 4, kOffResType = 6, kOff
 std::array<UInt8, PreviewInfoRec::kStoredSize> PreviewInfoRec::Store() const
 {
     std::array<UInt8, kStoredSize> out{};
-    PutS16(out.data() + kOffVersion, version);
-    PutRect(out.data() + kOffPosterRect, posterRect);
-    PutU32(out.data() + kOffFileDate, fileDate);
-    PutS32(out.data() + kOffFileSize, fileSize);
-    PutU32(out.data() + kOffFileType, fileType);
-    PutS32(out.data() + kOffResolution, resolution);
-    PutS32(out.data() + kOffDepth, depth);
+    StoreS16(out.data() + kOffVersion, version);
+    StoreRect(out.data() + kOffPosterRect, posterRect);
+    StoreU32(out.data() + kOffFileDate, fileDate);
+    StoreS32(out.data() + kOffFileSize, fileSize);
+    StoreU32(out.data() + kOffFileType, fileType);
+    StoreS32(out.data() + kOffResolution, resolution);
+    StoreS32(out.data() + kOffDepth, depth);
     transform.Store(out.data() + kOffTransform);
     return out;
 }
@@ -41,13 +40,13 @@ std::optional<PreviewInfoRec> PreviewInfoRec::Load(std::span<const UInt8> stored
         return std::nullopt;
     const UInt8* in = stored.data();
     PreviewInfoRec rec;
-    rec.version = GetS16(in + kOffVersion);
-    rec.posterRect = GetRect(in + kOffPosterRect);
-    rec.fileDate = GetU32(in + kOffFileDate);
-    rec.fileSize = GetS32(in + kOffFileSize);
-    rec.fileType = GetU32(in + kOffFileType);
-    rec.resolution = GetS32(in + kOffResolution);
-    rec.depth = GetS32(in + kOffDepth);
+    rec.version = LoadS16(in + kOffVersion);
+    rec.posterRect = LoadRect(in + kOffPosterRect);
+    rec.fileDate = LoadU32(in + kOffFileDate);
+    rec.fileSize = LoadS32(in + kOffFileSize);
+    rec.fileType = LoadU32(in + kOffFileType);
+    rec.resolution = LoadS32(in + kOffResolution);
+    rec.depth = LoadS32(in + kOffDepth);
     rec.transform = TransStatus::Load(in + kOffTransform);
     return rec;
 }
@@ -60,10 +59,10 @@ bool PreviewInfoRec::PlausiblePosterRect() const
 std::array<UInt8, PreviewResource::kStoredSize> PreviewResource::Store() const
 {
     std::array<UInt8, kStoredSize> out{};
-    PutU32(out.data() + kOffModDate, modDate);
-    PutS16(out.data() + kOffPnotVersion, version);
-    PutU32(out.data() + kOffResType, resType);
-    PutS16(out.data() + kOffResID, resID);
+    StoreU32(out.data() + kOffModDate, modDate);
+    StoreS16(out.data() + kOffPnotVersion, version);
+    StoreU32(out.data() + kOffResType, resType);
+    StoreS16(out.data() + kOffResID, resID);
     return out;
 }
 
@@ -73,9 +72,9 @@ std::optional<PreviewResource> PreviewResource::Load(std::span<const UInt8> stor
         return std::nullopt;
     const UInt8* in = stored.data();
     PreviewResource rec;
-    rec.modDate = GetU32(in + kOffModDate);
-    rec.version = GetS16(in + kOffPnotVersion);
-    rec.resType = GetU32(in + kOffResType);
-    rec.resID = GetS16(in + kOffResID);
+    rec.modDate = LoadU32(in + kOffModDate);
+    rec.version = LoadS16(in + kOffPnotVersion);
+    rec.resType = LoadU32(in + kOffResType);
+    rec.resID = LoadS16(in + kOffResID);
     return rec;
 }

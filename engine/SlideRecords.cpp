@@ -1,12 +1,11 @@
 #include "engine/SlideRecords.h"
 
-#include "engine/RecordBytes.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace RecordBytes;
 
 bool IsSMPTEEffect(OSType type)
 {
@@ -18,30 +17,30 @@ bool IsSMPTEEffect(OSType type)
 void MyEffectParamsRec::Store(UInt8* out) const
 {
     std::memset(out, 0, kStoredSize);
-    PutU32(out + 0, type);
-    PutU32(out + 4, randomPick);
-    PutS32(out + 8, percentStart);
-    PutS32(out + 12, percentEnd);
-    PutS32(out + 16, p1);
-    PutS32(out + 20, type == kEffectPlugIn ? 0 : p2);
-    PutS32(out + 24, p3);
-    PutS32(out + 28, p4);
-    PutRGB(out + 32, borderColor);
+    StoreU32(out + 0, type);
+    StoreU32(out + 4, randomPick);
+    StoreS32(out + 8, percentStart);
+    StoreS32(out + 12, percentEnd);
+    StoreS32(out + 16, p1);
+    StoreS32(out + 20, type == kEffectPlugIn ? 0 : p2);
+    StoreS32(out + 24, p3);
+    StoreS32(out + 28, p4);
+    StoreRGB(out + 32, borderColor);
     out[38] = softEdge;
 }
 
 MyEffectParamsRec MyEffectParamsRec::Load(const UInt8* in)
 {
     MyEffectParamsRec r;
-    r.type = GetU32(in + 0);
-    r.randomPick = GetU32(in + 4);
-    r.percentStart = GetS32(in + 8);
-    r.percentEnd = GetS32(in + 12);
-    r.p1 = GetS32(in + 16);
-    r.p2 = r.type == kEffectPlugIn ? 0 : GetS32(in + 20);
-    r.p3 = GetS32(in + 24);
-    r.p4 = GetS32(in + 28);
-    r.borderColor = GetRGB(in + 32);
+    r.type = LoadU32(in + 0);
+    r.randomPick = LoadU32(in + 4);
+    r.percentStart = LoadS32(in + 8);
+    r.percentEnd = LoadS32(in + 12);
+    r.p1 = LoadS32(in + 16);
+    r.p2 = r.type == kEffectPlugIn ? 0 : LoadS32(in + 20);
+    r.p3 = LoadS32(in + 24);
+    r.p4 = LoadS32(in + 28);
+    r.borderColor = LoadRGB(in + 32);
     r.softEdge = in[38];
     return r;
 }
@@ -52,11 +51,11 @@ ImageTransData ImageTransData::LoadTableRecord(const UInt8* in)
 {
     ImageTransData d;
     d.name.AssignStored(in, 32);
-    d.type = GetU32(in + 32);
-    d.iconID = GetS16(in + 36);
+    d.type = LoadU32(in + 32);
+    d.iconID = LoadS16(in + 36);
     for (std::size_t i = 0; i < kWordCount; ++i)
-        d.words[i] = GetS32(in + kFirstWord + 4 * i);
-    d.color = GetRGB(in + 80);
+        d.words[i] = LoadS32(in + kFirstWord + 4 * i);
+    d.color = LoadRGB(in + 80);
     return d;
 }
 
@@ -67,12 +66,12 @@ void TextStyleHead::Store(UInt8* out) const
     std::memset(out, 0, kStoredSize);
     out[0] = enabled;
     out[1] = ownStyle;
-    PutS16(out + 2, reserved2);
+    StoreS16(out + 2, reserved2);
     styleName.StoreTo(out + 4);
-    PutS16(out + 36, position);
-    PutS16(out + 38, hOffset);
-    PutS16(out + 40, vOffset);
-    PutS16(out + 42, reserved42);
+    StoreS16(out + 36, position);
+    StoreS16(out + 38, hOffset);
+    StoreS16(out + 40, vOffset);
+    StoreS16(out + 42, reserved42);
     text.StoreTo(out + 44);
 }
 
@@ -81,12 +80,12 @@ TextStyleHead TextStyleHead::Load(const UInt8* in)
     TextStyleHead h;
     h.enabled = in[0];
     h.ownStyle = in[1];
-    h.reserved2 = GetS16(in + 2);
+    h.reserved2 = LoadS16(in + 2);
     h.styleName.AssignStored(in + 4, 32);
-    h.position = GetS16(in + 36);
-    h.hOffset = GetS16(in + 38);
-    h.vOffset = GetS16(in + 40);
-    h.reserved42 = GetS16(in + 42);
+    h.position = LoadS16(in + 36);
+    h.hOffset = LoadS16(in + 38);
+    h.vOffset = LoadS16(in + 40);
+    h.reserved42 = LoadS16(in + 42);
     h.text.AssignStored(in + 44, 64);
     return h;
 }
@@ -99,10 +98,10 @@ void TextStyleBody::Store(UInt8* out, SInt16 bodyLength) const
     out[2] = bulletChar;
     out[3] = ownStyle;
     styleName.StoreTo(out + 4);
-    PutS16(out + 36, position);
-    PutS16(out + 38, hOffset);
-    PutS16(out + 40, vOffset);
-    PutS16(out + 42, bodyLength);
+    StoreS16(out + 36, position);
+    StoreS16(out + 38, hOffset);
+    StoreS16(out + 40, vOffset);
+    StoreS16(out + 42, bodyLength);
 }
 
 TextStyleBody TextStyleBody::Load(const UInt8* in)
@@ -113,9 +112,9 @@ TextStyleBody TextStyleBody::Load(const UInt8* in)
     b.bulletChar = in[2];
     b.ownStyle = in[3];
     b.styleName.AssignStored(in + 4, 32);
-    b.position = GetS16(in + 36);
-    b.hOffset = GetS16(in + 38);
-    b.vOffset = GetS16(in + 40);
+    b.position = LoadS16(in + 36);
+    b.hOffset = LoadS16(in + 38);
+    b.vOffset = LoadS16(in + 40);
     return b;
 }
 
@@ -146,32 +145,32 @@ TextLayerRec TextLayerRec::Load(const UInt8* in)
 
 SInt16 TextLayerRec::StoredBodyLength(const UInt8* in)
 {
-    return GetS16(in + 232 + 42);
+    return LoadS16(in + 232 + 42);
 }
 
 // --- ChromatoneSet, MyTextStyle -----------------------------------------------------------
 
 void ChromatoneSet::Store(UInt8* out) const
 {
-    PutS32(out + 0, redInstrument);
-    PutS32(out + 4, blueInstrument);
-    PutS32(out + 8, greenInstrument);
-    PutS32(out + 12, sensitivity);
-    PutS32(out + 16, tolerance);
-    PutS32(out + 20, key);
-    PutS32(out + 24, scale);
+    StoreS32(out + 0, redInstrument);
+    StoreS32(out + 4, blueInstrument);
+    StoreS32(out + 8, greenInstrument);
+    StoreS32(out + 12, sensitivity);
+    StoreS32(out + 16, tolerance);
+    StoreS32(out + 20, key);
+    StoreS32(out + 24, scale);
 }
 
 ChromatoneSet ChromatoneSet::Load(const UInt8* in)
 {
     ChromatoneSet c;
-    c.redInstrument = GetS32(in + 0);
-    c.blueInstrument = GetS32(in + 4);
-    c.greenInstrument = GetS32(in + 8);
-    c.sensitivity = GetS32(in + 12);
-    c.tolerance = GetS32(in + 16);
-    c.key = GetS32(in + 20);
-    c.scale = GetS32(in + 24);
+    c.redInstrument = LoadS32(in + 0);
+    c.blueInstrument = LoadS32(in + 4);
+    c.greenInstrument = LoadS32(in + 8);
+    c.sensitivity = LoadS32(in + 12);
+    c.tolerance = LoadS32(in + 16);
+    c.key = LoadS32(in + 20);
+    c.scale = LoadS32(in + 24);
     return c;
 }
 
@@ -180,10 +179,10 @@ void MyTextStyle::Store(UInt8* out) const
     std::memset(out, 0, kStoredSize);
     name.StoreTo(out);
     fontName.StoreTo(out + 32);
-    PutS16(out + 96, size);
-    PutU16(out + 98, face);
-    PutS32(out + 100, reserved);
-    PutRGB(out + 104, color);
+    StoreS16(out + 96, size);
+    StoreU16(out + 98, face);
+    StoreS32(out + 100, reserved);
+    StoreRGB(out + 104, color);
 }
 
 MyTextStyle MyTextStyle::Load(const UInt8* in)
@@ -191,10 +190,10 @@ MyTextStyle MyTextStyle::Load(const UInt8* in)
     MyTextStyle s;
     s.name.AssignStored(in, 32);
     s.fontName.AssignStored(in + 32, 64);
-    s.size = GetS16(in + 96);
-    s.face = GetU16(in + 98);
-    s.reserved = GetS32(in + 100);
-    s.color = GetRGB(in + 104);
+    s.size = LoadS16(in + 96);
+    s.face = LoadU16(in + 98);
+    s.reserved = LoadS32(in + 100);
+    s.color = LoadRGB(in + 104);
     return s;
 }
 
@@ -215,13 +214,13 @@ TransStatus TransStatus::Load(const UInt8* in)
 
 OSType ImageLinkRec::GetTargetCommand() const
 {
-    return GetU32(target.data());
+    return LoadU32(target.data());
 }
 
 void ImageLinkRec::SetTargetCommand(OSType command)
 {
     target.fill(0);
-    PutU32(target.data(), command);
+    StoreU32(target.data(), command);
 }
 
 Str255 ImageLinkRec::GetTargetFileName() const
@@ -238,37 +237,37 @@ void ImageLinkRec::SetTargetFileName(const Str255& name)
 
 SInt16 ImageLinkRec::GetTargetSlide() const
 {
-    return GetS16(target.data());
+    return LoadS16(target.data());
 }
 
 void ImageLinkRec::SetTargetSlide(SInt16 slide)
 {
     target.fill(0);
-    PutS16(target.data(), slide);
+    StoreS16(target.data(), slide);
 }
 
 void ImageLinkRec::Store(UInt8* out) const
 {
-    PutU32(out + 0, recordSize);
-    PutS16(out + 4, kind);
-    PutU16(out + 6, reserved6);
+    StoreU32(out + 0, recordSize);
+    StoreS16(out + 4, kind);
+    StoreU16(out + 6, reserved6);
     std::memcpy(out + 8, target.data(), target.size());
-    PutS16(out + 264, shape);
-    PutS16(out + 266, reserved266);
-    PutRect(out + 268, area);
+    StoreS16(out + 264, shape);
+    StoreS16(out + 266, reserved266);
+    StoreRect(out + 268, area);
     std::memcpy(out + 276, reserved276.data(), reserved276.size());
 }
 
 ImageLinkRec ImageLinkRec::Load(const UInt8* in)
 {
     ImageLinkRec r;
-    r.recordSize = GetU32(in + 0);
-    r.kind = GetS16(in + 4);
-    r.reserved6 = GetU16(in + 6);
+    r.recordSize = LoadU32(in + 0);
+    r.kind = LoadS16(in + 4);
+    r.reserved6 = LoadU16(in + 6);
     std::memcpy(r.target.data(), in + 8, r.target.size());
-    r.shape = GetS16(in + 264);
-    r.reserved266 = GetS16(in + 266);
-    r.area = GetRect(in + 268);
+    r.shape = LoadS16(in + 264);
+    r.reserved266 = LoadS16(in + 266);
+    r.area = LoadRect(in + 268);
     std::memcpy(r.reserved276.data(), in + 276, r.reserved276.size());
     return r;
 }

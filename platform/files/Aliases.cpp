@@ -1,6 +1,6 @@
 #include "files/Aliases.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "files/Files.h"
 #include "toolbox/MacErrors.h"
 
@@ -50,13 +50,6 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path, bool f
         id.bornNanoseconds = sx.stx_btime.tv_nsec;
     }
     return id;
-}
-
-UInt64 LoadU64(const UInt8* p) { return (UInt64(LoadU32(p)) << 32) | LoadU32(p + 4); }
-void StoreU64(UInt8* p, UInt64 v)
-{
-    StoreU32(p, static_cast<UInt32>(v >> 32));
-    StoreU32(p + 4, static_cast<UInt32>(v));
 }
 
 void StoreRecord(const AliasRecord& record, std::vector<UInt8>& out)

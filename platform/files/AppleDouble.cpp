@@ -1,6 +1,6 @@
 #include "files/AppleDouble.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "files/FSSpec.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 
 void StoreFSSpec(const FSSpec& spec, UInt8* out70)
 {

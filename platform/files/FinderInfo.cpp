@@ -1,6 +1,6 @@
 #include "files/FinderInfo.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 
 void StoreFInfo(const FInfo& info, UInt8* out16)
 {

@@ -5,6 +5,7 @@
 #include "quickdraw/QtBridge.h"
 #include "quickdraw/Regions.h"
 #include "quickdraw/StColorPenState.h"
+#include "toolbox/ByteOrder.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,19 +17,6 @@
 #include <cstring>
 
 namespace {
-
-void PutU32(UInt8* p, UInt32 v)
-{
-    p[0] = UInt8(v >> 24);
-    p[1] = UInt8(v >> 16);
-    p[2] = UInt8(v >> 8);
-    p[3] = UInt8(v);
-}
-
-UInt32 GetU32(const UInt8* p)
-{
-    return UInt32(p[0]) << 24 | UInt32(p[1]) << 16 | UInt32(p[2]) << 8 | p[3];
-}
 
 DragRecord::Item* FindItem(DragReference drag, DragItemRef item)
 {
@@ -51,8 +39,8 @@ const std::vector<UInt8>* FindFlavor(DragReference drag, DragItemRef item, Flavo
 
 void StoreHFSFlavor(const HFSFlavor& flavor, UInt8* out80)
 {
-    PutU32(out80, flavor.fileType);
-    PutU32(out80 + 4, flavor.fileCreator);
+    StoreU32(out80, flavor.fileType);
+    StoreU32(out80 + 4, flavor.fileCreator);
     out80[8] = UInt8(flavor.fdFlags >> 8);
     out80[9] = UInt8(flavor.fdFlags);
     StoreFSSpec(flavor.fileSpec, out80 + 10);
@@ -61,8 +49,8 @@ void StoreHFSFlavor(const HFSFlavor& flavor, UInt8* out80)
 HFSFlavor LoadHFSFlavor(const UInt8* in80)
 {
     HFSFlavor flavor;
-    flavor.fileType = GetU32(in80);
-    flavor.fileCreator = GetU32(in80 + 4);
+    flavor.fileType = LoadU32(in80);
+    flavor.fileCreator = LoadU32(in80 + 4);
     flavor.fdFlags = UInt16(in80[8] << 8 | in80[9]);
     flavor.fileSpec = LoadFSSpec(in80 + 10);
     return flavor;

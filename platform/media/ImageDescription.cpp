@@ -1,6 +1,6 @@
 #include "media/ImageDescription.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 
 namespace {
 

@@ -89,17 +89,7 @@ public:
         return true;
     }
 
-    ~Pool()
-    {
-        {
-            std::lock_guard lock(mMutex);
-            mStopping = true;
-            mPending.clear();
-        }
-        mWake.notify_all();
-        for (std::thread& t : mWorkers)
-            t.join();
-    }
+    ~Pool() { StopWorkers(); }
 
 private:
     enum class EState { Queued, Running, Done };
@@ -121,6 +111,24 @@ private:
         const unsigned n = std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < n; ++i)
             mWorkers.emplace_back([this] { Work(); });
+        // Threads that used Qt must end before the Qt application does.
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] { StopWorkers(); });
+    }
+
+    void StopWorkers()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mStopping = true;
+            mPending.clear();
+        }
+        mWake.notify_all();
+        for (std::thread& t : mWorkers)
+            t.join();
+        std::lock_guard lock(mMutex);
+        mWorkers.clear();
+        mEntries.clear();
+        mStopping = false;
     }
 
     void Work()

@@ -1,6 +1,6 @@
 #include "resources/ResourceChain.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "streams/LFileStream.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"

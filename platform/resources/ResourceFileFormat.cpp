@@ -1,6 +1,6 @@
 #include "resources/ResourceFileFormat.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "resources/StringResources.h"
 
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "resources/Resources.h"
 
 namespace {

@@ -160,6 +160,17 @@ TEST_F(TrackProgress, ReadingASetShowsTheWindowWithoutStop)
     listener.Open(4, CImageTrack::kReadingTitleIndex, false);
     EXPECT_TRUE(StDialogHandler::IsRunning());
     listener.Step(FSSpec(), 1);
+    UModalScript::ClickPane('stop');
+    EXPECT_EQ(Track().DoProgressWindow(2), msg_Nothing);
     listener.Close();
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+
+    // Opening a set file goes the same way and leaves no window behind.
+    Track().AddFiles(Pictures(2), CImageTrack::kAtEnd);
+    FSSpec setFile;
+    FSpFromPath(mFolder / "show.pset", setFile);
+    mApp->WriteSetFile(setFile);
+    ASSERT_EQ(mApp->_OpenSet(setFile), 0);
+    EXPECT_EQ(Track().GetMediaCount(), 2);
     EXPECT_FALSE(StDialogHandler::IsRunning());
 }

@@ -1,6 +1,6 @@
 #include "ResourceCompiler.h"
 #include "TempFolder.h"
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/ResourceFileFormat.h"

@@ -1,4 +1,4 @@
-#include "files/ByteOrder.h"
+#include "toolbox/ByteOrder.h"
 #include "resources/ResourceFileFormat.h"
 #include "toolbox/MacErrors.h"
 

@@ -1,0 +1,99 @@
+// Pictures decoded ahead on the worker threads are the very pictures an importer decodes itself.
+#include "MediaTestFiles.h"
+
+#include "media/GraphicsImporter.h"
+#include "media/ImagePrefetch.h"
+#include "tests/support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The workers start only under a Qt application made by this, the main, thread. It is
+// destroyed at the end of the test (Qt's own statics are gone by the time of exit handlers),
+// which also stops the workers.
+std::unique_ptr<QCoreApplication> MakeQtApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_platform_media";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() != nullptr)
+        return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+QImage Gradient(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor::fromHsv(seed * 40 % 360, 200, 250));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 40 + 180) % 360, 255, 60));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// The thumbnail-sized picture of the file, as an importer scaled to fit 128 x 96 renders it.
+QImage Thumbnail(const std::filesystem::path& path)
+{
+    OSErr err = noErr;
+    const auto importer = GraphicsImporter::ForFile(path, err);
+    EXPECT_TRUE(importer) << err;
+    if (!importer)
+        return {};
+    const Rect natural = importer->NaturalBounds();
+    const double scale = std::min(128.0 / natural.right, 96.0 / natural.bottom);
+    MatrixRecord m;
+    ScaleMatrix(&m, DoubleToFixed(int(natural.right * scale) / double(natural.right)),
+                DoubleToFixed(int(natural.bottom * scale) / double(natural.bottom)), 0, 0);
+    importer->SetMatrix(m);
+    GraphicsImporter::Rendered rendered;
+    EXPECT_EQ(importer->Render(rendered), noErr);
+    return rendered.image;
+}
+
+} // namespace
+
+TEST(ImagePrefetch, PrefetchedThumbnailsEqualDirectOnes)
+{
+    const auto app = MakeQtApplication();
+    TempFolder folder;
+    std::vector<std::filesystem::path> paths;
+    std::vector<FSSpec> specs;
+    for (int i = 0; i < 12; ++i) {
+        const auto path = folder / ("photo" + std::to_string(i) + (i % 3 == 2 ? ".png" : ".jpg"));
+        MediaTestFiles::SaveImage(Gradient(800 + 16 * i, 600, i), path);
+        paths.push_back(path);
+        specs.push_back(MediaTestFiles::SpecFor(path));
+    }
+    std::vector<QImage> direct;
+    for (const auto& path : paths)
+        direct.push_back(Thumbnail(path));
+
+    ImagePrefetch::Prefetch(specs, 128, 96);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(Thumbnail(paths[i]), direct[i]) << paths[i];
+    ImagePrefetch::Clear();
+}
+
+TEST(ImagePrefetch, ClearedOrOtherSizedPicturesAreNotTaken)
+{
+    const auto app = MakeQtApplication();
+    TempFolder folder;
+    const auto path = MediaTestFiles::SaveImage(Gradient(640, 480, 3), folder / "one.jpg");
+    ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(path)}, 128, 96);
+    ImagePrefetch::Clear();
+    QImage out;
+    EXPECT_FALSE(ImagePrefetch::Take(path, 128, 96, out));
+
+    // A request of another size decodes for itself.
+    ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(path)}, 128, 96);
+    EXPECT_FALSE(ImagePrefetch::Take(path, 320, 240, out));
+    EXPECT_TRUE(out.isNull());
+    ImagePrefetch::Clear();
+}
