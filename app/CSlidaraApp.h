@@ -57,14 +57,12 @@ public:
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
     virtual CImageTrack* GetTrack() const { return mTrack.get(); }
     virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
-    // --- Current slide and the panels it drives (CSlidaraAppCurrentSlide.cpp) ---
     // Stores the current slide (nullptr: none) and refreshes the panels that show it.
     virtual void SetCurMedia(CImageMedia* slide);
     // Main window buttons, layout and link options.
     virtual void UpdateMiscControls();
     // The link panel's popup of slide file names.
     virtual void BuildSlideFilePopup();
-    // --- end of current slide ---
     virtual ShowOptions* GetShowOptions() { return &mShowOptions; }
     virtual CTextStyleList* GetTextStyleList() { return &mTextStyles; }
     virtual CBGMList* GetBGMList() { return &mBGMList; }

@@ -3,6 +3,7 @@
 
 int main()
 {
-    std::puts("SlidaraLive is being built; the application object comes next.");
+    std::printf("SlidaraLive %s: the main window is not built yet; see README.md.\n",
+                SLIDARA_VERSION_STRING);
     return 0;
 }

@@ -132,7 +132,7 @@ public:
     virtual void Save(LStream& stream) const;
     virtual Boolean Read(LStream& stream, UInt32 version);
 
-    // ---- Imaging and preview cache (CImageMediaImaging.cpp, CImageMediaPreviewCache.cpp) ----
+    // Imaging (CImageMediaImaging.cpp).
     static constexpr SInt16 kThumbnailWidth = 128;
     static constexpr SInt16 kThumbnailHeight = 96;
     // Where the last picture or image drawn by the draw helpers landed.
@@ -173,14 +173,13 @@ public:
     // no file is left behind.
     static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file);
 
-    // Preview cache in the resource fork of the slide's file.
+    // Preview cache in the resource fork of the slide's file (CImageMediaPreviewCache.cpp).
     virtual Boolean OpenResFork(SInt8 permission, Boolean create);
     virtual void CloseResFork(Boolean update);
     virtual Boolean CheckModifiedDate(UInt32 date) const;
     virtual Boolean CheckTransformation(const TransStatus& t) const;
     virtual void SavePreviewInfo();
     virtual OSErr SetFileModifiedDate(const FSSpec& file, UInt32 date);
-    // ---- end of imaging and preview cache ----
 
 private:
     struct SubRecordCounts;
@@ -190,7 +189,6 @@ private:
     void SaveSubRecords(LStream& stream) const;
     static Point ToPicture(Point pt, double scale);
 
-    // ---- Imaging and preview cache helpers ----
     PicHandle ImportImage(Boolean thumbnailOnly);
     PicHandle MoviePicture(Boolean lastFrame);
     Boolean MakeThumbnailFromFile();
@@ -208,7 +206,6 @@ private:
     SInt16 mResFile = 0;          // the file's resource fork while the preview cache is open
     SInt64 mDataLength = -1;      // data fork length when the picture was made, -1 unknown
     Movie mMovie = nullptr;       // the movie PlayMovie started, not owned
-    // ---- end of imaging and preview cache helpers ----
 
     FSSpec mFile;
     UInt32 mDate = 0;

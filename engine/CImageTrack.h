@@ -53,9 +53,6 @@ public:
     // are dropped, and a damaged entry ends the block.
     virtual void Read(LStream& stream, UInt32 version, ProgressListener* progress = nullptr);
 
-    // --- List editing, current slide and progress window (CImageTrackEditing.cpp,
-    // --- CImageTrackProgress.cpp) -------------------------------------------------------------
-
     // Title of the progress window while files are added (string list 201).
     static constexpr SInt32 kAddingTitleIndex = 13;
     // Message of the progress window's stop button.
@@ -139,10 +136,7 @@ private:
     LPushButton* mProgressStop = nullptr;
     SInt32 mProgressTotal = 0;
 
-    // --- end of list editing ------------------------------------------------------------------
-
-private:
-    [[maybe_unused]] CSlidaraApp* mApp;   // called back by the show and the list editing
+    CSlidaraApp* mApp;
     std::vector<std::unique_ptr<CImageMedia>> mSlides;
     CImageMediaComparator mComparator;
 };
