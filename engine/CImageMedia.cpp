@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 
-
 CSlidaraApp* CImageMedia::sApp = nullptr;
 
 namespace {

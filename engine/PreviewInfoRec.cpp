@@ -2,7 +2,6 @@
 
 #include "toolbox/ByteOrder.h"
 
-
 namespace {
 
 enum : std::size_t {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 ShowOptions ShowOptions::MakeDefault()
 {
     ShowOptions o;

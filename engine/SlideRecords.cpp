@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 bool IsSMPTEEffect(OSType type)
 {
     return type == kEffectSMPTE || type == kEffectSMPTE2 || type == kEffectSMPTE3 || type == kEffectSMPTE4;
