@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 using UInt8 = std::uint8_t;
 using SInt8 = std::int8_t;
@@ -63,7 +64,7 @@ struct RGBColor {
 // Widest value a Rect coordinate can hold.
 constexpr SInt32 kMaxCoordinate = 32767;
 
-// Rectangle helpers of QuickDraw that need no port.
+// QuickDraw's rectangle calls that need no port.
 void SetRect(Rect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
 void OffsetRect(Rect& r, SInt16 dh, SInt16 dv);
 void InsetRect(Rect& r, SInt16 dh, SInt16 dv);
@@ -77,6 +78,5 @@ void SetPt(Point& pt, SInt16 h, SInt16 v);
 SInt16 ClampCoordinate(SInt64 v);
 
 // Four-character code as printable text ("XCSL"), for messages and file names.
-#include <string>
 std::string FourCCToString(FourCharCode code);
 FourCharCode StringToFourCC(const std::string& text);
