@@ -45,13 +45,10 @@ CSlidaraApp::CSlidaraApp()
 void CSlidaraApp::InitOptionRecords()
 {
     ::InitHTMLOptions(mHTMLOptions);
-    std::array<Str255, XMLOptions::kNameCount> xmlNames;
     {
         StResFileSaver saver(mAppResRef);
-        for (std::size_t i = 0; i < xmlNames.size(); ++i)
-            GetIndString(xmlNames[i], XMLOptions::kDefaultsListID, SInt16(XMLOptions::kFirstDefaultItem + i));
+        ::InitXMLOptions(mXMLOptions);
     }
-    ::InitXMLOptions(mXMLOptions, xmlNames);
     ::InitJPEGOptions(mJPEGOptions);
     ::InitMovieOptions(mMovieOptions);
     ::InitEncapOptions(mEncapOptions);
@@ -74,8 +71,6 @@ void CSlidaraApp::InitShowOptions()
 {
     mShowOptions = ShowOptions::MakeDefault();
 }
-
-// --- Finding the files of a set -----------------------------------------------------------
 
 OSErr CSlidaraApp::FindImageFile(const FSSpec& stored, FSSpec& found) const
 {
@@ -121,8 +116,6 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
     return err;
 }
 
-// --- Reading a set ------------------------------------------------------------------------
-
 SInt16 CSlidaraApp::_OpenSet(const FSSpec& file)
 {
     LFileStream stream(file);
@@ -155,6 +148,9 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::Pr
     mTrack.reset();
     mTrack = std::make_unique<CImageTrack>(this);
     mTrack->Read(stream, header.version, progress);
+    // The panels and the link panel's popup follow the new set, which has no current slide.
+    SetCurMedia(nullptr);
+    BuildSlideFilePopup();
     SetDirty(false);
     return 0;
 }
@@ -177,8 +173,6 @@ void CSlidaraApp::LookUpMasterSlide()
     mShowOptions.masterSlide = found;
     mMasterSlidePoster.reset(mMasterSlide->GetPoster());
 }
-
-// --- Writing a set ------------------------------------------------------------------------
 
 Boolean CSlidaraApp::SaveSet()
 {

@@ -94,8 +94,8 @@ public:
     // with a set header. Throws when the file cannot be opened.
     virtual SInt16 _OpenSet(const FSSpec& file);
     // Writes the set to its file when it has changes; true when the set is saved. An untitled
-    // set is saved through the save dialog instead. Throws on a write error: the old file
-    // then stays whole and the set stays modified.
+    // set is not written here (false): it goes through the save dialog. Throws on a write
+    // error: the old file then stays whole and the set stays modified.
     virtual Boolean SaveSet();
     // Writes the whole set into the file through a temporary file that replaces it only when
     // everything was written; the set's file becomes this one. Throws on error.

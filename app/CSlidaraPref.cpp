@@ -4,7 +4,6 @@
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "resources/Resources.h"
-#include "resources/StringResources.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/TextEncoding.h"
@@ -53,6 +52,20 @@ OSErr CatchErrors(Fn&& step)
     } catch (const std::exception&) {
         return ioErr;
     }
+}
+
+// Whether the recent set's file is still there: at its stored place, else where its alias
+// leads (the entry then takes that place).
+bool LocateRecentSet(MyRecentSets& entry)
+{
+    FSSpec found;
+    if (FSMakeFSSpec(entry.spec.vRefNum, entry.spec.parID, Str255(entry.spec.name), found) == noErr)
+        return true;
+    Boolean changed = false;
+    if (entry.GetAlias() == nullptr || ResolveAlias(nullptr, entry.GetAlias(), found, changed) != noErr)
+        return false;
+    entry.spec = found;
+    return true;
 }
 
 template <typename R>
@@ -118,8 +131,6 @@ OSErr CSlidaraPref::Write1Resource(Handle resource)
         ReleaseResource(resource);
     return err;
 }
-
-// ---- reading ----
 
 void CSlidaraPref::ReadSelf()
 {
@@ -188,16 +199,7 @@ void CSlidaraPref::ReadRecentSets()
             if (ResError() == noErr)
                 entry->AdoptAlias(alias);
         }
-        FSSpec found;
-        const Str255 name(entry->spec.name);
-        if (FSMakeFSSpec(entry->spec.vRefNum, entry->spec.parID, name, found) != noErr) {
-            Boolean changed = false;
-            if (entry->GetAlias() == nullptr
-                || ResolveAlias(nullptr, entry->GetAlias(), found, changed) != noErr)
-                continue;
-            entry->spec = found;
-        }
-        if (!entry->spec.name.IsEmpty())
+        if (LocateRecentSet(*entry) && !entry->spec.name.IsEmpty())
             mRecentSets.push_back(std::move(*entry));
     }
 }
@@ -215,8 +217,6 @@ void CSlidaraPref::ReadPalettes()
         }
     }
 }
-
-// ---- writing ----
 
 OSErr CSlidaraPref::WriteSelf()
 {
@@ -287,15 +287,8 @@ void CSlidaraPref::WriteRecentSets()
     for (MyRecentSets& entry : mRecentSets) {
         if (id == kMaxResID)
             break;
-        FSSpec found;
-        const Str255 name(entry.spec.name);
-        if (FSMakeFSSpec(entry.spec.vRefNum, entry.spec.parID, name, found) != noErr) {
-            Boolean changed = false;
-            if (entry.GetAlias() == nullptr
-                || ResolveAlias(nullptr, entry.GetAlias(), found, changed) != noErr)
-                continue;
-            entry.spec = found;
-        }
+        if (!LocateRecentSet(entry))
+            continue;
         WriteBytes(kRecentSetType, id, entry.Store());
         if (entry.alias)
             WriteBytes(kAliasType, id, entry.alias->bytes);
@@ -309,8 +302,6 @@ void CSlidaraPref::WritePalettes()
     WriteBytes(kPaletteType, kSlidePaletteID, mSlidePalette.Store());
     WriteBytes(kPaletteType, kScorePaletteID, mScorePalette.Store());
 }
-
-// ---- defaults ----
 
 OSErr CSlidaraPref::TakeReadProblem()
 {
@@ -341,10 +332,4 @@ void CSlidaraPref::InitEncapOptions() { ::InitEncapOptions(mEncapOptions); }
 void CSlidaraPref::InitHandoutOptions() { ::InitHandoutOptions(mHandoutOptions); }
 void CSlidaraPref::InitPrefs() { ::InitPrefs(mPrefs); }
 
-void CSlidaraPref::InitXMLOptions()
-{
-    std::array<Str255, XMLOptions::kNameCount> names;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        GetIndString(names[i], XMLOptions::kDefaultsListID, SInt16(XMLOptions::kFirstDefaultItem + i));
-    ::InitXMLOptions(mXMLOptions, names);
-}
+void CSlidaraPref::InitXMLOptions() { ::InitXMLOptions(mXMLOptions); }

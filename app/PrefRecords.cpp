@@ -1,5 +1,6 @@
 #include "app/PrefRecords.h"
 
+#include "resources/StringResources.h"
 #include "toolbox/ByteOrder.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ constexpr SInt16 kMaxPictureSide = 8192;
 constexpr SInt8 kMaxTableCells = 100;
 constexpr SInt8 kMaxFramesPerSecond = 60;
 
-// ---- writing ----
-
-// Field helpers at an offset of a stored record.
+// Fields at an offset of a stored record.
 void Put16(UInt8* out, std::size_t at, UInt16 v) { StoreU16(out + at, v); }
 void Put32(UInt8* out, std::size_t at, UInt32 v) { StoreU32(out + at, v); }
 void PutColor(UInt8* out, std::size_t at, const RGBColor& c) { StoreRGB(out + at, c); }
@@ -27,8 +26,6 @@ void PutBytes(UInt8* out, std::size_t at, const std::array<UInt8, N>& bytes)
 {
     std::memcpy(out + at, bytes.data(), N);
 }
-
-// ---- reading ----
 
 UInt16 Get16(const UInt8* in, std::size_t at) { return LoadU16(in + at); }
 UInt32 Get32(const UInt8* in, std::size_t at) { return LoadU32(in + at); }
@@ -85,8 +82,6 @@ SInt8 GetQuality(const UInt8* in, std::size_t at, SInt8 fallback)
 bool SizeMatches(std::span<const UInt8> stored, std::size_t size) { return stored.size() == size; }
 
 } // namespace
-
-// ---- HTMLOptions ----
 
 std::array<UInt8, HTMLOptions::kStoredSize> HTMLOptions::Store() const
 {
@@ -160,8 +155,6 @@ void InitHTMLOptions(HTMLOptions& rec)
     rec.openInBrowser = true;
 }
 
-// ---- XMLOptions ----
-
 namespace {
 
 // The eleven strings in stored order with their offsets.
@@ -201,15 +194,11 @@ void InitXMLOptions(XMLOptions& rec, std::span<const Str255> names)
     rec = XMLOptions{};
     std::size_t i = 0;
     ForEachXMLName(rec, [&](auto& s, std::size_t) {
-        if (i < names.size()) {
-            const std::string_view name = names[i].Bytes();
-            s.AssignBytes(name.substr(0, TextEncoding::CutLength(name, s.kMaxLength)));
-        }
+        if (i < names.size())
+            s.Assign(names[i].Bytes());
         ++i;
     });
 }
-
-// ---- JPEGOptions ----
 
 std::array<UInt8, JPEGOptions::kStoredSize> JPEGOptions::Store() const
 {
@@ -255,6 +244,14 @@ JPEGOptions JPEGOptions::Load(std::span<const UInt8> stored, const JPEGOptions& 
     return r;
 }
 
+void InitXMLOptions(XMLOptions& rec)
+{
+    std::array<Str255, XMLOptions::kNameCount> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        GetIndString(names[i], XMLOptions::kDefaultsListID, SInt16(XMLOptions::kFirstDefaultItem + i));
+    InitXMLOptions(rec, names);
+}
+
 void InitJPEGOptions(JPEGOptions& rec)
 {
     rec = JPEGOptions{};
@@ -270,8 +267,6 @@ void InitJPEGOptions(JPEGOptions& rec)
     rec.showInfo = true;
     rec.showName = true;
 }
-
-// ---- MovieOptions ----
 
 namespace {
 
@@ -346,8 +341,6 @@ void InitMovieOptions(MovieOptions& rec)
     rec.spatial = {'rpza', 0, 16, 512};
 }
 
-// ---- HandoutOptions ----
-
 std::array<UInt8, HandoutOptions::kStoredSize> HandoutOptions::Store() const
 {
     std::array<UInt8, kStoredSize> bytes{};
@@ -395,8 +388,6 @@ void InitHandoutOptions(HandoutOptions& rec)
     rec.masterSlide = true;
 }
 
-// ---- EncapOptions ----
-
 std::array<UInt8, EncapOptions::kStoredSize> EncapOptions::Store() const
 {
     std::array<UInt8, kStoredSize> bytes{};
@@ -430,8 +421,6 @@ void InitEncapOptions(EncapOptions& rec)
     rec.copyAudio = true;
     rec.copyPlugIns = true;
 }
-
-// ---- MiscPrefRec ----
 
 std::array<UInt8, MiscPrefRec::kStoredSize> MiscPrefRec::Store() const
 {
@@ -481,8 +470,6 @@ void InitPrefs(MiscPrefRec& rec)
     rec.handleColor = kDefaultLinkHandleColor;
 }
 
-// ---- WinPosRec ----
-
 std::array<UInt8, WinPosRec::kStoredSize> WinPosRec::Store() const
 {
     std::array<UInt8, kStoredSize> bytes{};
@@ -512,8 +499,6 @@ void InitWinPos(WinPosRec& rec, Boolean visible)
     rec = WinPosRec{};
     rec.visible = visible;
 }
-
-// ---- MyRecentSets ----
 
 void MyRecentSets::AdoptAlias(AliasHandle handle)
 {

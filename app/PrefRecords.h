@@ -224,6 +224,8 @@ struct MyRecentSets {
 void InitHTMLOptions(HTMLOptions& rec);
 // The names are the items of string list 204 from item 11 on; a missing one stays empty.
 void InitXMLOptions(XMLOptions& rec, std::span<const Str255> names);
+// The same with the names of string list 204 in the current resource chain.
+void InitXMLOptions(XMLOptions& rec);
 void InitJPEGOptions(JPEGOptions& rec);
 void InitMovieOptions(MovieOptions& rec);
 void InitHandoutOptions(HandoutOptions& rec);

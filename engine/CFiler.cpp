@@ -1,10 +1,11 @@
 #include "engine/CFiler.h"
 
 #include "engine/CFileComparator.h"
-#include "toolbox/ByteOrder.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
 #include "resources/Resources.h"
+#include "resources/StResFileSaver.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <algorithm>
@@ -45,18 +46,6 @@ T ClampLength(SInt64 length)
 {
     return static_cast<T>(std::clamp<SInt64>(length, 0, std::numeric_limits<T>::max()));
 }
-
-// Makes a file current for the length of a block and restores the old one, also on failure.
-class CurrentResFileSaver {
-public:
-    CurrentResFileSaver() : mSaved(CurResFile()) {}
-    ~CurrentResFileSaver() { UseResFile(mSaved); }
-    CurrentResFileSaver(const CurrentResFileSaver&) = delete;
-    CurrentResFileSaver& operator=(const CurrentResFileSaver&) = delete;
-
-private:
-    SInt16 mSaved;
-};
 
 // Marks the folder as scanned; false when it was scanned already (under any of its paths).
 bool FirstVisit(const FSSpec& folder, std::set<std::filesystem::path>& visited)
@@ -188,7 +177,7 @@ OSErr CFiler::ValidateFile(const Str255& name, SInt16 vRefNum, SInt32 dirID, FSS
 
 OSErr CFiler::ResolveAliasFile(FSSpec& spec)
 {
-    const CurrentResFileSaver saver;
+    const StResFileSaver saver;
     const SInt16 ref = FSpOpenResFile(spec, fsRdPerm);
     if (ref == -1)
         return kUnusableAliasErr;

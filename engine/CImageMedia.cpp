@@ -2,13 +2,13 @@
 
 #include "app/CSlidaraApp.h"
 #include "engine/CChromatone.h"
+#include "engine/CFiler.h"
 #include "engine/CTransPlugInManager.h"
-#include "toolbox/ByteOrder.h"
 #include "engine/ShowOptions.h"
 #include "files/Files.h"
 #include "files/TypeMapping.h"
 #include "streams/LStream.h"
-#include "toolbox/TextEncoding.h"
+#include "toolbox/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -81,8 +81,6 @@ struct CImageMedia::SubRecordCounts {
     SInt64 Total() const { return SInt64(trans) + text + links + caption + chromatone; }
 };
 
-// --- Construction -------------------------------------------------------------------------
-
 CImageMedia::CImageMedia(Boolean textOnly)
 {
     InitMore();
@@ -108,12 +106,10 @@ CImageMedia::CImageMedia(const FSSpec& file)
 
 void CImageMedia::ReadFileInfo()
 {
-    CInfoPBRec pb;
-    if (FSpGetCatInfo(mFile, pb) != noErr)
-        return;
-    mType = pb.ioFlFndrInfo.fdType;
-    mDate = pb.ioFlMdDat;
-    mSize = pb.ioFlLgLen + pb.ioFlRLgLen;
+    UInt32 dataLength = 0;
+    UInt32 resourceLength = 0;
+    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) == noErr)
+        mSize = SInt64(dataLength) + resourceLength;
 }
 
 void CImageMedia::InitMore()
@@ -144,12 +140,9 @@ void CImageMedia::InitMore()
     mScore = ScoreRec{};
 }
 
-// --- Simple operations --------------------------------------------------------------------
-
 void CImageMedia::SetImageCaption(const Str255& caption)
 {
-    const std::string_view bytes = caption.Bytes();
-    mCaption.AssignBytes(bytes.substr(0, TextEncoding::CutLength(bytes, Str63::kMaxLength)));
+    mCaption.Assign(caption.Bytes());
 }
 
 Boolean CImageMedia::IsMovie() const
@@ -160,8 +153,7 @@ Boolean CImageMedia::IsMovie() const
 void CImageMedia::SoundApply(Boolean play, const Str255& name)
 {
     mPlayTransSnd = play;
-    const std::string_view bytes = name.Bytes();
-    mTransSndName.AssignBytes(bytes.substr(0, TextEncoding::CutLength(bytes, Str63::kMaxLength)));
+    mTransSndName.Assign(name.Bytes());
 }
 
 void CImageMedia::SetTransform(SInt32 code)
@@ -183,8 +175,6 @@ void CImageMedia::SetTransform(SInt32 code)
         break;
     }
 }
-
-// --- Transition and text layer ------------------------------------------------------------
 
 Boolean CImageMedia::TransApply(const ImageTransData& entry)
 {
@@ -225,8 +215,6 @@ Boolean CImageMedia::TransApply(const ImageTransData& entry)
         return true;
     }
     plugIn->SetPrefData(CopyHandle(entry.defaultOptionData.get()));
-    const Handle data = plugIn->GetPrefData();
-    p.p3 = data ? static_cast<SInt32>(std::min<Size>(GetHandleSize(data), std::numeric_limits<SInt32>::max())) : 0;
     mTrans->SetPlugIn(std::move(plugIn));
     return true;
 }
@@ -265,8 +253,6 @@ void CImageMedia::TextClear()
 {
     mTextLayer.reset();
 }
-
-// --- Link areas ---------------------------------------------------------------------------
 
 Point CImageMedia::ToPicture(Point pt, double scale)
 {
@@ -336,13 +322,10 @@ Boolean CImageMedia::SetLinkObject(SInt32 index, const ImageLinkRec& rec)
     return true;
 }
 
-// --- Set file -----------------------------------------------------------------------------
-
 void CImageMedia::Save(LStream& stream) const
 {
     std::array<UInt8, kRecordSize> rec{};
     const SInt64 linkBytes = SInt64(mLinks.size()) * SInt64(ImageLinkRec::kStoredSize);
-    const bool hasCaption = !mCaption.IsEmpty() || !mDescription.IsEmpty();
 
     StoreFSSpec(mFile, rec.data() + kOffFile);
     StoreS32(rec.data() + kOffTransBytes, mTrans ? mTrans->GetWriteSize() : 0);
@@ -358,7 +341,7 @@ void CImageMedia::Save(LStream& stream) const
     rec[kOffUseBackColor] = mUseBackColor;
     rec[kOffUseMaster] = mUseMasterSlide;
     rec[kOffTextOnly] = mTextOnly;
-    rec[kOffCaptionBlock] = hasCaption;
+    rec[kOffCaptionBlock] = HasCaptionBlock();
     StoreRGB(rec.data() + kOffBackColor, mBackColor);
     StoreS32(rec.data() + kOffLinkBytes, static_cast<SInt32>(std::min<SInt64>(linkBytes, std::numeric_limits<SInt32>::max())));
     StoreS16(rec.data() + kOffTimeType, mTimeType);
@@ -368,6 +351,11 @@ void CImageMedia::Save(LStream& stream) const
     mScore.Store(rec.data() + kOffScore);
     WriteRecord(stream, rec);
     SaveSubRecords(stream);
+}
+
+Boolean CImageMedia::HasCaptionBlock() const
+{
+    return !mCaption.IsEmpty() || !mDescription.IsEmpty();
 }
 
 void CImageMedia::SaveSubRecords(LStream& stream) const
@@ -382,7 +370,7 @@ void CImageMedia::SaveSubRecords(LStream& stream) const
             mLinks[i].Store(block.data() + i * ImageLinkRec::kStoredSize);
         stream.WriteBlock(block.data(), SInt32(block.size()));
     }
-    if (!mCaption.IsEmpty() || !mDescription.IsEmpty()) {
+    if (HasCaptionBlock()) {
         std::array<UInt8, kCaptionBlockSize> block{};
         mCaption.StoreTo(block.data());
         mDescription.StoreTo(block.data() + Str63::kFieldSize);

@@ -135,7 +135,7 @@ public:
     // Imaging (CImageMediaImaging.cpp).
     static constexpr SInt16 kThumbnailWidth = 128;
     static constexpr SInt16 kThumbnailHeight = 96;
-    // Where the last picture or image drawn by the draw helpers landed.
+    // Where the last picture or image drawn by the drawing functions below landed.
     static Rect mLastDstRect;
 
     // Pictures of the slide; the caller owns each (nullptr when none can be made). All but
@@ -187,6 +187,8 @@ private:
     void ReadSubRecords(LStream& stream, const SubRecordCounts& counts);
     void ReadFileInfo();
     void SaveSubRecords(LStream& stream) const;
+    // The caption block is written when the caption or the description has text.
+    Boolean HasCaptionBlock() const;
     static Point ToPicture(Point pt, double scale);
 
     PicHandle ImportImage(Boolean thumbnailOnly);

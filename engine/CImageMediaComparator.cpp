@@ -1,7 +1,6 @@
 #include "engine/CImageMediaComparator.h"
 
 #include "engine/CImageMedia.h"
-#include "toolbox/TextEncoding.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ SInt32 ByName(const CImageMedia& a, const CImageMedia& b)
     FSSpec fb;
     a.GetFile(fa);
     b.GetFile(fb);
-    return Order(TextEncoding::CompareIgnoringCase(fa.name.Bytes(), fb.name.Bytes()), 0);
+    return Order(fa.name.CompareIgnoringCase(fb.name), 0);
 }
 
 } // namespace

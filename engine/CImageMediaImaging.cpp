@@ -1,4 +1,4 @@
-// The pictures of a slide (poster, thumbnail, movie frames), the geometry and drawing helpers
+// The pictures of a slide (poster, thumbnail, movie frames), the geometry and drawing functions
 // that the views, the shows and the exports share, and the JPEG writer.
 #include "engine/CImageMedia.h"
 
@@ -80,8 +80,6 @@ void CImageMedia::UseAppResFile()
     if (sApp)
         UseResFile(sApp->GetAppResRef());
 }
-
-// --- Slide pictures -----------------------------------------------------------------------
 
 CImageMedia* CImageMedia::ShownMaster() const
 {
@@ -202,8 +200,6 @@ PicHandle CImageMedia::GetCurFrame()
     return TrackPictureNow(mMovie);
 }
 
-// --- Thumbnail ----------------------------------------------------------------------------
-
 Boolean CImageMedia::BuildPosterAndThumbnail()
 {
     mThumbnail.reset();
@@ -264,8 +260,6 @@ PicHandle CImageMedia::CreateThumbnailPicture(PicHandle pic, const Rect& r)
         return nullptr;
     }
 }
-
-// --- Drawing the slide --------------------------------------------------------------------
 
 Rect CImageMedia::BaseRect(Boolean useScreen) const
 {
@@ -345,8 +339,6 @@ void CImageMedia::DrawSmallThumbnailCenter(const Rect& r) const
     if (const PicHandle thumb = ShownThumbnail())
         DrawPictureMode(thumb, r, 2, nullptr);
 }
-
-// --- Geometry and picture helpers ---------------------------------------------------------
 
 void CImageMedia::CalcFitInRect(const Rect& src, Rect& dst, SInt16 maxW, SInt16 maxH)
 {

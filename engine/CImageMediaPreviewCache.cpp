@@ -4,9 +4,9 @@
 #include "engine/CImageMedia.h"
 
 #include "engine/PreviewInfoRec.h"
-#include "toolbox/ByteOrder.h"
 #include "files/Files.h"
 #include "resources/Resources.h"
+#include "toolbox/ByteOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -110,8 +110,6 @@ Boolean CImageMedia::CheckTransformation(const TransStatus& t) const
         && t.rotation == mTransform.rotation;
 }
 
-// --- Reading ------------------------------------------------------------------------------
-
 Boolean CImageMedia::ReadPreviewCache()
 {
     if (!OpenResFork(fsRdPerm, false))
@@ -154,8 +152,6 @@ Boolean CImageMedia::TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& in
     mImageDesc.depth = static_cast<SInt16>(info.depth & 0xFFFF);
     return true;
 }
-
-// --- Writing ------------------------------------------------------------------------------
 
 // Writing the cache puts the recorded date back on the file, which is only right while the
 // file is still the one the slide was made from: same date and same data length.

@@ -20,8 +20,6 @@ std::size_t PrefetchWindow()
 
 } // namespace
 
-// --- Current slide --------------------------------------------------------------------------
-
 void CImageTrack::SetCurIdx(SInt32 index)
 {
     mCurMedia = GetMedia(index);
@@ -49,8 +47,6 @@ void CImageTrack::ForgetCurrentIf(const CImageMedia* removed)
     if (removed != nullptr && removed == mCurMedia)
         SetCurIdx(0);
 }
-
-// --- Adding ---------------------------------------------------------------------------------
 
 void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
 {
@@ -166,8 +162,6 @@ Boolean CImageTrack::IsExist(const FSSpec& file) const
     });
 }
 
-// --- Removing -------------------------------------------------------------------------------
-
 std::unique_ptr<CImageMedia> CImageTrack::RemoveMedia(SInt32 index, Boolean deleteIt)
 {
     if (index < 1 || index > GetMediaCount())
@@ -208,8 +202,6 @@ SInt32 CImageTrack::RemoveCurMedia()
         mApp->BuildSlideFilePopup();
     return index;
 }
-
-// --- Queries --------------------------------------------------------------------------------
 
 void CImageTrack::GetBiggestMediaSize(Rect& r) const
 {

@@ -24,7 +24,6 @@ namespace {
 
 constexpr ResIDT kProgressLayoutID = 200;
 constexpr ResIDT kPathTextTraitsID = 139;
-constexpr SInt16 kStringListMisc = 201;
 constexpr SInt16 kTextSlideNameItem = 19;
 
 // The application's resource file is current for the scope (when there is an application).
@@ -71,7 +70,7 @@ void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 {
     LWindow* window = mProgress->GetDialog();
     Str255 title;
-    GetIndString(title, kStringListMisc, SInt16(titleIndex));
+    GetIndString(title, CSlidaraApp::kStringListMisc, SInt16(titleIndex));
     window->SetDescriptor(title);
     window->Show();
     mProgress->DoDialog();
@@ -117,7 +116,7 @@ void CImageTrack::SetProgressPath(const FSSpec& file)
     std::string text;
     if (file.name.IsEmpty()) {
         Str255 name;
-        GetIndString(name, kStringListMisc, kTextSlideNameItem);
+        GetIndString(name, CSlidaraApp::kStringListMisc, kTextSlideNameItem);
         text = name.ToString();
     } else if (FSpGetFullPath(file, text) != noErr) {
         text = file.name.ToString();
@@ -130,8 +129,6 @@ void CImageTrack::SetProgressPath(const FSSpec& file)
     }
     mProgressPath->SetDescriptor(text);
 }
-
-// --- Reading a set behind the progress window -------------------------------------------------
 
 void CImageTrack::ProgressWindowListener::Open(SInt32 total, SInt32 titleIndex, Boolean canStop)
 {

@@ -25,6 +25,13 @@ void CImageTrans::SetPlugIn(std::unique_ptr<CTransPlugIn> plugIn)
 {
     mPlugIn = std::move(plugIn);
     mKeptOptionData.reset();
+    UpdateOptionDataSize();
+}
+
+void CImageTrans::UpdateOptionDataSize()
+{
+    if (mParams.type == kEffectPlugIn)
+        mParams.p3 = OptionDataSize(GetOptionData());
 }
 
 Handle CImageTrans::GetOptionData() const
@@ -44,9 +51,8 @@ SInt32 CImageTrans::GetWriteSize() const
 
 void CImageTrans::Save(LStream& stream)
 {
+    UpdateOptionDataSize();   // the count always matches the data written
     const Handle data = mParams.type == kEffectPlugIn ? GetOptionData() : nullptr;
-    if (mParams.type == kEffectPlugIn)
-        mParams.p3 = OptionDataSize(data);   // the count always matches the data written
     std::array<UInt8, MyEffectParamsRec::kStoredSize> record{};
     mParams.Store(record.data());
     stream.WriteBlock(record.data(), SInt32(record.size()));

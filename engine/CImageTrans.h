@@ -25,7 +25,8 @@ public:
 
     // The plug-in instance of a 'cvtp' transition; nullptr when there is none.
     CTransPlugIn* GetPlugIn() const { return mPlugIn.get(); }
-    // Replaces the instance (the old one is deleted) and forgets any kept option data.
+    // Replaces the instance (the old one is deleted) and forgets any kept option data; a
+    // plug-in transition's p3 becomes the size of the new instance's option data.
     void SetPlugIn(std::unique_ptr<CTransPlugIn> plugIn);
     // The option data: the instance's, else the data kept from the file; nullptr when none.
     Handle GetOptionData() const;
@@ -37,6 +38,9 @@ public:
     virtual void Read(LStream& stream, SInt32 byteCount);
 
 private:
+    // p3 of a plug-in transition: the size of the option data it holds.
+    void UpdateOptionDataSize();
+
     MyEffectParamsRec mParams;
     std::unique_ptr<CTransPlugIn> mPlugIn;
     UniqueHandle mKeptOptionData;   // a 'cvtp' transition's data while its plug-in is absent

@@ -11,8 +11,6 @@ bool IsSMPTEEffect(OSType type)
     return type == kEffectSMPTE || type == kEffectSMPTE2 || type == kEffectSMPTE3 || type == kEffectSMPTE4;
 }
 
-// --- MyEffectParamsRec --------------------------------------------------------------------
-
 void MyEffectParamsRec::Store(UInt8* out) const
 {
     std::memset(out, 0, kStoredSize);
@@ -44,8 +42,6 @@ MyEffectParamsRec MyEffectParamsRec::Load(const UInt8* in)
     return r;
 }
 
-// --- ImageTransData -----------------------------------------------------------------------
-
 ImageTransData ImageTransData::LoadTableRecord(const UInt8* in)
 {
     ImageTransData d;
@@ -57,8 +53,6 @@ ImageTransData ImageTransData::LoadTableRecord(const UInt8* in)
     d.color = LoadRGB(in + 80);
     return d;
 }
-
-// --- Text layer ---------------------------------------------------------------------------
 
 void TextStyleHead::Store(UInt8* out) const
 {
@@ -147,8 +141,6 @@ SInt16 TextLayerRec::StoredBodyLength(const UInt8* in)
     return LoadS16(in + 232 + 42);
 }
 
-// --- ChromatoneSet, MyTextStyle -----------------------------------------------------------
-
 void ChromatoneSet::Store(UInt8* out) const
 {
     StoreS32(out + 0, redInstrument);
@@ -195,8 +187,6 @@ MyTextStyle MyTextStyle::Load(const UInt8* in)
     s.color = LoadRGB(in + 104);
     return s;
 }
-
-// --- TransStatus, ImageLinkRec, ScoreRec --------------------------------------------------
 
 void TransStatus::Store(UInt8* out) const
 {

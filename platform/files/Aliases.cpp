@@ -1,7 +1,7 @@
 #include "files/Aliases.h"
 
-#include "toolbox/ByteOrder.h"
 #include "files/Files.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <climits>

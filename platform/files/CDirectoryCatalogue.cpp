@@ -100,7 +100,6 @@ private:
     int mFd = -1;
 };
 
-
 } // namespace
 
 CDirectoryCatalogue& CDirectoryCatalogue::Instance()

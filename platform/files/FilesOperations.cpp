@@ -39,6 +39,8 @@ OSErr CopyContents(int from, int to)
             const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
             if (put < 0 && errno != EINTR)
                 return LastOSErr();
+            if (put == 0)
+                return ioErr;
             done += put > 0 ? put : 0;
         }
     }

@@ -74,6 +74,8 @@ OSErr ReplacingFile::WriteAll(std::span<const UInt8> bytes)
         const ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno != EINTR)
             mError = LastOSErr();
+        else if (n == 0)
+            mError = ioErr; // no progress: never loop on it
         else if (n > 0)
             done += static_cast<std::size_t>(n);
     }

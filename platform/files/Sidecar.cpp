@@ -4,6 +4,7 @@
 #include "files/FileErrors.h"
 #include "files/ReplacingFile.h"
 #include "files/TypeMapping.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/Handles.h"
 #include "toolbox/MacErrors.h"
 
@@ -33,7 +34,7 @@ std::optional<std::vector<AppleDoubleDescriptor>> ReadSidecarIndex(const std::fi
     UInt64 size = 0;
     if (ReadFileRange(sidecar, 0, kHeaderSize, head, size) != noErr || head.size() < kHeaderSize)
         return std::nullopt;
-    const std::size_t tableSize = kHeaderSize + kDescriptorSize * ((std::size_t(head[24]) << 8) | head[25]);
+    const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.data() + 24));
     std::vector<AppleDoubleDescriptor> index;
     if (ReadFileRange(sidecar, 0, tableSize, head, size) != noErr || !ParseAppleDoubleIndex(head, size, index))
         return std::nullopt;
@@ -62,6 +63,19 @@ std::optional<FInfo> StoredFInfo(const std::filesystem::path& file)
         || bytes.size() < kFInfoStoredSize)
         return std::nullopt;
     return LoadFInfo(bytes.data());
+}
+
+// The sidecar that a write updates: empty when there is none or it is damaged. A sidecar that
+// is there but cannot be read gives its error, so that the write does not drop what it holds.
+OSErr SidecarToUpdate(const std::filesystem::path& file, AppleDouble& sidecar)
+{
+    std::vector<UInt8> bytes;
+    const OSErr err = ReadWholeFile(SidecarPath(file), bytes, kMaxSidecarSize);
+    if (err != noErr && err != fnfErr)
+        return err;
+    if (err == fnfErr || !ParseAppleDouble(bytes, sidecar))
+        sidecar = AppleDouble{};
+    return noErr;
 }
 
 bool IsImplied(const FInfo& info, const FInfo& implied)
@@ -131,13 +145,13 @@ OSErr WriteFinderInfo(const std::filesystem::path& file, const FInfo& info)
 {
     if (!IsRegularFile(file))
         return fnfErr;
-    auto sidecar = ReadSidecar(file);
-    const bool hasEntry = sidecar && sidecar->Find(kAppleDoubleFinderInfo) != nullptr;
-    if (!hasEntry && IsImplied(info, ImpliedFInfo(file)))
+    AppleDouble sidecar;
+    if (const OSErr err = SidecarToUpdate(file, sidecar); err != noErr)
+        return err;
+    if (sidecar.Find(kAppleDoubleFinderInfo) == nullptr && IsImplied(info, ImpliedFInfo(file)))
         return noErr;
-    AppleDouble updated = sidecar.value_or(AppleDouble{});
-    updated.SetFInfo(info);
-    return WriteSidecar(file, updated);
+    sidecar.SetFInfo(info);
+    return WriteSidecar(file, sidecar);
 }
 
 OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& bytes)
@@ -162,7 +176,9 @@ OSErr WriteResourceFork(const std::filesystem::path& file, std::span<const UInt8
         return fnfErr;
     if (static_cast<SInt64>(bytes.size()) > kMaxHandleSize)
         return memFullErr;
-    AppleDouble sidecar = ReadSidecar(file).value_or(AppleDouble{});
+    AppleDouble sidecar;
+    if (const OSErr err = SidecarToUpdate(file, sidecar); err != noErr)
+        return err;
     if (bytes.empty())
         sidecar.Remove(kAppleDoubleResourceFork);
     else

@@ -41,8 +41,7 @@ void StoreHFSFlavor(const HFSFlavor& flavor, UInt8* out80)
 {
     StoreU32(out80, flavor.fileType);
     StoreU32(out80 + 4, flavor.fileCreator);
-    out80[8] = UInt8(flavor.fdFlags >> 8);
-    out80[9] = UInt8(flavor.fdFlags);
+    StoreU16(out80 + 8, flavor.fdFlags);
     StoreFSSpec(flavor.fileSpec, out80 + 10);
 }
 
@@ -51,7 +50,7 @@ HFSFlavor LoadHFSFlavor(const UInt8* in80)
     HFSFlavor flavor;
     flavor.fileType = LoadU32(in80);
     flavor.fileCreator = LoadU32(in80 + 4);
-    flavor.fdFlags = UInt16(in80[8] << 8 | in80[9]);
+    flavor.fdFlags = LoadU16(in80 + 8);
     flavor.fileSpec = LoadFSSpec(in80 + 10);
     return flavor;
 }

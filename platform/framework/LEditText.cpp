@@ -24,8 +24,11 @@ QString Filtered(const QString& text, bool numbersOnly, SInt32 maxChars)
             if (text[i].isDigit() || (text[i] == u'-' && out.isEmpty()))
                 out += text[i];
     }
-    if (maxChars > 0 && out.size() > maxChars)
+    if (maxChars > 0 && out.size() > maxChars) {
         out.truncate(maxChars);
+        if (out.back().isHighSurrogate())
+            out.chop(1); // never half a character
+    }
     return out;
 }
 

@@ -28,7 +28,8 @@ void LTableArrayStorage::SetCellData(const STableCell& cell, const void* data, U
         return;
     UInt8* at = mData.data() + Offset(cell.row, cell.col, mCols);
     std::memset(at, 0, mDataSize);
-    std::memcpy(at, data, std::min(size, mDataSize));
+    if (data != nullptr)
+        std::memcpy(at, data, std::min(size, mDataSize));
 }
 
 void LTableArrayStorage::GetCellData(const STableCell& cell, void* data, UInt32& ioSize) const

@@ -69,6 +69,8 @@ SInt16 RunAlert(ResIDT alertID, QMessageBox::Icon icon)
         return UModalScript::TakeAlertItem();
     QMessageBox box(icon, UQt::ToQString(spec.title), UQt::ToQString(Substitute(spec.text)),
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // Parameters carry names from outside (files, sets): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> buttons;
     for (const std::string& title : spec.buttons)
         buttons.push_back(box.addButton(UQt::ToQString(title), QMessageBox::AcceptRole));

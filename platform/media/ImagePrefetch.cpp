@@ -70,7 +70,8 @@ public:
     bool Take(const std::filesystem::path& path, QSize size, QImage& out)
     {
         std::unique_lock lock(mMutex);
-        auto it = mEntries.find(path.string());
+        const std::string key = path.string();
+        auto it = mEntries.find(key);
         if (it == mEntries.end())
             return false;
         if (it->second.state == EState::Queued) {
@@ -79,7 +80,14 @@ public:
             mEntries.erase(it);
             return false;
         }
-        mDone.wait(lock, [&] { return it->second.state == EState::Done; });
+        // Looked up again after every wake: another taker, Clear or the workers' stop may have
+        // removed the entry meanwhile.
+        mDone.wait(lock, [&] {
+            it = mEntries.find(key);
+            return it == mEntries.end() || it->second.state == EState::Done;
+        });
+        if (it == mEntries.end())
+            return false;
         Entry entry = std::move(it->second);
         mEntries.erase(it);
         const QSize diff = entry.size - size;

@@ -2,6 +2,7 @@
 
 #include "quickdraw/QDInternal.h"
 #include "resources/Resources.h"
+#include "toolbox/ByteOrder.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -48,19 +49,14 @@ CursHandle CursorFromRecord(const Cursor& c)
     return std::make_shared<CursorImage>(std::move(image), QPoint(c.hotSpot.h, c.hotSpot.v));
 }
 
-UInt16 U16(const UInt8* p)
-{
-    return UInt16(p[0] << 8 | p[1]);
-}
-
 Cursor ReadRecord(const UInt8* p)
 {
     Cursor c;
     for (std::size_t i = 0; i < 16; ++i) {
-        c.data[i] = U16(p + 2 * i);
-        c.mask[i] = U16(p + 32 + 2 * i);
+        c.data[i] = LoadU16(p + 2 * i);
+        c.mask[i] = LoadU16(p + 32 + 2 * i);
     }
-    c.hotSpot = Point{SInt16(U16(p + 64)), SInt16(U16(p + 66))};
+    c.hotSpot = Point{LoadS16(p + 64), LoadS16(p + 66)};
     return c;
 }
 

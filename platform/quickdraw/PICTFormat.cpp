@@ -2,6 +2,7 @@
 
 #include "quickdraw/PackBits.h"
 #include "quickdraw/QDInternal.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <QPainter>
@@ -28,8 +29,8 @@ constexpr Size kMaxPixels = Size(64) << 20;
 class Writer {
 public:
     void U8(UInt8 v) { mOut.push_back(v); }
-    void U16(UInt16 v) { U8(UInt8(v >> 8)), U8(UInt8(v)); }
-    void U32(UInt32 v) { U16(UInt16(v >> 16)), U16(UInt16(v)); }
+    void U16(UInt16 v) { AppendU16(mOut, v); }
+    void U32(UInt32 v) { AppendU32(mOut, v); }
     void R(const Rect& r) { U16(UInt16(r.top)), U16(UInt16(r.left)), U16(UInt16(r.bottom)), U16(UInt16(r.right)); }
     void Bytes(const std::vector<UInt8>& b) { mOut.insert(mOut.end(), b.begin(), b.end()); }
     void Align() { if (mOut.size() % 2) U8(0); }
@@ -49,7 +50,7 @@ public:
     {
         if (!Need(2))
             return false;
-        v = UInt16(mData[mPos] << 8 | mData[mPos + 1]);
+        v = LoadU16(mData + mPos);
         mPos += 2;
         return true;
     }
@@ -333,8 +334,7 @@ std::vector<UInt8> PICTFormat::Write(const Picture& pic)
     w.Align();
     w.U16(kOpEnd);
     std::vector<UInt8>& out = w.Out();
-    out[0] = UInt8(out.size() >> 8);
-    out[1] = UInt8(out.size());
+    StoreU16(out.data(), UInt16(out.size()));
     return std::move(out);
 }
 

@@ -2,7 +2,7 @@
 
 #include "quickdraw/QDInternal.h"
 #include "resources/Resources.h"
-
+#include "toolbox/ByteOrder.h"
 
 struct PixPat::Impl {
     QImage tile;
@@ -25,7 +25,7 @@ class Reader {
 public:
     Reader(const UInt8* data, std::size_t size) : mData(data), mSize(size) {}
     bool Has(std::size_t offset, std::size_t count) const { return offset <= mSize && count <= mSize - offset; }
-    UInt16 U16(std::size_t o) const { return Has(o, 2) ? UInt16(mData[o] << 8 | mData[o + 1]) : 0; }
+    UInt16 U16(std::size_t o) const { return Has(o, 2) ? LoadU16(mData + o) : 0; }
     UInt32 U32(std::size_t o) const { return UInt32(U16(o)) << 16 | U16(o + 2); }
     const UInt8* At(std::size_t o) const { return mData + o; }
 

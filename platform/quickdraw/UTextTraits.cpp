@@ -3,17 +3,9 @@
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDText.h"
 #include "resources/Resources.h"
+#include "toolbox/ByteOrder.h"
 
 #include <algorithm>
-
-namespace {
-
-SInt16 S16(const UInt8* p)
-{
-    return SInt16(UInt16(p[0] << 8 | p[1]));
-}
-
-} // namespace
 
 std::optional<TextTraitsRecord> UTextTraits::Parse(const UInt8* data, std::size_t size)
 {
@@ -21,11 +13,11 @@ std::optional<TextTraitsRecord> UTextTraits::Parse(const UInt8* data, std::size_
     if (!data || size < kFixedPart + 1)
         return std::nullopt;
     TextTraitsRecord t;
-    t.size = S16(data);
-    t.style = S16(data + 2);
-    t.justification = S16(data + 4);
-    t.mode = S16(data + 6);
-    t.color = RGBColor{UInt16(S16(data + 8)), UInt16(S16(data + 10)), UInt16(S16(data + 12))};
+    t.size = LoadS16(data);
+    t.style = LoadS16(data + 2);
+    t.justification = LoadS16(data + 4);
+    t.mode = LoadS16(data + 6);
+    t.color = LoadRGB(data + 8);
     t.fontName.AssignStored(data + kFixedPart, size - kFixedPart);
     return t;
 }

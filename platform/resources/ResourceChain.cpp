@@ -1,7 +1,7 @@
 #include "resources/ResourceChain.h"
 
-#include "toolbox/ByteOrder.h"
 #include "streams/LFileStream.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 

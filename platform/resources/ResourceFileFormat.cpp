@@ -38,24 +38,6 @@ UInt32 Read32(std::span<const UInt8> b, std::size_t at)
     return LoadU32(b.data() + at);
 }
 
-void Put16(std::vector<UInt8>& out, UInt32 v)
-{
-    out.push_back(static_cast<UInt8>(v >> 8));
-    out.push_back(static_cast<UInt8>(v));
-}
-
-void Put24(std::vector<UInt8>& out, UInt32 v)
-{
-    out.push_back(static_cast<UInt8>(v >> 16));
-    Put16(out, v);
-}
-
-void Put32(std::vector<UInt8>& out, UInt32 v)
-{
-    Put16(out, v >> 16);
-    Put16(out, v);
-}
-
 // Reads one reference of a type's list; false when it points outside the file.
 bool ParseReference(std::span<const UInt8> ref, std::span<const UInt8> data,
                     std::span<const UInt8> map, std::size_t nameList, ResourceRecord& out)
@@ -158,20 +140,20 @@ OSErr Write(const ResourceFileContents& contents, std::vector<UInt8>& out)
         for (const ResourceRecord* r : byType[type]) {
             if (data.size() > kMaxDataOffset || r->data.size() > std::numeric_limits<UInt32>::max())
                 return addResFailed;
-            Put16(references, static_cast<UInt16>(r->id));
+            AppendU16(references, static_cast<UInt16>(r->id));
             if (r->name.empty()) {
-                Put16(references, kNoName);
+                AppendU16(references, kNoName);
             } else {
                 if (names.size() > kMaxNameOffset || r->name.size() > 255)
                     return addResFailed;
-                Put16(references, static_cast<UInt16>(names.size()));
+                AppendU16(references, static_cast<UInt16>(names.size()));
                 names.push_back(static_cast<UInt8>(r->name.size()));
                 names.insert(names.end(), r->name.begin(), r->name.end());
             }
             references.push_back(r->attributes);
-            Put24(references, static_cast<UInt32>(data.size()));
-            Put32(references, 0); // handle slot, meaningless on disk
-            Put32(data, static_cast<UInt32>(r->data.size()));
+            AppendBigEndian(references, data.size(), 3);
+            AppendU32(references, 0); // handle slot, meaningless on disk
+            AppendU32(data, static_cast<UInt32>(r->data.size()));
             data.insert(data.end(), r->data.begin(), r->data.end());
         }
     }
@@ -182,16 +164,16 @@ OSErr Write(const ResourceFileContents& contents, std::vector<UInt8>& out)
         return addResFailed;
 
     std::vector<UInt8> map(kHeaderSize + 6, 0); // header copy, next map, file reference
-    Put16(map, contents.fileAttributes);
-    Put16(map, kMapHeaderSize);
-    Put16(map, static_cast<UInt32>(nameListAt));
-    Put16(map, static_cast<UInt32>(typeOrder.size() - 1)); // 0xFFFF for no types
+    AppendU16(map, contents.fileAttributes);
+    AppendU16(map, static_cast<UInt16>(kMapHeaderSize));
+    AppendU16(map, static_cast<UInt16>(nameListAt));
+    AppendU16(map, static_cast<UInt16>(typeOrder.size() - 1)); // 0xFFFF for no types
     std::size_t refsAt = 2 + typeOrder.size() * kTypeEntrySize;
     for (ResType type : typeOrder) {
         const std::size_t count = byType[type].size();
-        Put32(map, type);
-        Put16(map, static_cast<UInt32>(count - 1));
-        Put16(map, static_cast<UInt32>(refsAt));
+        AppendU32(map, type);
+        AppendU16(map, static_cast<UInt16>(count - 1));
+        AppendU16(map, static_cast<UInt16>(refsAt));
         refsAt += count * kReferenceSize;
     }
     map.insert(map.end(), references.begin(), references.end());

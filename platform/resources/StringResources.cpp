@@ -1,7 +1,7 @@
 #include "resources/StringResources.h"
 
-#include "toolbox/ByteOrder.h"
 #include "resources/Resources.h"
+#include "toolbox/ByteOrder.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <vector>
+
 inline UInt16 LoadU16(const UInt8* p) { return static_cast<UInt16>((UInt16(p[0]) << 8) | p[1]); }
 inline UInt32 LoadU32(const UInt8* p)
 {
@@ -30,6 +32,15 @@ inline void StoreU64(UInt8* p, UInt64 v)
 }
 inline void StoreS16(UInt8* p, SInt16 v) { StoreU16(p, static_cast<UInt16>(v)); }
 inline void StoreS32(UInt8* p, SInt32 v) { StoreU32(p, static_cast<UInt32>(v)); }
+
+// Appends the low `bytes` bytes of v (1 to 8), most significant first.
+inline void AppendBigEndian(std::vector<UInt8>& out, UInt64 v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<UInt8>(v >> (8 * i)));
+}
+inline void AppendU16(std::vector<UInt8>& out, UInt16 v) { AppendBigEndian(out, v, 2); }
+inline void AppendU32(std::vector<UInt8>& out, UInt32 v) { AppendBigEndian(out, v, 4); }
 
 // RGBColor: red, green, blue (u16 each).
 inline RGBColor LoadRGB(const UInt8* p) { return {LoadU16(p), LoadU16(p + 2), LoadU16(p + 4)}; }

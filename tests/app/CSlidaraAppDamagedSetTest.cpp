@@ -30,10 +30,8 @@ GoldenBytes SetWith(const GoldenBytes& firstEntry)
 
 GoldenBytes Cut(const GoldenBytes& bytes, std::size_t size)
 {
-    GoldenBytes out;
-    out.Append(bytes);
     GoldenBytes cut(size);
-    std::copy(out.data(), out.data() + std::min(size, out.size()), cut.data());
+    std::copy(bytes.data(), bytes.data() + std::min(size, bytes.size()), cut.data());
     return cut;
 }
 

@@ -5,6 +5,7 @@
 #include "streams/LDataStream.h"
 #include "tests/app/SetFileFixture.h"
 #include "tests/engine/GoldenBytes.h"
+#include "tests/engine/TrackTestSupport.h"
 #include "toolbox/LException.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,22 @@ TEST_F(SetFileFixture, OpeningASetMakesItCurrentAndClean)
     EXPECT_EQ(other->GetCurMedia(), nullptr);
 }
 
+TEST_F(SetFileFixture, OpeningASetTellsThePanelsThatNoSlideIsCurrent)
+{
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("a"));
+    mApp->WriteSetFile(mSetSpec);
+
+    UseResFile(mResRef);
+    RecordingApp other;
+    other.GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("old"));
+    other.GetTrack()->SetCurIdx(1);
+    other.curMediaCalls = 0;
+    ASSERT_EQ(other._OpenSet(mSetSpec), 0);
+    EXPECT_EQ(other.GetCurMedia(), nullptr);
+    EXPECT_EQ(other.curMediaCalls, 1);
+    EXPECT_EQ(other.popupBuilds, 1);
+}
+
 TEST_F(SetFileFixture, SavingOverALongerFileLeavesOnlyTheNewContent)
 {
     mFolder.Write("set/show.pset", std::vector<unsigned char>(5000, 0x77));
@@ -213,8 +230,6 @@ TEST_F(SetFileFixture, SaveWithoutChangesWritesNothing)
     EXPECT_FALSE(mApp->SaveSet());   // untitled: it takes the save dialog
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
 }
-
-// --- Finding moved files ------------------------------------------------------------------
 
 TEST_F(SetFileFixture, MovedPictureIsFoundBesideTheSetOrInItsImagesFolder)
 {
@@ -343,8 +358,6 @@ TEST_F(SetFileFixture, LongAndNonASCIINamesRoundTrip)
     reopened->GetTrack()->GetMedia(1)->GetFile(found);
     EXPECT_EQ(FSpGetPath(found), mFolder / ("Ordner é/" + name));
 }
-
-// --- Text styles --------------------------------------------------------------------------
 
 TEST_F(SetFileFixture, TextStylesAreWrittenInListOrder)
 {

@@ -1,10 +1,10 @@
 #include "app/CSlidaraPref.h"
 
-#include "TempFolder.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
 #include "resources/ResourceFileFormat.h"
 #include "resources/Resources.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

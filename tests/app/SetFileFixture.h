@@ -1,5 +1,5 @@
 // An application object without windows whose resource file names the images and audio
-// sub-folders, a temporary folder with a "set" folder for the set file, and helpers that save
+// sub-folders, a temporary folder with a "set" folder for the set file, and functions that save
 // and read sets through memory streams.
 #pragma once
 

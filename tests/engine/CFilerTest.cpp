@@ -1,16 +1,14 @@
-#include "TempFolder.h"
-
 #include "engine/CFileComparator.h"
 #include "engine/CFiler.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
 #include "resources/Resources.h"
+#include "tests/engine/NextSecond.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -68,14 +66,6 @@ void MakeAliasFile(const fs::path& file, const fs::path& target, bool withRecord
     ASSERT_EQ(FSpGetFInfo(spec, info), noErr);
     info.fdFlags |= kIsAlias;
     ASSERT_EQ(FSpSetFInfo(spec, info), noErr);
-}
-
-// Waits for the next whole second, so that files made before and after get other dates.
-void NextSecond()
-{
-    const std::time_t start = std::time(nullptr);
-    while (std::time(nullptr) == start)
-        ;
 }
 
 } // namespace

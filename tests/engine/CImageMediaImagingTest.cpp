@@ -97,8 +97,6 @@ protected:
 
 } // namespace
 
-// --- Geometry -----------------------------------------------------------------------------
-
 TEST(ImagingGeometry, FitInRectShrinksKeepingTheAspect)
 {
     struct Case {
@@ -166,8 +164,6 @@ TEST(ImagingGeometry, DrawPictureModeZeroLeavesThePortAlone)
     EXPECT_EQ(c, kWhite);
     EXPECT_EQ(CImageMedia::mLastDstRect, Rect{});
 }
-
-// --- Thumbnails and posters of picture files ---------------------------------------------
 
 TEST_F(Imaging, ThumbnailsFollowFlipsAndTurns)
 {
@@ -318,8 +314,6 @@ TEST_F(Imaging, ScreenLayoutCentresTheScreenRectangle)
     EXPECT_EQ(out, (Rect{150, 100, 250, 300}));
 }
 
-// --- Movies -------------------------------------------------------------------------------
-
 TEST_F(Imaging, MoviePosterAndLastFrame)
 {
     const auto path = mFolder / "clip.mov";
@@ -343,8 +337,6 @@ TEST_F(Imaging, MoviePosterAndLastFrame)
     EXPECT_TRUE(Near(PixelOf(last.get(), 80, 60), kBlue));
     EXPECT_EQ(slide.GetCurFrame(), nullptr);   // no movie is playing
 }
-
-// --- JPEG writer --------------------------------------------------------------------------
 
 TEST_F(Imaging, SaveJPEGWritesAFileQtReadsBack)
 {
@@ -378,8 +370,6 @@ TEST_F(Imaging, SaveJPEGFailureLeavesNoFile)
     EXPECT_EQ(CImageMedia::QT_SaveJPEG(nullptr, 0x300, spec), paramErr);
     EXPECT_FALSE(std::filesystem::exists(mFolder / "none.jpg"));
 }
-
-// --- A look at the result -----------------------------------------------------------------
 
 TEST_F(Imaging, SampleStripOfThumbnails)
 {

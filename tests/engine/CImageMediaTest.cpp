@@ -271,8 +271,6 @@ TEST(CImageMedia, PtInOvalTestsThePixelsOfTheInscribedOval)
     EXPECT_FALSE(CImageMedia::PtInOval(Point{0, 0}, Rect{}));
 }
 
-// --- Slides of files ----------------------------------------------------------------------
-
 class SlideFiles : public ::testing::Test {
 protected:
     FSSpec MakeFile(const std::string& name, std::size_t size, UInt32 macDate = 0)

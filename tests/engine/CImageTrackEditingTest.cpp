@@ -1,10 +1,8 @@
 // The slide set's list editing: adding files, folders and text slides, the current slide,
 // removing, sorting and the queries. No framework application runs here, so no progress
 // window is shown.
-#include "TrackTestSupport.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/engine/NextSecond.h"
+#include "tests/engine/TrackTestSupport.h"
 
 namespace {
 
@@ -34,14 +32,6 @@ protected:
 };
 
 using Names = std::vector<std::string>;
-
-// Waits for the next whole second, so that files made before and after get other dates.
-void NextSecond()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto next = std::chrono::duration_cast<std::chrono::seconds>(now) + std::chrono::seconds(1);
-    std::this_thread::sleep_for(next - now + std::chrono::milliseconds(20));
-}
 
 } // namespace
 

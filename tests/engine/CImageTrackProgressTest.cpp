@@ -1,7 +1,7 @@
 // The slide set's progress window under a running framework application (Qt's offscreen
 // platform), with the application's own resource file: texts, stop button, and adding files
 // behind it.
-#include "TrackTestSupport.h"
+#include "tests/engine/TrackTestSupport.h"
 
 #include "framework/LApplication.h"
 #include "framework/LProgressBar.h"

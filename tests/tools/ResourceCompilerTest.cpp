@@ -1,9 +1,9 @@
 #include "ResourceCompiler.h"
 #include "TempFolder.h"
-#include "toolbox/ByteOrder.h"
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/ResourceFileFormat.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +164,9 @@ TEST(ResourceCompiler, FaultsInTheSourcesStopTheBuildWithAClearMessage)
         {R"({"type": "hexx", "id": 1, "hex": "abc"})", "odd number"},
         {R"({"type": "hexx", "id": 1, "hex": "zz"})", "not a hexadecimal digit"},
         {R"({"type": "snd ", "id": 1, "file": "missing.bin"})", "cannot read"},
+        {R"({"type": "snd ", "id": 1, "file": "../outside.bin"})", "inside the source's folder"},
+        {R"({"type": "snd ", "id": 1, "file": "sub/../../outside.bin"})", "inside the source's folder"},
+        {R"({"type": "PICT", "id": 1, "picture": "/etc/outside.png"})", "inside the source's folder"},
         {R"([{"type": "STR ", "id": 1, "string": "a"}, {"type": "STR ", "id": 1, "string": "b"}])",
          "defined twice"},
     };

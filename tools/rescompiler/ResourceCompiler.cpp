@@ -179,8 +179,11 @@ void ResourceCompiler::Write(const std::filesystem::path& output) const
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
+        if (!out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored); // no half-written file stays behind
             throw CompileError("cannot write " + temp.string());
+        }
     }
     std::filesystem::rename(temp, output);
 }

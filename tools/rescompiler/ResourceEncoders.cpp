@@ -2,6 +2,7 @@
 
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
+#include "toolbox/ByteOrder.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -46,12 +47,6 @@ std::string Utf8(const QJsonValue& v, const char* what)
     return v.toString().toStdString();
 }
 
-void PutBigEndian(std::vector<UInt8>& out, UInt64 value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<UInt8>(value >> (8 * i)));
-}
-
 void PutPString(std::vector<UInt8>& out, const std::string& text, std::size_t maxLength)
 {
     if (text.size() > maxLength)
@@ -59,6 +54,15 @@ void PutPString(std::vector<UInt8>& out, const std::string& text, std::size_t ma
                            " bytes");
     out.push_back(static_cast<UInt8>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
+}
+
+// A file that a source names: a relative path that stays inside the source's folder.
+std::filesystem::path SourceFile(const QJsonValue& relativePath, const std::filesystem::path& folder, const char* what)
+{
+    const std::filesystem::path relative = std::filesystem::path(Utf8(relativePath, what)).lexically_normal();
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        throw CompileError(std::string(what) + " must name a file inside the source's folder");
+    return folder / relative;
 }
 
 // The values of a field: one value or an array of them.
@@ -73,7 +77,7 @@ void PutIntegers(std::vector<UInt8>& out, const IntegerKind& kind, const QJsonAr
 {
     for (const QJsonValue& v : Values(field)) {
         const SInt64 n = ResourceEncoders::Integer(v, kind.min, kind.max, kind.name.data());
-        PutBigEndian(out, static_cast<UInt64>(n), kind.bytes);
+        AppendBigEndian(out, static_cast<UInt64>(n), kind.bytes);
     }
 }
 
@@ -82,7 +86,7 @@ void PutFixed(std::vector<UInt8>& out, const QJsonArray& field)
     for (const QJsonValue& v : Values(field)) {
         if (!v.isDouble() || std::fabs(v.toDouble()) >= 32768.0)
             throw CompileError("a fixed value must be a number between -32768 and 32767");
-        PutBigEndian(out, static_cast<UInt64>(std::lround(v.toDouble() * 65536.0)), 4);
+        AppendBigEndian(out, static_cast<UInt64>(std::lround(v.toDouble() * 65536.0)), 4);
     }
 }
 
@@ -98,7 +102,7 @@ void PutField(std::vector<UInt8>& out, const QJsonValue& fieldValue)
     if (kind == "fixed")
         return PutFixed(out, field);
     if (kind == "OSType" && field.size() == 2)
-        return PutBigEndian(out, ResourceEncoders::FourCharCode(field[1], "an OSType field"), 4);
+        return AppendBigEndian(out, ResourceEncoders::FourCharCode(field[1], "an OSType field"), 4);
     if (kind == "pstr" && field.size() == 3) {
         // A field of the given size: length byte, text, zeros.
         const auto size = static_cast<std::size_t>(ResourceEncoders::Integer(field[1], 2, 256, "a pstr size"));
@@ -109,7 +113,7 @@ void PutField(std::vector<UInt8>& out, const QJsonValue& fieldValue)
     }
     if (kind == "rgb" && field.size() == 4) {
         for (int i = 1; i <= 3; ++i)
-            PutBigEndian(out, static_cast<UInt64>(ResourceEncoders::Integer(field[i], 0, 0xFFFF, "a colour")), 2);
+            AppendBigEndian(out, static_cast<UInt64>(ResourceEncoders::Integer(field[i], 0, 0xFFFF, "a colour")), 2);
         return;
     }
     if (kind == "hex" && field.size() == 2) {
@@ -164,7 +168,7 @@ std::vector<UInt8> StringList(const QJsonValue& strings)
     if (list.size() > 0x7FFF)
         throw CompileError("a string list holds at most 32767 strings");
     std::vector<UInt8> out;
-    PutBigEndian(out, static_cast<UInt64>(list.size()), 2);
+    AppendBigEndian(out, static_cast<UInt64>(list.size()), 2);
     for (const QJsonValue& item : list)
         PutPString(out, Utf8(item, "each item of \"strings\""), kMaxPString);
     return out;
@@ -231,7 +235,7 @@ std::vector<UInt8> Fields(const QJsonValue& fields)
 
 std::vector<UInt8> FileBytes(const QJsonValue& relativePath, const std::filesystem::path& folder)
 {
-    const std::filesystem::path path = folder / Utf8(relativePath, "\"file\"");
+    const std::filesystem::path path = SourceFile(relativePath, folder, "\"file\"");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw CompileError("cannot read " + path.string());
@@ -240,7 +244,7 @@ std::vector<UInt8> FileBytes(const QJsonValue& relativePath, const std::filesyst
 
 std::vector<UInt8> Picture(const QJsonValue& relativePath, const std::filesystem::path& folder)
 {
-    const std::filesystem::path path = folder / Utf8(relativePath, "\"picture\"");
+    const std::filesystem::path path = SourceFile(relativePath, folder, "\"picture\"");
     const QImage image(QString::fromStdString(path.string()));
     if (image.isNull())
         throw CompileError("cannot read the picture " + path.string());

@@ -1,5 +1,6 @@
 #include "files/AppleDouble.h"
 #include "files/Files.h"
+#include "toolbox/ByteOrder.h"
 
 #include "FileTestSupport.h"
 #include "TempFolder.h"
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Put32(std::vector<UInt8>& out, std::size_t at, UInt32 v)
-{
-    out[at] = static_cast<UInt8>(v >> 24);
-    out[at + 1] = static_cast<UInt8>(v >> 16);
-    out[at + 2] = static_cast<UInt8>(v >> 8);
-    out[at + 3] = static_cast<UInt8>(v);
-}
 
 // A sidecar with one Finder information entry ('JPEG'/'8BIM') and a 4-byte resource fork.
 std::vector<UInt8> WellFormed()
@@ -64,11 +57,11 @@ TEST(AppleDouble, DamagedSidecarsAreRefused)
         {"wrong magic", [](auto& b) { b[3] = 0x00; }},
         {"unknown version", [](auto& b) { b[5] = 0x07; }},
         {"more entries than bytes", [](auto& b) { b[24] = 0xFF; b[25] = 0xFF; }},
-        {"offset past the end", [](auto& b) { Put32(b, 26 + 4, 0xFFFFFFF0); }},
-        {"length past the end", [](auto& b) { Put32(b, 26 + 12 + 8, 0x7FFFFFFF); }},
-        {"offset plus length wraps", [](auto& b) { Put32(b, 26 + 12 + 4, 0xFFFFFFFF); Put32(b, 26 + 12 + 8, 2); }},
-        {"entry ID zero", [](auto& b) { Put32(b, 26, 0); }},
-        {"same entry twice", [](auto& b) { Put32(b, 26 + 12, kAppleDoubleFinderInfo); }},
+        {"offset past the end", [](auto& b) { StoreU32(b.data() + 26 + 4, 0xFFFFFFF0); }},
+        {"length past the end", [](auto& b) { StoreU32(b.data() + 26 + 12 + 8, 0x7FFFFFFF); }},
+        {"offset plus length wraps", [](auto& b) { StoreU32(b.data() + 26 + 12 + 4, 0xFFFFFFFF); StoreU32(b.data() + 26 + 12 + 8, 2); }},
+        {"entry ID zero", [](auto& b) { StoreU32(b.data() + 26, 0); }},
+        {"same entry twice", [](auto& b) { StoreU32(b.data() + 26 + 12, kAppleDoubleFinderInfo); }},
         {"cut in the fork", [](auto& b) { b.pop_back(); }},
     };
     for (const Case& c : cases) {
@@ -94,7 +87,7 @@ TEST(AppleDouble, ADamagedSidecarOnDiskMeansNoFinderInfoAndIsReplacedWhenWritten
     TempFolder temp;
     const FSSpec spec = SpecFor(temp.Write("photo.jpg", "x"));
     std::vector<UInt8> damaged = WellFormed();
-    Put32(damaged, 26 + 8, 0x7FFFFFFF);
+    StoreU32(damaged.data() + 26 + 8, 0x7FFFFFFF);
     temp.Write("._photo.jpg", damaged);
 
     FInfo info;

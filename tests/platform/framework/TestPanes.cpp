@@ -166,3 +166,12 @@ TEST(PanesTest, ALayoutWithTooManyPanesIsRefused)
 }
 
 } // namespace
+
+TEST(PanesTest, EditTextCutToItsLimitKeepsWholeCharacters)
+{
+    auto window = FrameworkTest::MakeWindow("AllControls.json");
+    auto* edit = window->FetchPaneByID<LEditText>('hded'); // at most 63 characters
+    const std::string kept(62, 'a');
+    edit->SetDescriptor(kept + "\xF0\x9F\x98\x80"); // a character beyond the basic plane
+    EXPECT_EQ(edit->GetDescriptor(), kept);
+}

@@ -1,4 +1,4 @@
-// Shared by the drawing tests: a GUI application for fonts, and pixel helpers.
+// Shared by the drawing tests: a GUI application for fonts, a port's pixels and colours.
 #pragma once
 
 #include "quickdraw/QtBridge.h"

@@ -8,6 +8,7 @@
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/Regions.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/MacErrors.h"
 
 #include <QBuffer>
@@ -23,36 +24,24 @@ protected:
     void SetUp() override { EnsureGuiApplication(); }
 };
 
-void PutU16(std::vector<UInt8>& b, std::size_t at, UInt16 v)
-{
-    b[at] = UInt8(v >> 8);
-    b[at + 1] = UInt8(v);
-}
-
-void PutU32(std::vector<UInt8>& b, std::size_t at, UInt32 v)
-{
-    PutU16(b, at, UInt16(v >> 16));
-    PutU16(b, at + 2, UInt16(v));
-}
-
 // A classic 'ppat': an 8 x 8 two-colour pixel map of 1 bit per pixel, red and blue stripes.
 std::vector<UInt8> StripesPattern()
 {
     std::vector<UInt8> b(28 + 50 + 8 + 8 + 16, 0);
     const std::size_t map = 28, pixels = 78, table = 86;
-    PutU16(b, 0, 1);
-    PutU32(b, 2, map);
-    PutU32(b, 6, pixels);
-    PutU16(b, map + 4, 0x8001);  // rowBytes 1
-    PutU16(b, map + 10, 8);      // bottom
-    PutU16(b, map + 12, 8);      // right
-    PutU16(b, map + 32, 1);      // pixel size
-    PutU32(b, map + 42, table);
+    StoreU16(b.data() + 0, 1);
+    StoreU32(b.data() + 2, map);
+    StoreU32(b.data() + 6, pixels);
+    StoreU16(b.data() + map + 4, 0x8001); // rowBytes 1
+    StoreU16(b.data() + map + 10, 8); // bottom
+    StoreU16(b.data() + map + 12, 8); // right
+    StoreU16(b.data() + map + 32, 1); // pixel size
+    StoreU32(b.data() + map + 42, table);
     for (std::size_t y = 0; y < 8; ++y)
         b[pixels + y] = 0xF0; // left half index 1, right half index 0
-    PutU16(b, table + 6, 1); // two entries
-    PutU16(b, table + 8, 0), PutU16(b, table + 10, 0xFFFF);                   // 0: red
-    PutU16(b, table + 16, 1), PutU16(b, table + 22, 0xFFFF);                  // 1: blue
+    StoreU16(b.data() + table + 6, 1); // two entries
+    StoreU16(b.data() + table + 8, 0), StoreU16(b.data() + table + 10, 0xFFFF); // 0: red
+    StoreU16(b.data() + table + 16, 1), StoreU16(b.data() + table + 22, 0xFFFF); // 1: blue
     return b;
 }
 
@@ -70,7 +59,7 @@ TEST_F(ResourcesDrawingTest, ColourPatternsTileFromThePortsFirstPixel)
     EXPECT_EQ(PixelAt(*world.GetMacGWorld(), 9, 9), 0xFF0000FFu);
     // Damaged: the pixel data pointed past the end.
     std::vector<UInt8> bad = data;
-    PutU32(bad, 6, 5000);
+    StoreU32(bad.data() + 6, 5000);
     EXPECT_FALSE(NewPixPatFromData(bad.data(), bad.size()));
     EXPECT_FALSE(NewPixPatFromData(bad.data(), 10));
 }

@@ -1,3 +1,4 @@
+#include "ResourceTestSupport.h"
 #include "TempFolder.h"
 #include "files/Files.h"
 #include "resources/ApplicationResFile.h"
@@ -5,6 +6,7 @@
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "tests/platform/files/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +15,6 @@
 namespace {
 
 using Bytes = std::vector<UInt8>;
-
-FSSpec SpecOf(const std::filesystem::path& path)
-{
-    FSSpec spec;
-    const OSErr err = FSpFromPath(path, spec);
-    EXPECT_TRUE(err == noErr || err == fnfErr) << path;
-    return spec;
-}
-
-Handle HandleOf(std::string_view text)
-{
-    Handle h = NewHandle(static_cast<Size>(text.size()));
-    std::copy(text.begin(), text.end(), h->bytes.begin());
-    return h;
-}
-
-std::string TextOf(Handle h)
-{
-    return h ? std::string(h->bytes.begin(), h->bytes.end()) : std::string("<none>");
-}
 
 // A resource file with the given resources written straight into a data fork.
 std::filesystem::path MakeResFile(const TempFolder& folder, const std::string& name,
@@ -54,7 +36,7 @@ std::filesystem::path MakeResFile(const TempFolder& folder, const std::string& n
 class OpenResFile {
 public:
     OpenResFile(const std::filesystem::path& path, SInt8 permission)
-        : mRefNum(FSpOpenResFile(SpecOf(path), permission)), mError(ResError())
+        : mRefNum(FSpOpenResFile(SpecFor(path), permission)), mError(ResError())
     {
     }
     ~OpenResFile() { Close(); }
@@ -87,7 +69,7 @@ Bytes StringList(std::initializer_list<std::string> items, UInt16 count)
 TEST(ResourceManager, NewFileKeepsItsResourcesInItsDataFork)
 {
     TempFolder folder;
-    const FSSpec spec = SpecOf(folder / "SlidaraLive Preferences");
+    const FSSpec spec = SpecFor(folder / "SlidaraLive Preferences");
     FSpCreateResFile(spec, 'COSL', 'pref', smSystemScript);
     ASSERT_EQ(ResError(), noErr);
     FInfo info;
@@ -120,7 +102,7 @@ TEST(ResourceManager, FileWithContentGetsAResourceForkBesideIt)
     TempFolder folder;
     const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
     const auto path = folder.Write("photo.jpg", jpeg);
-    const FSSpec spec = SpecOf(path);
+    const FSSpec spec = SpecFor(path);
 
     EXPECT_EQ(FSpOpenResFile(spec, fsRdPerm), -1);
     EXPECT_EQ(ResError(), eofErr); // no resources yet
@@ -207,7 +189,7 @@ TEST(ResourceManager, ChainIsSearchedFromTheCurrentFileTowardsOlderFiles)
     EXPECT_EQ(CurResFile(), a.RefNum());
 
     // Opening a file that is open already gives its number again and makes it current.
-    EXPECT_EQ(FSpOpenResFile(SpecOf(folder / "c"), fsRdPerm), c.RefNum());
+    EXPECT_EQ(FSpOpenResFile(SpecFor(folder / "c"), fsRdPerm), c.RefNum());
     EXPECT_EQ(CurResFile(), c.RefNum());
     // Closing the current file makes the one opened before it current.
     c.Close();
@@ -232,7 +214,7 @@ TEST(ResourceManager, ReadOnlyFileRefusesChanges)
         EXPECT_EQ(ResError(), wrPermErr);
         RemoveResource(h);
         EXPECT_EQ(ResError(), wrPermErr);
-        EXPECT_EQ(FSpOpenResFile(SpecOf(path), fsRdWrPerm), -1);
+        EXPECT_EQ(FSpOpenResFile(SpecFor(path), fsRdWrPerm), -1);
         EXPECT_EQ(ResError(), permErr);
     }
     EXPECT_EQ(ReadAllBytes(path), before);

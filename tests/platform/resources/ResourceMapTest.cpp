@@ -1,21 +1,10 @@
+#include "ResourceTestSupport.h"
 #include "resources/ResourceMap.h"
 #include "toolbox/MacErrors.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Handle HandleOf(std::string_view text)
-{
-    Handle h = NewHandle(static_cast<Size>(text.size()));
-    std::copy(text.begin(), text.end(), h->bytes.begin());
-    return h;
-}
-
-std::string TextOf(Handle h)
-{
-    return h ? std::string(h->bytes.begin(), h->bytes.end()) : std::string("<none>");
-}
 
 // A map read back from the bytes that m would write.
 std::unique_ptr<ResourceMap> Reread(const ResourceMap& m, bool writable = true)

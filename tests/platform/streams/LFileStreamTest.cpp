@@ -3,24 +3,14 @@
 #include "toolbox/LException.h"
 
 #include "TempFolder.h"
+#include "tests/platform/files/FileTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-FSSpec SpecOf(const std::filesystem::path& path)
-{
-    FSSpec spec;
-    FSpFromPath(path, spec);
-    return spec;
-}
-
-} // namespace
 
 TEST(LFileStream, WritesAndReadsTheDataFork)
 {
     TempFolder temp;
-    LFileStream stream(SpecOf(temp / "data.bin"));
+    LFileStream stream(SpecFor(temp / "data.bin"));
     stream.CreateNewDataFile('ttxt', 'TEXT');
     stream.OpenDataFork(fsRdWrPerm);
     stream << UInt32('XCSL') << SInt16(-7);
@@ -44,12 +34,12 @@ TEST(LFileStream, PermissionsAreHonouredAndMissingFilesThrow)
 {
     TempFolder temp;
     temp.Write("a.txt", "abc");
-    LFileStream reader(SpecOf(temp / "a.txt"));
+    LFileStream reader(SpecFor(temp / "a.txt"));
     reader.OpenDataFork(fsRdPerm);
     EXPECT_THROW(reader.WriteBlock("x", 1), LException);
     EXPECT_THROW(reader.OpenDataFork(fsRdPerm), LException);
 
-    LFileStream missing(SpecOf(temp / "none.txt"));
+    LFileStream missing(SpecFor(temp / "none.txt"));
     try {
         missing.OpenDataFork(fsRdPerm);
         FAIL() << "opened a missing file";
@@ -62,7 +52,7 @@ TEST(LFileStream, ReplacementTakesEffectOnlyWhenCommitted)
 {
     TempFolder temp;
     const auto target = temp.Write("show.slidara", "old contents");
-    const FSSpec spec = SpecOf(target);
+    const FSSpec spec = SpecFor(target);
     FInfo info;
     info.fdType = 'pSET';
     info.fdCreator = 'COSL';
@@ -103,7 +93,7 @@ TEST(LFileStream, ReplacementTakesEffectOnlyWhenCommitted)
 TEST(LFileStream, ReplacementCreatesAFileThatDidNotExist)
 {
     TempFolder temp;
-    LFileStream writer(SpecOf(temp / "new.txt"));
+    LFileStream writer(SpecFor(temp / "new.txt"));
     writer.OpenDataForkForReplace();
     writer.WriteBlock("hi", 2);
     writer.CommitReplace();
