@@ -74,6 +74,15 @@ void StDialogHandler::ListenToMessage(MessageT message, void*)
         mMessage = message;
 }
 
+Boolean StDialogHandler::AllowSubRemoval(LCommander* sub)
+{
+    if (sub == mDialog) {
+        mMessage = msg_Cancel;
+        return false;
+    }
+    return LCommander::AllowSubRemoval(sub);
+}
+
 MessageT StDialogHandler::DoDialog()
 {
     bool gotEvent = false;

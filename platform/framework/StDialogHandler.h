@@ -29,6 +29,9 @@ public:
     void SetSleepTime(UInt32 ticks) { mSleepTime = ticks; }
 
     void ListenToMessage(MessageT message, void* param) override;
+    // The handler owns its dialog: closing the window answers Cancel instead of deleting it
+    // under the handler (a dialog box does this itself; a plain window relies on this).
+    Boolean AllowSubRemoval(LCommander* sub) override;
 
     // True while a dialog handler runs its loop somewhere.
     static bool IsRunning();

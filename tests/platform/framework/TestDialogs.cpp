@@ -87,6 +87,18 @@ TEST_F(DialogTest, CloseBoxAndClicksBetweenPassesCount)
     EXPECT_EQ(handler.DoDialog(), msg_Nothing);
 }
 
+TEST_F(DialogTest, ClosingAPlainWindowDialogAnswersCancelAndKeepsTheWindow)
+{
+    StDialogHandler handler(LLayoutData::Parse(R"({
+      "class": "wind", "kind": "dialog", "frame": [100, 100, 200, 80], "title": "Plain",
+      "visible": true, "closeBox": true,
+      "panes": [ { "class": "push", "id": "ok  ", "frame": [100, 40, 80, 26], "title": "OK", "message": 900 } ]})"),
+                            nullptr);
+    handler.GetDialog()->AttemptClose();
+    EXPECT_EQ(handler.DoDialog(), msg_Cancel);
+    EXPECT_NE(handler.GetDialog()->FindPaneByID('ok  '), nullptr); // still alive: no double delete
+}
+
 TEST_F(DialogTest, AlertsTakeScriptedAnswersAndShowParamText)
 {
     ParamText("The file is damaged.", "", "", "");
