@@ -13,13 +13,16 @@
 #include "engine/CTransPlugInManager.h"
 #include "engine/ShowOptions.h"
 #include "files/FSSpec.h"
+#include "framework/LApplication.h"
+#include "framework/LListener.h"
+#include "framework/LPeriodical.h"
 #include "quickdraw/Picture.h"
 
 #include <memory>
 
 class LStream;
 
-class CSlidaraApp {
+class CSlidaraApp : public LApplication, public LListener, public LPeriodical {
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
@@ -48,7 +51,7 @@ public:
     // plug-in manager, an empty slide set and the default show options; the option records
     // hold their defaults until start-up copies them from the preferences.
     CSlidaraApp();
-    virtual ~CSlidaraApp();
+    ~CSlidaraApp() override;
     CSlidaraApp(const CSlidaraApp&) = delete;
     CSlidaraApp& operator=(const CSlidaraApp&) = delete;
 
@@ -110,6 +113,41 @@ private:
     OSErr FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolderItem) const;
     void LookUpMasterSlide();
     void InitOptionRecords();
+
+    // ---- Control messages: every control of the main window and the option palette.
+public:
+    void ListenToMessage(MessageT message, void* param) override;
+private:
+    Boolean mIgnoreMessages = false;
+
+    // ---- Idle work: dropped files and typed slide text waiting to be applied.
+public:
+    void SpendTime(const EventRecord& event) override;
+private:
+
+    // ---- Application services: alerts, utilities, palette hiding.
+public:
+private:
+
+    // ---- About box.
+public:
+private:
+
+    // ---- Start-up, quit and the open-documents event.
+public:
+private:
+
+    // ---- Menu commands.
+public:
+private:
+
+    // ---- Window building, the main window's panes and their refresh.
+public:
+private:
+
+    // ---- Set document commands: new, open, save, save as, the save question.
+public:
+private:
 
     SInt16 mAppResRef;
     FSSpec mAppSpec;
