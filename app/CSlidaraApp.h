@@ -21,6 +21,7 @@
 #include <memory>
 
 class LStream;
+class LWindow;
 
 class CSlidaraApp : public LApplication, public LListener, public LPeriodical {
 public:
@@ -127,6 +128,19 @@ private:
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
+    // Stop alert 129 with item n of the error list (an item the list lacks shows empty).
+    static void GiveError(SInt16 n);
+    // Stop alert 129 with the given text.
+    static void GiveError(const Str255& text);
+    // Dialog 203: memory ran short; returns when the user dismisses it.
+    static void ShowMemoryWarning();
+    // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
+    static void GetSizeString(LStr255& out, UInt64 bytes);
+    // Opens a web address in the user's browser.
+    static void OpenURL(const LStr255& url);
+    // Places a palette at its saved global content bounds, kept on the desktop; an empty
+    // rectangle puts it at the top right of the main screen.
+    static void SetWinLoc(LWindow* window, const Rect& saved);
 private:
 
     // ---- About box.
@@ -149,6 +163,8 @@ private:
 public:
 private:
 
+    // ---- The open set, the shared objects and the working copies of the option records.
+private:
     SInt16 mAppResRef;
     FSSpec mAppSpec;
     std::unique_ptr<CSlidaraPref> mPrefHandler;
