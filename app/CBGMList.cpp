@@ -19,6 +19,18 @@ Boolean CBGMList::GetFile(SInt32 index, FSSpec& file) const
     return true;
 }
 
+void CBGMList::Insert(SInt32 index, const FSSpec& file)
+{
+    const SInt32 at = std::clamp<SInt32>(index, 1, GetCount() + 1);
+    mFiles.insert(mFiles.begin() + (at - 1), file);
+}
+
+void CBGMList::Remove(SInt32 index)
+{
+    if (index >= 1 && index <= GetCount())
+        mFiles.erase(mFiles.begin() + (index - 1));
+}
+
 void CBGMList::Save(LStream& stream) const
 {
     stream << GetCount();

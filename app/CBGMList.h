@@ -17,6 +17,10 @@ public:
     // The file at a 1-based index; false when the index is outside the list.
     Boolean GetFile(SInt32 index, FSSpec& file) const;
     void Append(const FSSpec& file) { mFiles.push_back(file); }
+    // Puts the file at a 1-based index (1 to count + 1); the files from there move down.
+    void Insert(SInt32 index, const FSSpec& file);
+    // Removes the file at a 1-based index; nothing happens outside the list.
+    void Remove(SInt32 index);
     void Clear() { mFiles.clear(); }
 
     // The count, then the file specifications of 70 bytes each, in list order.

@@ -1,6 +1,7 @@
 #include "app/CSlidaraApp.h"
 
 #include "files/Files.h"
+#include "media/Movies.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
@@ -58,9 +59,26 @@ void CSlidaraApp::InitOptionRecords()
 
 CSlidaraApp::~CSlidaraApp()
 {
+    if (mLaunched) {
+        ExitMovies();
+        try {
+            WritePreferences();
+        } catch (const std::exception&) {
+            // The alert about it could not be shown; the rest of the clean-up still runs.
+        }
+    }
+    // The windows go before the slide set and the objects their views point at.
+    while (!GetSubCommanders().empty())
+        delete GetSubCommanders().back();
+    mPlugInManager.reset();
+    mPrefHandler.reset();
     mTrack.reset();
     mMasterSlidePoster.reset();
     mMasterSlide.reset();
+    mSystemSounds.reset();
+    mChromatone.reset();
+    if (sAppCommander == this)
+        sAppCommander = nullptr;
     if (CImageMedia::sApp == this)
         CImageMedia::sApp = nullptr;
     if (CImageTrans::sApp == this)
@@ -116,13 +134,21 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
     return err;
 }
 
-SInt16 CSlidaraApp::_OpenSet(const FSSpec& file)
+SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
 {
+    if (askSave && !CheckSave())
+        return userCanceledErr;
     LFileStream stream(file);
     stream.OpenDataFork(fsRdPerm);
     // The slides are read behind the progress window of the new slide set (stop disabled).
     CImageTrack::ProgressWindowListener progress(this);
-    return ReadSet(stream, file, &progress);
+    if (ReadSet(stream, file, &progress) == kErrNotASetFile) {
+        GiveError(kErrNotASetFile);
+        return kErrNotASetFile;
+    }
+    OpenTransSndFile();
+    SetWindowTitle();
+    return 0;
 }
 
 SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::ProgressListener* progress)
@@ -147,7 +173,10 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::Pr
     mBGMList.Read(stream);
     mTrack.reset();
     mTrack = std::make_unique<CImageTrack>(this);
+    // The views let go of the old slides before the progress window lets them draw.
+    ShowTrack();
     mTrack->Read(stream, header.version, progress);
+    ShowTrack();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);
     BuildSlideFilePopup();
@@ -178,10 +207,10 @@ Boolean CSlidaraApp::SaveSet()
 {
     if (!sSetDirty)
         return true;
-    if (mCurSetSpec.name.IsEmpty())
-        return false;   // an untitled set is saved through the save dialog
-    WriteSetFile(mCurSetSpec);
-    SetDirty(false);
+    FSSpec file = mCurSetSpec;
+    if (file.name.IsEmpty() && !AskSetFileToSave(file))
+        return false;
+    WriteSetDocument(file);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "app/CSlidaraPref.h"
 #include "app/CTextStyleList.h"
 #include "app/PrefRecords.h"
+#include "engine/CChromatone.h"
+#include "engine/CFiler.h"
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
 #include "engine/CTransPlugInManager.h"
@@ -17,10 +19,22 @@
 #include "framework/LListener.h"
 #include "framework/LPeriodical.h"
 #include "quickdraw/Picture.h"
+#include "system/Processes.h"
 
 #include <memory>
 
+class CBorderView;
+class CPictFrameView;
+class CPreviewView;
+class CScalePanelView;
+class CSortPanelView;
+class CThumbListView;
+class LBevelButton;
+class LPopupButton;
+class LRadioGroupView;
+class LStaticText;
 class LStream;
+class LView;
 class LWindow;
 
 class CSlidaraApp : public LApplication, public LListener, public LPeriodical {
@@ -94,12 +108,13 @@ public:
     virtual OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const;
     virtual OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const;
 
-    // Opens a set file: 0, or kErrNotASetFile (and nothing changed) when it does not start
-    // with a set header. Throws when the file cannot be opened.
-    virtual SInt16 _OpenSet(const FSSpec& file);
-    // Writes the set to its file when it has changes; true when the set is saved. An untitled
-    // set is not written here (false): it goes through the save dialog. Throws on a write
-    // error: the old file then stays whole and the set stays modified.
+    // Opens a set file, after the save question when askSave is true: 0; userCanceledErr when
+    // the question stopped it; kErrNotASetFile (shown to the user, nothing changed) when the
+    // file does not start with a set header. Throws when the file cannot be opened.
+    virtual SInt16 _OpenSet(const FSSpec& file, Boolean askSave = false);
+    // Writes the set to its file when it has changes; true when the set is saved (or had
+    // nothing to save). An untitled set asks for its file first: false when that is
+    // cancelled. Throws on a write error: the old file then stays whole and the set modified.
     virtual Boolean SaveSet();
     // Writes the whole set into the file through a temporary file that replaces it only when
     // everything was written; the set's file becomes this one. Throws on error.
@@ -124,7 +139,17 @@ private:
     // ---- Idle work: dropped files and typed slide text waiting to be applied.
 public:
     void SpendTime(const EventRecord& event) override;
+    // Files dropped on the thumbnail strip (the application takes them), to be inserted before
+    // column index at the next idle time, outside the drop.
+    virtual void HandleDroppedFiles(std::unique_ptr<std::vector<FSSpec>> files, UInt32 index);
 private:
+    struct PendingDrop {
+        std::unique_ptr<std::vector<FSSpec>> files;
+        UInt32 index = 0;
+    };
+    void AddDroppedFiles();
+    // Drops waiting for idle time, in the order they came.
+    std::vector<PendingDrop> mPendingDrops;
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
@@ -141,27 +166,214 @@ public:
     // Places a palette at its saved global content bounds, kept on the desktop; an empty
     // rectangle puts it at the top right of the main screen.
     static void SetWinLoc(LWindow* window, const Rect& saved);
+
+    // The super-commander of dialogs built outside the application object.
+    static LCommander* sAppCommander;
+
+    // The slide before index (0: the current index); nullptr for the first slide or none.
+    virtual CImageMedia* GetPrevMedia(SInt32 index) const;
+    // True while the current slide's transition has its effect parameter dialog open.
+    virtual Boolean EffectsDialogOn() const;
+    // Index of the first item whose text equals text ignoring case, 0 when none; with select,
+    // the popup shows that item without broadcasting.
+    virtual SInt16 FindStringInPopup(LPopupButton* popup, const Str255& text, Boolean select);
+    // The running process with that signature. This desktop lists the program alone, so the
+    // Finder ('MACS') is never found and the Finder actions do nothing.
+    virtual Boolean FindProcess(OSType signature, ProcessSerialNumber& psn);
+    // The short version text of resource 'vers' 1; out stays as it was without one.
+    virtual void GetVersShortString(LStr255& out);
+    // Caution alert 130 with the text; true when the user confirms.
+    virtual Boolean AskDelete(const Str255& text);
+    // The preview palette is gone: the menus follow.
+    virtual void PreviewPaletteClosed();
+    // Hide the palettes for a show and bring back the ones that were visible.
+    virtual void TempHideOptionPalette();
+    virtual void TempRestoreOptionPalette();
+    virtual void TempHideScorePalette();
+    virtual void TempRestoreScorePalette();
+protected:
+    // wasVisible records whether the palette was showing; only then is it hidden (restored).
+    static void TempHidePalette(LWindow* palette, Boolean& wasVisible);
+    static void TempRestorePalette(LWindow* palette, Boolean wasVisible);
 private:
+
+    Boolean mOptionPaletteTempHidden = false;
+    Boolean mScorePaletteTempHidden = false;
 
     // ---- About box.
 public:
+    // Dialog 300: the version, the splash figure (animated until a click) and the three web
+    // buttons; OK or a web button (once its page is asked for) closes it.
+    void ShowAboutBox() override;
+    static constexpr ResIDT kAboutBoxLayoutID = 300;
+    // How long the box shows still before the figure starts.
+    static constexpr UInt32 kAboutAnimationDelay = 5;
 private:
 
     // ---- Start-up, quit and the open-documents event.
 public:
+    // The running program's application object: registers the pane classes, finds the
+    // bundle's folders and the player programs, reads the preferences, lists the system
+    // sounds, makes the Chromatone player and builds the windows. The application's resource
+    // file must be current.
+    struct LaunchTag {};
+    explicit CSlidaraApp(LaunchTag);
+
+    // Every pane class that the window layouts name, by class ID.
+    static void RegisterClasses();
+
+    static ProcessSerialNumber sAppPSN;
+
+    // The windows are built by the constructor already.
+    void StartUp() override {}
+    // After the save question (nothing happens when it is cancelled) the loop ends.
+    void DoQuit(SInt32 saveOption) override;
+    void HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& outResult,
+                          SInt32 eventNumber) override;
+    // Adds the named pictures, movies and sounds, then the named folders, then opens the first
+    // named set (after the save question); other sets are ignored.
+    virtual void DoAEOpenDoc(const AppleEvent& event, AppleEvent& reply, SInt32 eventNumber);
+    // Clicks are dropped while a transition's effect dialog is open.
+    void EventMouseDown(const EventRecord& event) override;
+
+    // The Chromatone player; nullptr in an application object without the start-up.
+    virtual CChromatone* GetChromatone() const { return mChromatone.get(); }
+    // The player programs of the Modules folder; an empty name when not found.
+    const FSSpec& GetClassicPlayerSpec() const { return mClassicPlayerSpec; }
+    const FSSpec& GetOSXPlayerSpec() const { return mOSXPlayerSpec; }
+    // Every file of the system Sounds folder (empty when there is none).
+    const MyFileList& GetSystemSounds() const { return *mSystemSounds; }
+    // The bundle's Modules and PlugIns folders; an empty specification when absent.
+    const FSSpec& GetModulesFolder() const { return mModulesFolder; }
+    const FSSpec& GetPlugInsFolder() const { return mPlugInsFolder; }
 private:
+    void GetAppPackageFolder();
+    void LocateModulesFolder();
+    void LocatePlugInsFolder();
+    void FindPlayerApps();
+    void OpenPreferences();
+    void ListSystemSounds();
+    // Puts the working copies back into the preferences object and writes the file.
+    void WritePreferences();
+    void SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>& sets, std::vector<FSSpec>& folders,
+                         std::vector<FSSpec>& others) const;
+
+    FSSpec mModulesFolder;
+    FSSpec mPlugInsFolder;
+    FSSpec mClassicPlayerSpec;
+    FSSpec mOSXPlayerSpec;
+    std::unique_ptr<MyFileList> mSystemSounds = std::make_unique<MyFileList>();
+    std::unique_ptr<CChromatone> mChromatone;
+    // Set by the launch constructor: the destructor then writes the preferences.
+    Boolean mLaunched = false;
 
     // ---- Menu commands.
 public:
+    // The commands of the menus; the application's resource file is current around each.
+    Boolean ObeyCommand(CommandT command, void* param) override;
+    void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
+                           UInt16& outMark, Str255& outName) override;
+    // Closing the option palette only hides it.
+    Boolean AllowSubRemoval(LCommander* sub) override;
+    virtual void HandleAddFromFolder();
+    virtual void HandleAddFile();
+    // Dialog 202: a number of text-only slides, after the current slide or at the end.
+    virtual void HandleAddSlides();
+    virtual void HandleShowHideOptionPalette();
+    // Large and small thumbnails: the strip's neighbours move by the difference in height.
+    virtual void HandleSwitchThumbSize();
+    // Difference between a large and a small thumbnail row, in pixels.
+    static constexpr SInt16 kThumbSizeStep = 63;
 private:
+    // The strip shows the slides that were added and makes the first slide current.
+    void ShowAddedSlides();
 
     // ---- Window building, the main window's panes and their refresh.
 public:
+    // Builds the splash, then the main window with its panes, once (command 2).
+    virtual void HandleNew();
+    virtual LWindow* GetMainWindow() const { return mMain.window; }
+    virtual CThumbListView* GetThumbListView() const { return mMain.thumbList; }
+    // The slide canvas; nullptr before the windows are built.
+    virtual CPreviewView* GetPreview() const { return mMain.preview; }
 private:
+    std::unique_ptr<LWindow> ShowSplash();
+    void BuildMainWindow();
+    void FetchCanvasPanes(LWindow& window);
+    void FetchStripPanes(LWindow& window);
+    void FetchButtons(LWindow& window);
+
+    // The main window and the panes of it that the handlers and refreshers use.
+    struct MainWindowPanes {
+        LWindow* window = nullptr;
+        LView* previewHolder = nullptr;         // 'prhd'
+        CPictFrameView* pictFrame = nullptr;    // 'pfrm'
+        CPreviewView* preview = nullptr;        // 'prvw'
+        CScalePanelView* scalePanel = nullptr;  // 'spvw'
+        LBevelButton* zoomOut = nullptr;        // 'zout'
+        LBevelButton* zoomIn = nullptr;         // 'zin '
+        LStaticText* viewScale = nullptr;       // 'vscl'
+        CBorderView* bottomBorder1 = nullptr;   // 'bb1 '
+        CBorderView* bottomBorder2 = nullptr;   // 'bb2 '
+        CBorderView* rightBorder1 = nullptr;    // 'rb1 '
+        CBorderView* rightBorder2 = nullptr;    // 'rb2 '
+        LView* thumbHolder = nullptr;           // 'thhd'
+        CThumbListView* thumbList = nullptr;    // 'thum'
+        LStaticText* leftCount = nullptr;       // 'lcnt'
+        LStaticText* rightCount = nullptr;      // 'rcnt'
+        CSortPanelView* sortPanel = nullptr;    // 'sort'
+        LStaticText* mediaFullPath = nullptr;   // 'mpth'
+        LStaticText* mediaInfo = nullptr;       // 'info'
+        LBevelButton* playShow = nullptr;       // 'plsh'
+        LBevelButton* playCurrent = nullptr;    // 'plsc'
+        LRadioGroupView* layoutGroup = nullptr; // 'rlgp'
+        LBevelButton* layoutImage = nullptr;    // 'rlim'
+        LBevelButton* layoutScreen = nullptr;   // 'rlsc'
+        LBevelButton* rotateLeft = nullptr;     // 'rotl'
+        LBevelButton* rotateRight = nullptr;    // 'rotr'
+        LBevelButton* flipHorizontal = nullptr; // 'flph'
+        LBevelButton* flipVertical = nullptr;   // 'flpv'
+        LBevelButton* toolArrow = nullptr;      // 'arow'
+        LBevelButton* toolRect = nullptr;       // 'rect'
+        LBevelButton* toolOval = nullptr;       // 'circ'
+        LBevelButton* linkOutlined = nullptr;   // 'lmol'
+        LBevelButton* linkFilled = nullptr;     // 'lmar'
+    };
+    MainWindowPanes mMain;
+    Boolean mWindowsBuilt = false;
+    // The option palette; built with its panels by the window building.
+    LWindow* mOptionPalette = nullptr;
 
     // ---- Set document commands: new, open, save, save as, the save question.
 public:
+    // Layout of the save question and the message of its Don't Save button.
+    static constexpr ResIDT kSaveChangesDialogID = 201;
+    static constexpr MessageT msg_DontSave = 'dsav';
+
+    // The save question for a modified set: true to go on (saved, discarded or nothing to
+    // save), false to stop. Command-D answers Don't Save.
+    virtual Boolean CheckSave();
+    // An empty, untitled set with the default text styles; the show options stay but for
+    // the master slide.
+    virtual void NewSet();
+    // Asks for a set file and opens it.
+    virtual void OpenSet();
+    // Asks for a file and writes the set into it, modified or not; false when cancelled.
+    virtual Boolean SaveSetAs();
+    // The main window's title: the application's name and the set's (or "untitled").
+    virtual void SetWindowTitle();
+    // Opens the set's transition-sound file read-only, from beside the set or its audio
+    // folder; the error of the last look-up (noErr when found and opened).
+    virtual OSErr OpenTransSndFile();
 private:
+    MessageT AskSaveChanges();
+    Boolean AskSetFileToSave(FSSpec& file);
+    Boolean AskSetFileToOpen(FSSpec& file);
+    void WriteSetDocument(const FSSpec& file);
+    void CloseTransSndFile();
+    // The strip, the sort panel and the canvas show the slide set, with no current slide.
+    void ShowTrack();
+    FSSpec mTransSndSpec;
 
     // ---- The open set, the shared objects and the working copies of the option records.
 private:

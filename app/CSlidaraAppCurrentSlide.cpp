@@ -3,13 +3,9 @@
 void CSlidaraApp::SetCurMedia(CImageMedia* slide)
 {
     mCurMedia = slide;
-    // The transition, slide, text, link, file and score panels are not built yet: nothing else to refresh.
+    // The option palette (its transition list and its slide, text, link and file panels) and
+    // the score palette are not built yet: the main window's controls are all there is to refresh.
     UpdateMiscControls();
-}
-
-void CSlidaraApp::UpdateMiscControls()
-{
-    // The main window's buttons and the layout and link options are not built yet: nothing to refresh.
 }
 
 void CSlidaraApp::BuildSlideFilePopup()

@@ -1,6 +1,39 @@
+// The application's idle work: files dropped on the thumbnail strip are added here, outside
+// the drop that brought them. The idler runs only while something is pending.
 #include "app/CSlidaraApp.h"
+
+#include "app/CThumbListView.h"
+
+#include <algorithm>
+
+void CSlidaraApp::HandleDroppedFiles(std::unique_ptr<std::vector<FSSpec>> files, UInt32 index)
+{
+    if (files == nullptr || files->empty())
+        return;
+    mPendingDrops.push_back({std::move(files), index});
+    StartIdling();
+}
 
 void CSlidaraApp::SpendTime(const EventRecord& /*event*/)
 {
-    // Nothing is pending yet: the idler is started only when there is work for it.
+    if (!mPendingDrops.empty())
+        AddDroppedFiles();
+}
+
+// Adds the dropped files where they were dropped and makes the first slide added there current.
+void CSlidaraApp::AddDroppedFiles()
+{
+    const std::vector<PendingDrop> drops = std::move(mPendingDrops);
+    mPendingDrops.clear();
+    StopIdling();
+    for (const PendingDrop& drop : drops) {
+        const SInt32 index = SInt32(std::clamp<UInt32>(drop.index, 1, CImageTrack::kAtEnd));
+        mTrack->AddFiles(*drop.files, index);
+        CThumbListView* strip = GetThumbListView();
+        if (strip == nullptr)
+            continue;
+        strip->UpdateTable();
+        strip->UnselectAllCells();
+        strip->SelectCell(STableCell(1, TableIndexT(mTrack->GetMediaCount() >= index ? index : 1)));
+    }
 }

@@ -102,6 +102,9 @@ public:
     virtual void InitMore();
     // 'MooV', 'MPEG', 'VfW ' and 'dvc!' files are movies.
     virtual Boolean IsMovie() const;
+    // Puts the slide's picture on its background, with its text layer, on the clipboard
+    // (CImageMediaClipboard.cpp). A memory shortage shows the memory warning instead.
+    virtual void CopyImageIntoClipboard();
 
     // Transition from an entry of the list of available transitions. A plug-in entry whose
     // plug-in is not loaded leaves the slide without a transition.

@@ -1,5 +1,7 @@
 #include "engine/CImageTrack.h"
 
+#include "app/CSlidaraApp.h"
+#include "app/CThumbListView.h"
 #include "engine/ShowOptions.h"
 #include "streams/LStream.h"
 
@@ -30,9 +32,18 @@ void CImageTrack::DoSort(SInt16 key)
     mComparator.SetSortKey(key);
     std::stable_sort(mSlides.begin(), mSlides.end(),
         [this](const auto& a, const auto& b) { return mComparator.Compare(*a, *b) < 0; });
-    // The strip, once it exists, rebuilds its table and selects its first cell; the new
-    // first slide becomes current either way, also when the first cell was selected before.
-    SetCurIdx(GetMediaCount() > 0 ? 1 : 0);
+    // The new first slide becomes current, also when the first cell was selected before.
+    CThumbListView* strip = mApp != nullptr ? mApp->GetThumbListView() : nullptr;
+    if (strip == nullptr) {
+        SetCurIdx(GetMediaCount() > 0 ? 1 : 0);
+        return;
+    }
+    const STableCell first(1, 1);
+    const Boolean firstWasSelected = strip->CellIsSelected(first);
+    strip->UpdateTable();
+    strip->SelectCell(first);
+    if (firstWasSelected)
+        strip->SelectionChanged();
 }
 
 void CImageTrack::Save(LStream& stream) const

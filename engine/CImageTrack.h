@@ -94,6 +94,16 @@ public:
     virtual SInt32 FindPrevNotScoredSlide(SInt32 index) const;
     virtual SInt32 FindNextNotScoredSlide(SInt32 index) const;
 
+    // Text continuation: every slide's parts that take their look from an earlier slide get
+    // it from the nearest one that sets its own (run before a show and after reordering).
+    virtual void UpdateAllTextLayer();
+    // Fills the part from the nearest slide before index (0: before the current slide) whose
+    // same part is on with its own style; true when there is one. Without one, only the style
+    // name becomes the list's "head" ("subhead", "body") style when the list has it.
+    virtual Boolean GetPrevHeadTextStyle(SInt32 index, TextStyleHead& head) const;
+    virtual Boolean GetPrevSubTextStyle(SInt32 index, TextStyleSubhead& sub) const;
+    virtual Boolean GetPrevBodyTextStyle(SInt32 index, TextStyleBody& body) const;
+
     // The progress window of long operations. It is shown only while the framework's
     // application runs; without one (tools, tests without a screen) the calls do nothing
     // and DoProgressWindow answers msg_Nothing.

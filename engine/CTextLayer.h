@@ -4,6 +4,9 @@
 
 #include "engine/SlideRecords.h"
 
+#include <string>
+#include <string_view>
+
 class CSlidaraApp;
 class LStream;
 
@@ -19,6 +22,14 @@ public:
     // Stores the record; the layer takes over its body text (cut to the body's limit).
     virtual void SetData(TextLayerRec&& rec);
 
+    // Draws the parts that are on into r of the current port, the text scaled by the smaller
+    // of sx and sy and the offsets by sx and sy; the port's text state is kept.
+    virtual void DrawText(const Rect& r, double sx, double sy) const;
+
+    // The body as drawn with bullets: the bullet (a Mac Roman character, given as UTF-8 to a
+    // UTF-8 body) and a space before every line that has text; CRs and empty lines stay.
+    static std::string BulletedText(std::string_view body, UInt8 bulletChar);
+
     // 280 plus the body length.
     virtual SInt32 GetWriteSize() const;
     virtual void Save(LStream& stream) const;
@@ -27,6 +38,6 @@ public:
     virtual void Read(LStream& stream, SInt32 byteCount);
 
 private:
-    [[maybe_unused]] CSlidaraApp* mApp;   // the set's text styles, for drawing
+    CSlidaraApp* mApp;   // the set's text styles, for drawing
     TextLayerRec mRec;
 };

@@ -4,3 +4,7 @@ std::unique_ptr<CTransPlugIn> CTransPlugInManager::CreatePlugIn(UInt32 /*id*/, H
 {
     return nullptr;
 }
+
+void CTransPlugInManager::AddPlugInsToList(std::vector<ImageTransData>& /*list*/)
+{
+}

@@ -19,6 +19,11 @@ LApplication* LApplication::sApplication = nullptr;
 
 namespace {
 
+// The Qt application the framework made, if it made one: it lives while any application
+// object does (a test may make the next one before the last one is gone).
+std::unique_ptr<QApplication> sOwnedQtApp;
+int sLiveApplications = 0;
+
 int sArgc = 1;
 char sArgv0[] = "SlidaraLive";
 char* sArgv[] = {sArgv0, nullptr};
@@ -67,7 +72,8 @@ private:
 LApplication::LApplication()
 {
     if (QApplication::instance() == nullptr)
-        mOwnedQtApp = std::make_unique<QApplication>(sArgc, sArgv);
+        sOwnedQtApp = std::make_unique<QApplication>(sArgc, sArgv);
+    ++sLiveApplications;
     QApplication::setQuitOnLastWindowClosed(false);
     mToolboxFilter = std::make_unique<UToolboxEventFilter>();
     qApp->installEventFilter(mToolboxFilter.get());
@@ -89,6 +95,12 @@ LApplication::~LApplication()
     qApp->removeEventFilter(mToolboxFilter.get());
     if (sApplication == this)
         sApplication = nullptr;
+    if (--sLiveApplications == 0) {
+        mIdleTimer.reset();
+        mMouseFilter.reset();
+        mToolboxFilter.reset();
+        sOwnedQtApp.reset();
+    }
 }
 
 void LApplication::MakeMenuBar()
@@ -127,6 +139,31 @@ void LApplication::FindCommandStatus(CommandT command, Boolean& outEnabled, Bool
                                      Str255&)
 {
     outEnabled = command == cmd_Quit || command == cmd_About;
+}
+
+void LApplication::ReceiveAppleEvent(const AppleEvent& event)
+{
+    SInt32 eventNumber = 0;
+    if (event.eventClass == kCoreEventClass && event.eventID == kAEOpenDocuments)
+        eventNumber = ae_OpenDoc;
+    else
+        Throw_(errAEEventNotHandled);
+    AppleEvent reply;
+    AEDesc result;
+    HandleAppleEvent(event, reply, result, eventNumber);
+}
+
+void LApplication::PostAppleEvent(AppleEvent event)
+{
+    // The filter object dies with the application, and the pending delivery with it.
+    QTimer::singleShot(0, mToolboxFilter.get(), [this, event = std::move(event)] {
+        UEventLoopGuard::Run([&] { ReceiveAppleEvent(event); });
+    });
+}
+
+void LApplication::HandleAppleEvent(const AppleEvent&, AppleEvent&, AEDesc&, SInt32)
+{
+    Throw_(errAEEventNotHandled);
 }
 
 void LApplication::EventMouseDown(const EventRecord&)

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "events/Events.h"
+#include "framework/AppleEvents.h"
 #include "framework/LCommander.h"
 
 #include <memory>
 
 class LMenuBar;
-class QApplication;
 class QObject;
 class QTimer;
 
@@ -33,6 +33,16 @@ public:
     void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
                            UInt16& outMark, Str255& outName) override;
 
+    // Apple events arrive by the framework's event numbers (the open-documents event: 1002).
+    static constexpr SInt32 ae_OpenDoc = 1002;
+    // Delivers the event now; an event of no known number throws errAEEventNotHandled.
+    void ReceiveAppleEvent(const AppleEvent& event);
+    // Delivers the event from the event loop, once it runs (exceptions are reported there).
+    void PostAppleEvent(AppleEvent event);
+    // The base handles no event: it throws errAEEventNotHandled.
+    virtual void HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& outResult,
+                                  SInt32 eventNumber);
+
     // Every mouse-down in a window of the framework comes here first; the base lets it go on.
     // An override that does not call the base drops the click.
     virtual void EventMouseDown(const EventRecord& event);
@@ -48,7 +58,6 @@ private:
     bool FilterMouseDown(QObject* watched, const EventRecord& event);
 
     static LApplication* sApplication;
-    std::unique_ptr<QApplication> mOwnedQtApp;
     std::unique_ptr<QObject> mToolboxFilter;
     std::unique_ptr<QObject> mMouseFilter;
     std::unique_ptr<QTimer> mIdleTimer;

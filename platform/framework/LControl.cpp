@@ -1,6 +1,7 @@
 #include "framework/LControl.h"
 
 #include "framework/LLayoutData.h"
+#include "framework/LPaneWidget.h"
 #include "framework/LWindow.h"
 #include "framework/SMouseDownEvent.h"
 
@@ -147,6 +148,11 @@ void LControl::SimulateHotSpotClick(SInt16 hotSpot)
 void LControl::HiliteControl(SInt16)
 {
     Refresh();
+}
+
+bool LControl::HasSystemControl() const
+{
+    return dynamic_cast<LPaneWidget*>(GetWidget()) == nullptr;
 }
 
 void LControl::ClickSelf(const SMouseDownEvent& event)

@@ -49,6 +49,8 @@ public:
     virtual void SimulateHotSpotClick(SInt16 hotSpot);
     // Shows a part pressed (kControlButtonPart = 10) or not (0), as a click shows it.
     virtual void HiliteControl(SInt16 part);
+    // True when a system control (a Qt control) stands for it; false when the program draws it.
+    bool HasSystemControl() const;
 
     void ClickSelf(const SMouseDownEvent& event) override;
 

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -206,6 +207,16 @@ std::vector<SInt32> LLayoutData::GetInts(std::string_view key) const
         out.push_back(static_cast<SInt32>(v));
     }
     return out;
+}
+
+SBooleanRect LLayoutData::GetBinding(std::string_view key) const
+{
+    const std::vector<SInt32> v = GetInts(key);
+    if (v.empty())
+        return {};
+    if (v.size() != 4 || std::any_of(v.begin(), v.end(), [](SInt32 x) { return x != 0 && x != 1; }))
+        Fail(key, "must be [left, top, right, bottom], each 0 or 1");
+    return {v[0] == 1, v[1] == 1, v[2] == 1, v[3] == 1};
 }
 
 Rect LLayoutData::GetFrame(std::string_view key) const

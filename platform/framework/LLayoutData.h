@@ -15,6 +15,7 @@
 // type is an error. resources/README.md lists the keys of every framework class.
 #pragma once
 
+#include "framework/SBooleanRect.h"
 #include "toolbox/MacTypes.h"
 
 #include <memory>
@@ -49,6 +50,8 @@ public:
     RGBColor GetColor(std::string_view key, RGBColor def = {}) const;
     std::vector<std::string> GetStrings(std::string_view key) const;
     std::vector<SInt32> GetInts(std::string_view key) const;
+    // "bindings": [left, top, right, bottom], each 0 or 1; absent: no edge bound.
+    SBooleanRect GetBinding(std::string_view key) const;
     // An object member (an empty object when absent).
     LLayoutData GetObject(std::string_view key) const;
     // An array of objects (empty when absent).

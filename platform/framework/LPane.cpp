@@ -12,6 +12,7 @@ LPane::LPane() : mWidget(new LPaneWidget(this)) {}
 LPane::LPane(const LLayoutData& data)
     : mPaneID(static_cast<PaneIDT>(data.GetCode("id"))),
       mFrame(data.GetFrame()),
+      mFrameBinding(data.GetBinding("bindings")),
       mUserCon(data.GetInt("userCon", 0, -0x7FFFFFFF)),
       mVisible(data.GetBool("visible", true)),
       mEnabled(data.GetBool("enabled", true)),
@@ -81,6 +82,23 @@ void LPane::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh
     FrameChanged();
     if (refresh)
         Refresh();
+}
+
+void LPane::AdaptToSuperFrameSize(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh)
+{
+    // An edge bound on one side only moves the pane; bound on both sides it stretches.
+    const auto follow = [](bool nearEdge, bool farEdge, SInt32 delta, SInt32& move, SInt32& grow) {
+        if (!farEdge)
+            return;
+        (nearEdge ? grow : move) = delta;
+    };
+    SInt32 moveH = 0, moveV = 0, growH = 0, growV = 0;
+    follow(mFrameBinding.left, mFrameBinding.right, widthDelta, moveH, growH);
+    follow(mFrameBinding.top, mFrameBinding.bottom, heightDelta, moveV, growV);
+    if (growH != 0 || growV != 0)
+        ResizeFrameBy(ClampCoordinate(growH), ClampCoordinate(growV), refresh);
+    if (moveH != 0 || moveV != 0)
+        MoveBy(moveH, moveV, refresh);
 }
 
 void LPane::ResizeFrameTo(SInt16 width, SInt16 height, Boolean refresh)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/LAttachable.h"
+#include "framework/SBooleanRect.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
@@ -48,6 +49,10 @@ public:
     void ResizeFrameTo(SInt16 width, SInt16 height, Boolean refresh);
     virtual void MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh);
     void PlaceInSuperFrameAt(SInt32 left, SInt32 top, Boolean refresh);
+    const SBooleanRect& GetFrameBinding() const { return mFrameBinding; }
+    void SetFrameBinding(const SBooleanRect& binding) { mFrameBinding = binding; }
+    // The superview's frame changed size by the deltas: follow it as the binding says.
+    virtual void AdaptToSuperFrameSize(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh);
     bool PointIsInFrame(SInt32 h, SInt32 v) const;
     // Local and port coordinates are the same in this framework; the calls remain for clarity.
     void PortToLocalPoint(Point&) const {}
@@ -126,6 +131,7 @@ protected:
 
     PaneIDT mPaneID = 0;
     Rect mFrame{};
+    SBooleanRect mFrameBinding{};
     SInt32 mUserCon = 0;
     bool mVisible = true;
     bool mEnabled = true;

@@ -72,8 +72,19 @@ void LView::Draw()
 
 void LView::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh)
 {
+    const SInt32 oldWidth = mFrame.Width();
+    const SInt32 oldHeight = mFrame.Height();
     LPane::ResizeFrameBy(widthDelta, heightDelta, refresh);
+    AdaptSubPanes(mFrame.Width() - oldWidth, mFrame.Height() - oldHeight, refresh);
     ImageChanged();
+}
+
+void LView::AdaptSubPanes(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh)
+{
+    if (widthDelta == 0 && heightDelta == 0)
+        return;
+    for (LPane* sub : mSubPanes)
+        sub->AdaptToSuperFrameSize(widthDelta, heightDelta, refresh);
 }
 
 void LView::MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh)

@@ -48,6 +48,8 @@ public:
     void Draw() override;
     void ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh) override;
     void MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) override;
+    // Lets every subpane follow a change of this view's frame size.
+    void AdaptSubPanes(SInt32 widthDelta, SInt32 heightDelta, Boolean refresh);
 
     // The image: its size and where its top-left lies in port coordinates.
     SDimension32 GetImageSize() const { return mImageSize; }

@@ -1,5 +1,6 @@
 #include "framework/LWindow.h"
 
+#include "framework/LAttachment.h"
 #include "framework/LLayoutData.h"
 #include "framework/LMenuBar.h"
 #include "framework/LPortWidget.h"
@@ -165,8 +166,11 @@ void LWindow::GetGlobalBounds(Rect& out) const
 
 void LWindow::DoSetBounds(const Rect& globalBounds)
 {
+    const bool wasSetting = mSettingBounds;
+    mSettingBounds = true;
     SetContentGeometry(globalBounds, !HasAttribute(windAttr_Resizable));
     WindowResized(SInt16(globalBounds.Width()), SInt16(globalBounds.Height()));
+    mSettingBounds = wasSetting;
     WindowMoved();
 }
 
@@ -391,7 +395,12 @@ void LWindow::WindowResized(SInt16 width, SInt16 height)
     const SInt16 dh = SInt16(height - mFrame.Height());
     mFrame = SizedRect(width, height);
     LView::ResizeImageBy(dw, dh, false);
+    AdaptSubPanes(dw, dh, false);
     InvalPortRect(mFrame);
+    SBoundsChange change;
+    change.userResize = !mSettingBounds;
+    GetGlobalBounds(change.currentBounds);
+    ExecuteAttachments(msg_BoundsChanged, &change);
 }
 
 std::string LWindow::GetDescriptorSelf() const { return mTitle; }

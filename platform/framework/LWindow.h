@@ -110,4 +110,5 @@ private:
     QWidget* mFrameWidget = nullptr;
     bool mWindowActive = false;
     bool mUpdating = false;
+    bool mSettingBounds = false; // inside DoSetBounds: a resize the program asked for
 };

@@ -94,7 +94,7 @@ MessageT StDialogHandler::DoDialogPass(bool& gotEvent, EventRecord& event)
 {
     event = EventRecord{};
     gotEvent = false;
-    if (!TakeScriptedAction()) {
+    if (!TakeScriptedAction(gotEvent, event)) {
         gotEvent = WaitNextEvent(everyEvent, event, mSleepTime, nullptr);
         if (gotEvent)
             Dispatch(event);
@@ -109,7 +109,7 @@ MessageT StDialogHandler::DoDialogPass(bool& gotEvent, EventRecord& event)
     return message;
 }
 
-bool StDialogHandler::TakeScriptedAction()
+bool StDialogHandler::TakeScriptedAction(bool& gotEvent, EventRecord& event)
 {
     UModalScript::Answer action;
     if (!UModalScript::TakeDialogAction(action))
@@ -118,12 +118,12 @@ bool StDialogHandler::TakeScriptedAction()
         if (auto* control = dynamic_cast<LControl*>(mDialog->FindPaneByID(action.pane)))
             SimulateButtonPress(control);
     } else {
-        EventRecord key;
-        key.what = keyDown;
-        key.message = UInt64(ScriptedKeyCode(action.key)) << 8 | UInt8(action.key);
-        key.when = TickCount();
-        key.modifiers = action.commandKey ? cmdKey : 0;
-        Dispatch(key);
+        event.what = keyDown;
+        event.message = UInt64(ScriptedKeyCode(action.key)) << 8 | UInt8(action.key);
+        event.when = TickCount();
+        event.modifiers = action.commandKey ? cmdKey : 0;
+        gotEvent = true;
+        Dispatch(event);
     }
     return true;
 }

@@ -44,7 +44,8 @@ private:
     void Start();
     void ListenToControls(LView* view);
     void Dispatch(const EventRecord& event);
-    bool TakeScriptedAction();
+    // A scripted key is the pass's event (gotEvent set), as a real key would be.
+    bool TakeScriptedAction(bool& gotEvent, EventRecord& event);
 
     LWindow* mDialog = nullptr;
     MessageT mMessage = msg_Nothing;

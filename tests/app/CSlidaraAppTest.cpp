@@ -1,6 +1,7 @@
 #include "app/CSlidaraApp.h"
 #include "engine/CChromatone.h"
 #include "files/Files.h"
+#include "framework/UModalScript.h"
 #include "resources/Resources.h"
 #include "streams/LDataStream.h"
 #include "tests/app/SetFileFixture.h"
@@ -227,7 +228,8 @@ TEST_F(SetFileFixture, SaveWithoutChangesWritesNothing)
     EXPECT_TRUE(mApp->SaveSet());
     EXPECT_FALSE(fs::exists(mSetPath));
     CSlidaraApp::SetDirty(true);
-    EXPECT_FALSE(mApp->SaveSet());   // untitled: it takes the save dialog
+    UModalScript::Cancel();
+    EXPECT_FALSE(mApp->SaveSet());   // untitled: it takes the save dialog, cancelled here
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
 }
 

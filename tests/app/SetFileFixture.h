@@ -5,6 +5,8 @@
 
 #include "app/CSlidaraApp.h"
 #include "files/Files.h"
+#include "framework/URegistrar.h"
+#include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "streams/LDataStream.h"
 #include "tests/engine/GoldenBytes.h"
@@ -21,6 +23,9 @@ class SetFileFixture : public ::testing::Test {
 protected:
     SetFileFixture()
     {
+        // Behind the fixture's own file: the layouts of the progress window that reading shows.
+        EXPECT_EQ(OpenApplicationResFile(mAppResRef), noErr);
+        URegistrar::RegisterFrameworkClasses();
         FSSpec resSpec;
         FSpFromPath(mFolder / "App.rsrc", resSpec);
         FSpCreateResFile(resSpec, 'COSL', 'rsrc', smSystemScript);
@@ -46,6 +51,7 @@ protected:
     {
         mApp.reset();
         CloseResFile(mResRef);
+        CloseResFile(mAppResRef);
     }
 
     std::unique_ptr<CSlidaraApp> MakeApp()
@@ -75,6 +81,7 @@ protected:
     }
 
     TempFolder mFolder;
+    SInt16 mAppResRef = 0;
     SInt16 mResRef = 0;
     std::filesystem::path mSetPath;
     FSSpec mSetSpec;

@@ -1,10 +1,29 @@
 // The slide set's list editing: adding files, folders and text slides, the current slide,
-// removing, sorting and the queries. No framework application runs here, so no progress
-// window is shown.
+// removing, sorting and the queries. The application object is the framework's application,
+// so adding files shows the progress window from the application's resource file.
+#include "framework/URegistrar.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
 #include "tests/engine/NextSecond.h"
 #include "tests/engine/TrackTestSupport.h"
 
 namespace {
+
+// The application's resource file, current while the application object is made.
+class AppResFile {
+public:
+    AppResFile()
+    {
+        EXPECT_EQ(OpenApplicationResFile(mRef), noErr);
+        URegistrar::RegisterFrameworkClasses();
+    }
+    ~AppResFile() { CloseResFile(mRef); }
+    AppResFile(const AppResFile&) = delete;
+    AppResFile& operator=(const AppResFile&) = delete;
+
+private:
+    SInt16 mRef = 0;
+};
 
 class TrackEditing : public ::testing::Test {
 protected:
@@ -28,6 +47,7 @@ protected:
     }
 
     TempFolder mFolder;
+    AppResFile mResFile;
     RecordingApp mApp;
 };
 

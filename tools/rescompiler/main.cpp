@@ -1,7 +1,7 @@
-// slidara-rc: the resource compiler. Usage: slidara-rc <sources folder> <output file>
+// slidara-rc: the resource compiler. Usage: slidara-rc <sources folder>... <output file>
 //
-// Reads every *.json file below the sources folder (in path order) and writes one classic
-// resource file. A source file holds one resource object or an array of them:
+// Reads every *.json file below each sources folder (folder by folder, in path order) and
+// writes one classic resource file. A source file holds one resource object or an array of them:
 //
 //   { "type": "STR#", "id": 201, "name": "optional name", <one content member> }
 //
@@ -38,14 +38,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: slidara-rc <sources folder> <output file>\n";
+    if (argc < 3) {
+        std::cerr << "usage: slidara-rc <sources folder>... <output file>\n";
         return 2;
     }
     try {
         ResourceCompiler compiler;
-        compiler.AddFolder(argv[1]);
-        compiler.Write(argv[2]);
+        for (int i = 1; i < argc - 1; ++i)
+            compiler.AddFolder(argv[i]);
+        compiler.Write(argv[argc - 1]);
     } catch (const std::exception& e) {
         std::cerr << "slidara-rc: " << e.what() << "\n";
         return 1;

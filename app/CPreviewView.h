@@ -1,0 +1,107 @@
+// The slide canvas of the main window: the current slide composed the way the show presents
+// it (screen or picture layout, master slide, background colour, text layer), drawn at a zoom
+// of 25 % to 3200 % in a scrollable image, with the outline of the screen's size around it.
+// It is the command target for Copy and Clear and keeps the state of the link tools.
+#pragma once
+
+#include "framework/LCommander.h"
+#include "framework/LMarqueeTask.h"
+#include "framework/LView.h"
+#include "quickdraw/LGWorld.h"
+#include "quickdraw/Picture.h"
+#include "toolbox/MacTypes.h"
+
+#include <memory>
+
+class CImageMedia;
+class CScalePanelView;
+class CSlidaraApp;
+class LLayoutData;
+struct ImageLinkRec;
+
+class CPreviewView : public LView, public LCommander, public LMarqueeReceiver {
+public:
+    static constexpr ClassIDT class_ID = 'prVW';
+
+    // Tools: the arrow (select, move, resize, scroll by hand) and the two link shapes.
+    static constexpr SInt16 kToolArrow = 1;
+    static constexpr SInt16 kToolRect = 2;
+    static constexpr SInt16 kToolOval = 3;
+    // How link areas are drawn.
+    static constexpr SInt16 kLinksOutlined = 2;
+    static constexpr SInt16 kLinksFilled = 3;
+    // The zoom limits.
+    static constexpr double kMinScale = 0.25;
+    static constexpr double kMaxScale = 32.0;
+
+    explicit CPreviewView(const LLayoutData& data);
+    ~CPreviewView() override;
+
+    // Shows the slide (nullptr: none) and composes it again. resetZoom goes back to 100 %;
+    // otherwise fitView sizes the image to the slide and scrolls to its top-left corner.
+    // rebuildThumbnail makes the slide rebuild its thumbnail from the new poster.
+    virtual void SetCurMedia(CImageMedia* slide, Boolean resetZoom, Boolean fitView, Boolean rebuildThumbnail);
+    virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
+    virtual void SetScalePanel(CScalePanelView* panel) { mScalePanel = panel; }
+    virtual void SetApp(CSlidaraApp* app) { mApp = app; }
+    virtual void SetToolMode(SInt16 mode) { mToolMode = mode; }
+    virtual SInt16 GetToolMode() const { return mToolMode; }
+    // The caller redraws.
+    virtual void SetLinkDrawMode(SInt16 mode) { mLinkDrawMode = mode; }
+    virtual SInt16 GetLinkDrawMode() const { return mLinkDrawMode; }
+    // The selected link area of the slide shown (1-based; 0 = none).
+    virtual SInt16 GetCurrentLinkItem() const { return mCurrentLinkItem; }
+    LView* GetTargetView() const override;
+
+    Boolean ObeyCommand(CommandT command, void* param) override;
+    void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
+                           Str255& outName) override;
+    Boolean HandleKeyPress(const EventRecord& keyEvent) override;
+
+    // Sizes the image to the slide at the zoom (the screen in screen layout; 5 x 5 without a
+    // slide), without redrawing.
+    virtual void AdjustViewSizeForMedia();
+    // Stores the zoom, sizes the image and scrolls to its top-left corner; the caller redraws.
+    virtual void ChangeViewScale(double scale);
+    // Releases the composed image and forgets the slide.
+    virtual void DisposeCurMedia();
+
+protected:
+    void DrawSelf() override;
+    void ClickSelf(const SMouseDownEvent& event) override;
+    void AdjustMouse(Point portPt, const EventRecord& event) override;
+    void FinishCreateSelf() override;
+
+private:
+    Boolean ScreenLayout() const;
+    Boolean TextOnScreen() const;
+    // The slide's composed size: the main screen in screen layout, else its poster.
+    void GetSlideRect(Rect& r) const;
+    void ComposeSlide(Boolean rebuildThumbnail);
+    void ComposeWithPoster(PicHandle poster, Rect& canvasRect, Boolean rebuildThumbnail);
+    void FillBackground(const Rect& r) const;
+    void DrawMasterSlide(const Rect& r) const;
+    void DrawTextLayer(const Rect& r) const;
+    void DrawScreenOutline(const Rect& frame) const;
+    // Where the picture's (0, 0) lies on the canvas, for the link areas.
+    Point PictureOrigin() const;
+    Rect LinkCanvasRect(const ImageLinkRec& link) const;
+    void DrawLinkAreas() const;
+    void DrawLinkShape(SInt16 shape, const Rect& r) const;
+    void DrawHandles(const Rect& r, const RGBColor& color) const;
+    void TrackHandScroll(const SMouseDownEvent& event);
+    void ClearLinkItem();
+
+    CSlidaraApp* mApp = nullptr;
+    CImageMedia* mCurMedia = nullptr;          // not owned: the slide set owns it
+    double mScale = 1.0;
+    std::unique_ptr<LGWorld> mSlideImage;      // the composed still slide
+    CScalePanelView* mScalePanel = nullptr;
+    SInt16 mToolMode = kToolArrow;
+    Rect mDrawnRect{};                          // where the slide image landed, image coordinates
+    Rect mPictureRect{};                        // screen layout: the picture inside the slide image
+    SInt16 mLinkDrawMode = kLinksFilled;
+
+protected:
+    SInt16 mCurrentLinkItem = 0;                // selected by the link editing
+};

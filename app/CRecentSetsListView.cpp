@@ -1,0 +1,85 @@
+#include "app/CRecentSetsListView.h"
+
+#include "framework/SysBeep.h"
+
+#include <algorithm>
+#include <string>
+
+CRecentSetsListView::CRecentSetsListView(const LLayoutData& data)
+    : CListTableView(data, 207, 16, true)
+{
+}
+
+void CRecentSetsListView::SetRecentSetsAry(CSlidaraPref::RecentSetsArray* array)
+{
+    mArray = array;
+}
+
+SInt32 CRecentSetsListView::GetCount() const
+{
+    return mArray ? SInt32(mArray->size()) : 0;
+}
+
+void CRecentSetsListView::UpdateTable()
+{
+    MatchRowsTo(GetCount());
+}
+
+void CRecentSetsListView::InitAry()
+{
+    mArray = nullptr;
+}
+
+Boolean CRecentSetsListView::GetRecentSetsData(SInt32 index, MyRecentSets& entry) const
+{
+    if (index < 1 || index > GetCount())
+        return false;
+    entry = (*mArray)[std::size_t(index - 1)];
+    return true;
+}
+
+Boolean CRecentSetsListView::GetCurRecentSetsData(MyRecentSets& entry) const
+{
+    const TableIndexT row = GetSelectedRow();
+    return row != 0 && GetRecentSetsData(SInt32(row), entry);
+}
+
+void CRecentSetsListView::AddNewRecentSets(MyRecentSets entry, Boolean beep)
+{
+    if (!mArray || entry.spec.name.IsEmpty() || IsListed(entry.spec.name)) {
+        if (beep)
+            SysBeep(1);
+        return;
+    }
+    mArray->insert(mArray->begin(), std::move(entry));
+    if (mArray->size() > kMaxRecentSets)
+        mArray->pop_back();
+    UpdateTable();
+    SelectRow(1);
+}
+
+void CRecentSetsListView::DeleteCurRecentSets()
+{
+    const TableIndexT row = GetSelectedRow();
+    if (row == 0 || row > TableIndexT(GetCount()))
+        return;
+    mArray->erase(mArray->begin() + (row - 1));
+    UpdateTable();
+}
+
+void CRecentSetsListView::DrawRow(TableIndexT row, const Rect& rowRect)
+{
+    if (row < 1 || row > TableIndexT(GetCount()))
+        return;
+    const MyRecentSets& entry = (*mArray)[row - 1];
+    Str255 text;
+    text.AssignBytes(std::string(entry.spec.name.Bytes()) + " (" + std::to_string(entry.slideCount) + ")");
+    DrawRowText(text, rowRect);
+}
+
+bool CRecentSetsListView::IsListed(const Str63& name) const
+{
+    return mArray && std::any_of(mArray->begin(), mArray->end(), [&](const MyRecentSets& listed) {
+               return listed.spec.name.CompareIgnoringCase(name) == 0;
+           });
+}

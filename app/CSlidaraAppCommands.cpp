@@ -1,0 +1,217 @@
+#include "app/CSlidaraApp.h"
+#include "app/CBorderView.h"
+#include "app/CThumbListView.h"
+
+#include "framework/LEditText.h"
+#include "framework/LRadioButton.h"
+#include "framework/LWindow.h"
+#include "framework/StDialogHandler.h"
+#include "framework/UNavServicesDialogs.h"
+#include "resources/Resources.h"
+#include "resources/StringResources.h"
+
+#include <algorithm>
+
+namespace {
+
+// Items of string list 201: the chooser messages and the palette commands' item texts.
+constexpr SInt16 kAddFolderMessageItem = 2;
+constexpr SInt16 kAddFileMessageItem = 3;
+constexpr SInt16 kShowOptionPaletteItem = 33;
+constexpr SInt16 kHideOptionPaletteItem = 34;
+
+// The file types the add-file chooser offers ('open' resource).
+constexpr ResIDT kAddFileTypesID = 2000;
+// The add-text-slides dialog and its panes.
+constexpr ResIDT kAddSlidesDialogID = 202;
+constexpr PaneIDT kSlideCountPane = 'scnt';
+constexpr PaneIDT kAfterCurrentPane = 'acsl';
+// Most text slides one command adds, whatever the count field lets through.
+constexpr SInt32 kMaxTextSlidesAtOnce = 999;
+
+// Menu marks.
+constexpr UInt16 kCheckMark = 0xC3;
+constexpr UInt16 kNoMark = 0x20;
+
+// Makes the application's resource file current again when the command ends, also by an
+// exception.
+class StAppResFile {
+public:
+    explicit StAppResFile(SInt16 refNum) : mRefNum(refNum) { UseResFile(refNum); }
+    ~StAppResFile() { UseResFile(mRefNum); }
+    StAppResFile(const StAppResFile&) = delete;
+    StAppResFile& operator=(const StAppResFile&) = delete;
+
+private:
+    SInt16 mRefNum;
+};
+
+std::string IndText(SInt16 item)
+{
+    Str255 text;
+    GetIndString(text, CSlidaraApp::kStringListMisc, item);
+    return text.ToString();
+}
+
+} // namespace
+
+Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
+{
+    const StAppResFile appResFile(mAppResRef);
+    switch (command) {
+    case cmd_New: HandleNew(); return true;
+    case 'nset': NewSet(); return true;
+    case 'oset': OpenSet(); return true;
+    case 'sset': SaveSet(); return true;
+    case 'ssea': SaveSetAs(); return true;
+    case 'afdr': HandleAddFromFolder(); return true;
+    case 'afle': HandleAddFile(); return true;
+    case 'adsl': HandleAddSlides(); return true;
+    case 'shop': HandleShowHideOptionPalette(); return true;
+    case 'lgtm':
+        if (mMain.thumbList != nullptr && mMain.thumbList->GetSmallThumb())
+            HandleSwitchThumbSize();
+        return true;
+    case 'smtm':
+        if (mMain.thumbList != nullptr && !mMain.thumbList->GetSmallThumb())
+            HandleSwitchThumbSize();
+        return true;
+    default: return LApplication::ObeyCommand(command, param);
+    }
+}
+
+void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
+                                    UInt16& outMark, Str255& outName)
+{
+    if (EffectsDialogOn()) {
+        outEnabled = false;
+        return;
+    }
+    switch (command) {
+    case cmd_New:
+    case 'nset':
+    case 'oset':
+    case 'afdr':
+    case 'afle':
+    case 'adsl': outEnabled = true; break;
+    case 'sset': outEnabled = sSetDirty; break;
+    case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
+    case 'shop':
+        outEnabled = mOptionPalette != nullptr;
+        outName.Assign(IndText(mOptionPalette != nullptr && mOptionPalette->IsVisible()
+                                   ? kHideOptionPaletteItem
+                                   : kShowOptionPaletteItem));
+        break;
+    case 'lgtm':
+    case 'smtm': {
+        // The strip starts with large thumbnails.
+        const bool small = mMain.thumbList != nullptr && mMain.thumbList->GetSmallThumb();
+        outEnabled = true;
+        outUsesMark = true;
+        const bool checked = command == 'smtm' ? small : !small;
+        outMark = checked ? kCheckMark : kNoMark;
+        break;
+    }
+    // Page setup, print, the exports, the package, the player copy, the shows and the
+    // preview and score palettes are not part of the program yet.
+    case cmd_PageSetup:
+    case cmd_Print:
+    case 'exph':
+    case 'expx':
+    case 'expm':
+    case 'expc':
+    case 'clct':
+    case 'encp':
+    case 'plsh':
+    case 'plsc':
+    case 'shsp':
+    case 'shcp': outEnabled = false; break;
+    default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName); break;
+    }
+}
+
+Boolean CSlidaraApp::AllowSubRemoval(LCommander* sub)
+{
+    if (mOptionPalette == nullptr || sub != static_cast<LCommander*>(mOptionPalette))
+        return LApplication::AllowSubRemoval(sub);
+    mOptionPalette->Hide();
+    LCommander::SetUpdateCommandStatus(true);
+    return false;
+}
+
+void CSlidaraApp::HandleAddFromFolder()
+{
+    UNavServicesDialogs::LFileChooser chooser;
+    chooser.SetMessage(IndText(kAddFolderMessageItem));
+    FSSpec folder;
+    if (!chooser.AskChooseFolder(folder))
+        return;
+    mTrack->AddFromFolder(folder, CImageTrack::kAtEnd);
+    ShowAddedSlides();
+}
+
+void CSlidaraApp::HandleAddFile()
+{
+    UseResFile(mAppResRef);
+    UNavServicesDialogs::LFileChooser chooser;
+    chooser.SetMessage(IndText(kAddFileMessageItem));
+    FSSpec file;
+    if (!chooser.AskChooseOneFile(LFileTypeList(kAddFileTypesID), file))
+        return;
+    mTrack->Add1File(file, CImageTrack::kAtEnd);
+    ShowAddedSlides();
+}
+
+void CSlidaraApp::ShowAddedSlides()
+{
+    if (mMain.thumbList == nullptr)
+        return;
+    mMain.thumbList->UpdateTable();
+    mMain.thumbList->UnselectAllCells();
+    if (mTrack->GetMediaCount() > 0)
+        mMain.thumbList->SelectCell(STableCell(1, 1));
+}
+
+void CSlidaraApp::HandleAddSlides()
+{
+    StDialogHandler dialog(kAddSlidesDialogID, this);
+    LWindow* window = dialog.GetDialog();
+    auto* count = window->FetchPaneByID<LEditText>(kSlideCountPane);
+    auto* afterCurrent = window->FetchPaneByID<LRadioButton>(kAfterCurrentPane);
+    count->SelectAll();
+    count->SetKeyboardFocus();
+
+    MessageT message = msg_Nothing;
+    while (message != msg_OK && message != msg_Cancel)
+        message = dialog.DoDialog();
+    if (message != msg_OK || count->GetValue() <= 0)
+        return;
+    mTrack->AddSlides(std::min(count->GetValue(), kMaxTextSlidesAtOnce), afterCurrent->GetValue() != 0);
+    if (mMain.thumbList != nullptr)
+        mMain.thumbList->UpdateTable();
+}
+
+void CSlidaraApp::HandleShowHideOptionPalette()
+{
+    if (mOptionPalette == nullptr)
+        return;
+    if (mOptionPalette->IsVisible())
+        mOptionPalette->Hide();
+    else
+        mOptionPalette->Show();
+}
+
+void CSlidaraApp::HandleSwitchThumbSize()
+{
+    if (mMain.thumbList == nullptr)
+        return;
+    // Large thumbnails take their extra height from the canvas; small ones give it back.
+    const SInt16 step = mMain.thumbList->GetSmallThumb() ? SInt16(-kThumbSizeStep) : kThumbSizeStep;
+    mMain.previewHolder->ResizeFrameBy(0, step, false);
+    mMain.thumbHolder->MoveBy(0, step, false);
+    mMain.thumbHolder->ResizeFrameBy(0, SInt16(-step), false);
+    mMain.bottomBorder1->MoveBy(0, step, false);
+    mMain.bottomBorder2->MoveBy(0, step, false);
+    mMain.thumbList->SwitchThumbSize();
+    mMain.window->Refresh();
+}

@@ -1,0 +1,225 @@
+// The set document commands: new, open, save as, the save question, the window title and the
+// set's transition-sound file.
+#include "app/CMyDialogHandler.h"
+#include "app/CPreviewView.h"
+#include "app/CSlidaraApp.h"
+#include "app/CSortPanelView.h"
+#include "app/CThumbListView.h"
+
+#include "files/Files.h"
+#include "framework/LWindow.h"
+#include "framework/UNavServicesDialogs.h"
+#include "resources/Resources.h"
+#include "resources/StResFileSaver.h"
+#include "resources/StringResources.h"
+#include "toolbox/Handles.h"
+#include "toolbox/MacErrors.h"
+
+#include <vector>
+
+namespace {
+
+// String list 200: the application's name and the file dialogs' titles.
+constexpr SInt16 kStringListTitles = 200;
+constexpr SInt16 kAppNameItem = 1;
+constexpr SInt16 kOpenTitleItem = 3;
+constexpr SInt16 kSaveTitleItem = 4;
+// String list 201: the name of an untitled set, the transition-sound file's name.
+constexpr SInt16 kUntitledItem = 4;
+constexpr SInt16 kTransSndFileItem = 25;
+
+bool IsCommandD(const EventRecord& event)
+{
+    if (event.what != keyDown && event.what != autoKey)
+        return false;
+    const char ch = char(event.message & charCodeMask);
+    return (event.modifiers & cmdKey) != 0 && (ch == 'd' || ch == 'D');
+}
+
+} // namespace
+
+Boolean CSlidaraApp::CheckSave()
+{
+    if (!sSetDirty)
+        return true;
+    switch (AskSaveChanges()) {
+    case msg_OK: return SaveSet();
+    case msg_DontSave: return true;
+    default: return false;
+    }
+}
+
+MessageT CSlidaraApp::AskSaveChanges()
+{
+    StResFileSaver saver(mAppResRef);
+    CMyDialogHandler handler(kSaveChangesDialogID, this);
+    for (;;) {
+        MessageT message = handler.DoDialog();
+        EventRecord event;
+        handler.GetEventRecord(event);
+        if (message == msg_Nothing && handler.GetGotEvent() && IsCommandD(event)) {
+            CMyDialogHandler::SimulateButtonClick(
+                dynamic_cast<LControlPane*>(handler.GetDialog()->FindPaneByID(msg_DontSave)));
+            message = msg_DontSave;
+        }
+        if (message == msg_OK || message == msg_Cancel || message == msg_DontSave)
+            return message;
+    }
+}
+
+Boolean CSlidaraApp::SaveSetAs()
+{
+    FSSpec file;
+    if (!AskSetFileToSave(file))
+        return false;
+    WriteSetDocument(file);
+    return true;
+}
+
+Boolean CSlidaraApp::AskSetFileToSave(FSSpec& file)
+{
+    Str255 title;
+    Str255 defaultName;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(title, kStringListTitles, kSaveTitleItem);
+        GetIndString(defaultName, kStringListMisc, kUntitledItem);
+    }
+    UNavServicesDialogs::LFileDesignator designator;
+    designator.SetFileType(kSetFileType);
+    designator.SetFileCreator(kCreator);
+    designator.SetTitle(title.ToString());
+    return designator.AskDesignateFile(defaultName.ToString(), file);
+}
+
+void CSlidaraApp::WriteSetDocument(const FSSpec& file)
+{
+    // A file that is replaced is written over whole rather than deleted first, so that a
+    // failed write leaves it as it was; it becomes a set file all the same.
+    const bool replacing = FSpExists(file);
+    WriteSetFile(file);
+    if (replacing) {
+        FInfo info;
+        if (FSpGetFInfo(file, info) == noErr
+            && (info.fdType != kSetFileType || info.fdCreator != kCreator)) {
+            info.fdType = kSetFileType;
+            info.fdCreator = kCreator;
+            FSpSetFInfo(file, info);
+        }
+    }
+    SetDirty(false);
+    SetWindowTitle();
+}
+
+void CSlidaraApp::OpenSet()
+{
+    if (!CheckSave())
+        return;
+    FSSpec file;
+    if (!AskSetFileToOpen(file))
+        return;
+    // Starting the show after the open (byte 0 of the general preferences) waits for the show.
+    _OpenSet(file);
+}
+
+Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)
+{
+    Str255 title;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(title, kStringListTitles, kOpenTitleItem);
+    }
+    UNavServicesDialogs::LFileChooser chooser;
+    chooser.SetTitle(title.ToString());
+    return chooser.AskChooseOneFile(LFileTypeList(std::vector<OSType>{kSetFileType}), file);
+}
+
+void CSlidaraApp::NewSet()
+{
+    if (!CheckSave())
+        return;
+    CloseTransSndFile();
+    mCurMedia = nullptr;
+
+    mMasterSlidePoster.reset();
+    mMasterSlide.reset();
+    mShowOptions.masterSlide = FSSpec();
+    UseResFile(mAppResRef);
+
+    mTextStyles.Clear();
+    mTextStyles.AddDefaultStyles();
+    mBGMList.Clear();
+
+    mTrack = std::make_unique<CImageTrack>(this);
+    ShowTrack();
+    SetCurMedia(nullptr);
+
+    SetDirty(false);
+    mCurSetSpec = FSSpec();
+    SetWindowTitle();
+    BuildSlideFilePopup();
+}
+
+void CSlidaraApp::ShowTrack()
+{
+    if (CThumbListView* strip = GetThumbListView()) {
+        strip->SetTrack(mTrack.get());
+        strip->UpdateTable();
+    }
+    if (mMain.sortPanel != nullptr)
+        mMain.sortPanel->SetTrack(mTrack.get());
+    if (CPreviewView* canvas = GetPreview())
+        canvas->SetCurMedia(nullptr, false, true, false);
+}
+
+void CSlidaraApp::SetWindowTitle()
+{
+    LWindow* window = GetMainWindow();
+    if (window == nullptr)
+        return;
+    Str255 appName;
+    Str255 setName;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(appName, kStringListTitles, kAppNameItem);
+        if (mCurSetSpec.name.IsEmpty())
+            GetIndString(setName, kStringListMisc, kUntitledItem);
+        else
+            setName = Str255(mCurSetSpec.name);
+    }
+    window->SetDescriptor(appName.ToString() + " : " + setName.ToString());
+}
+
+OSErr CSlidaraApp::OpenTransSndFile()
+{
+    CloseTransSndFile();
+    if (mCurSetSpec.name.IsEmpty())
+        return fnfErr;
+    // Beside the set file, else in its audio folder.
+    FSSpec beside = mCurSetSpec;
+    {
+        StResFileSaver saver(mAppResRef);
+        Str255 name;
+        GetIndString(name, kStringListMisc, kTransSndFileItem);
+        beside.name = Str63(name);
+    }
+    FSSpec found;
+    OSErr err = FindAudioFile(beside, found);
+    if (err != noErr)
+        return err;
+    StResFileSaver saver;   // opening makes the file current; the application's stays so
+    const SInt16 refNum = FSpOpenResFile(found, fsRdPerm);
+    if (refNum == -1)
+        return ResError();
+    mTransSndSpec = found;
+    mTransSndResRef = refNum;
+    return noErr;
+}
+
+void CSlidaraApp::CloseTransSndFile()
+{
+    if (mTransSndResRef != 0)
+        CloseResFile(mTransSndResRef);
+    mTransSndResRef = 0;
+    mTransSndSpec = FSSpec();
+}

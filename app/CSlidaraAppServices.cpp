@@ -1,0 +1,205 @@
+#include "app/CSlidaraApp.h"
+
+#include "framework/LBroadcaster.h"
+#include "framework/LPopupButton.h"
+#include "framework/LWindow.h"
+#include "framework/StDialogHandler.h"
+#include "framework/UModalAlerts.h"
+#include "quickdraw/Regions.h"
+#include "quickdraw/Screens.h"
+#include "resources/Resources.h"
+#include "resources/StringResources.h"
+#include "system/UInternetConfig.h"
+
+#include <algorithm>
+#include <cstdio>
+
+LCommander* CSlidaraApp::sAppCommander = nullptr;
+
+namespace {
+
+constexpr SInt16 kErrorListID = 210;
+constexpr ResIDT kStopAlertID = 129;
+constexpr ResIDT kCautionAlertID = 130;
+constexpr ResIDT kMemoryWarningID = 203;
+constexpr ResIDT kVersionID = 1;
+// The short version string follows the numeric version (4 bytes) and the region code (2).
+constexpr std::size_t kVersShortStringOffset = 6;
+
+// A palette keeps at least this much of itself on the desktop.
+constexpr SInt16 kMinVisible = 50;
+constexpr SInt16 kEdgeGap = 5;
+constexpr SInt16 kBelowMenuBar = 21;
+
+void ShowParamAlert(const Str255& text)
+{
+    ParamText(text, Str255(), Str255(), Str255());
+}
+
+} // namespace
+
+void CSlidaraApp::GiveError(SInt16 n)
+{
+    Str255 text;
+    GetIndString(text, kErrorListID, n);
+    GiveError(text);
+}
+
+void CSlidaraApp::GiveError(const Str255& text)
+{
+    ShowParamAlert(text);
+    UModalAlerts::StopAlert(kStopAlertID);
+}
+
+Boolean CSlidaraApp::AskDelete(const Str255& text)
+{
+    ShowParamAlert(text);
+    return UModalAlerts::CautionAlert(kCautionAlertID) == 1;
+}
+
+void CSlidaraApp::ShowMemoryWarning()
+{
+    StDialogHandler handler(kMemoryWarningID, sAppCommander);
+    handler.GetDialog()->Show();
+    MessageT message = msg_Nothing;
+    while (message != msg_OK && message != msg_Cancel)
+        message = handler.DoDialog();
+}
+
+void CSlidaraApp::GetSizeString(LStr255& out, UInt64 bytes)
+{
+    char text[64];
+    int count = 0;
+    if (bytes < 1024)
+        count = std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(bytes));
+    else if (bytes < 1024000)
+        count = std::snprintf(text, sizeof text, "%.1f K", double(bytes) / 1024);
+    else
+        count = std::snprintf(text, sizeof text, "%.1f M", double(bytes) / 1024000.0);
+    out.AssignBytes(std::string_view(text, std::size_t(std::max(count, 0))));
+}
+
+void CSlidaraApp::OpenURL(const LStr255& url)
+{
+    if (!UInternetConfig::PP_ICAvailable())
+        return;
+    SInt32 selStart = 0;
+    SInt32 selEnd = 0;
+    UInternetConfig::PP_ICLaunchURL(Str255(), url.Bytes().data(), SInt32(url.Length()), selStart, selEnd);
+}
+
+void CSlidaraApp::SetWinLoc(LWindow* window, const Rect& saved)
+{
+    const SInt16 menuBarHeight = GetMBarHeight();
+    SInt16 left = 0;
+    SInt16 top = 0;
+    if (EmptyRect(saved)) {
+        Rect bounds;
+        window->GetGlobalBounds(bounds);
+        left = SInt16(GetMainDevice().gdRect.right - bounds.Width() - kEdgeGap);
+        top = SInt16(menuBarHeight + kBelowMenuBar);
+    } else {
+        Rect desktop;
+        GetRegionBounds(GetGrayRgn(), &desktop);
+        const bool offRight = saved.left > desktop.right - kMinVisible;
+        const bool offLeft = saved.right < desktop.left + kMinVisible;
+        left = offRight || offLeft ? SInt16(desktop.right - saved.Width() - kEdgeGap) : saved.left;
+        const bool offVertically = saved.top > desktop.bottom - kMinVisible || saved.top < desktop.top;
+        top = offVertically ? SInt16(menuBarHeight + kBelowMenuBar) : saved.top;
+    }
+    window->MoveWindowTo(left, top);
+}
+
+CImageMedia* CSlidaraApp::GetPrevMedia(SInt32 index) const
+{
+    if (index == 0)
+        index = mTrack->GetCurIdx();
+    return index > 1 ? mTrack->GetMedia(index - 1) : nullptr;
+}
+
+Boolean CSlidaraApp::EffectsDialogOn() const
+{
+    // Transitions have no effect parameter dialog yet, so none can be open.
+    return false;
+}
+
+SInt16 CSlidaraApp::FindStringInPopup(LPopupButton* popup, const Str255& text, Boolean select)
+{
+    SInt16 found = 0;
+    const SInt16 count = popup->GetMenuItemCount();
+    for (SInt16 item = 1; item <= count && found == 0; ++item) {
+        Str255 itemText;
+        popup->GetMenuItemText(item, itemText);
+        if (itemText.CompareIgnoringCase(text) == 0)
+            found = item;
+    }
+    if (select && found != 0) {
+        StStopBroadcasting quiet(*popup);
+        popup->SetValue(found);
+    }
+    return found;
+}
+
+Boolean CSlidaraApp::FindProcess(OSType signature, ProcessSerialNumber& psn)
+{
+    ProcessSerialNumber candidate{0, kNoProcess};
+    while (GetNextProcess(candidate) == noErr) {
+        ProcessInfoRec info;
+        if (GetProcessInformation(candidate, info) == noErr && info.processSignature == signature) {
+            psn = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSlidaraApp::GetVersShortString(LStr255& out)
+{
+    Handle vers = Get1Resource('vers', kVersionID);
+    if (vers == nullptr)
+        return;
+    const std::vector<UInt8>& bytes = vers->bytes;
+    if (bytes.size() > kVersShortStringOffset)
+        out.AssignStored(bytes.data() + kVersShortStringOffset, bytes.size() - kVersShortStringOffset);
+    ReleaseResource(vers);
+}
+
+void CSlidaraApp::PreviewPaletteClosed()
+{
+    // The preview palette itself is not built yet: only the menus need to follow.
+    LCommander::SetUpdateCommandStatus(true);
+}
+
+void CSlidaraApp::TempHidePalette(LWindow* palette, Boolean& wasVisible)
+{
+    wasVisible = palette != nullptr && palette->IsVisible();
+    if (wasVisible)
+        palette->Hide();
+}
+
+void CSlidaraApp::TempRestorePalette(LWindow* palette, Boolean wasVisible)
+{
+    if (wasVisible && palette != nullptr)
+        palette->Show();
+}
+
+void CSlidaraApp::TempHideOptionPalette()
+{
+    TempHidePalette(mOptionPalette, mOptionPaletteTempHidden);
+}
+
+void CSlidaraApp::TempRestoreOptionPalette()
+{
+    TempRestorePalette(mOptionPalette, mOptionPaletteTempHidden);
+}
+
+void CSlidaraApp::TempHideScorePalette()
+{
+    // The score palette is not built yet: there is nothing to hide.
+    TempHidePalette(nullptr, mScorePaletteTempHidden);
+}
+
+void CSlidaraApp::TempRestoreScorePalette()
+{
+    TempRestorePalette(nullptr, mScorePaletteTempHidden);
+}

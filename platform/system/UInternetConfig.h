@@ -1,0 +1,26 @@
+// Opening web addresses in the user's programs (the desktop's URL handlers, xdg-open through
+// Qt). Only web and mail addresses (http, https, mailto) are handed on: any other scheme, a
+// file address included, is refused, so that a text from a layout or a set cannot start
+// local programs or open local files.
+#pragma once
+
+#include "toolbox/MacTypes.h"
+#include "toolbox/PString.h"
+
+#include <functional>
+#include <string_view>
+
+class UInternetConfig {
+public:
+    // True when a desktop session can open addresses (a GUI application exists).
+    static bool PP_ICAvailable();
+    // Opens url[selStart, selEnd) (the whole text when the selection is empty); the hint
+    // names a scheme to assume and is not used here. paramErr for an address that is refused
+    // or empty, noErr once the desktop has been asked.
+    static OSErr PP_ICLaunchURL(const Str255& hint, const char* url, SInt32 length, SInt32& selStart,
+                                SInt32& selEnd);
+
+    // Tests replace the desktop: the hook receives each address instead (nullptr restores it).
+    using Launcher = std::function<bool(std::string_view url)>;
+    static void SetLauncher(Launcher launcher);
+};

@@ -1,0 +1,99 @@
+// The about box: its figure starts a few ticks after the box opens and runs until a click;
+// OK closes it; a web button asks for its page and closes it.
+#include "tests/app/ViewsFixture.h"
+
+#include "framework/LPeriodical.h"
+#include "framework/LStaticText.h"
+#include "framework/UModalScript.h"
+#include "system/UInternetConfig.h"
+#include "toolbox/Ticks.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Notes when each figure starts and how many frames it drew.
+class WatchedSplash : public CSplashView {
+public:
+    using CSplashView::CSplashView;
+    void AdvanceFrame() override
+    {
+        sStarts.push_back(TickCount());
+        sLooping = GetLooping();
+        CSplashView::AdvanceFrame();
+    }
+    static inline std::vector<UInt32> sStarts;
+    static inline bool sLooping = false;
+};
+
+// Time passes while the dialog waits, as it would for a person.
+class Clock : public LPeriodical {
+public:
+    Clock() { StartRepeating(); }
+    void SpendTime(const EventRecord&) override { UScriptedInput::AdvanceClock(1); }
+};
+
+class CSlidaraAppAboutTest : public ViewsFixture {
+protected:
+    CSlidaraAppAboutTest()
+    {
+        URegistrar::RegisterClass<WatchedSplash>(CSplashView::class_ID);
+        WatchedSplash::sStarts.clear();
+        UInternetConfig::SetLauncher([this](std::string_view url) {
+            mOpened.emplace_back(url);
+            return true;
+        });
+        UScriptedInput::Start(kStart);
+    }
+    ~CSlidaraAppAboutTest() override
+    {
+        UInternetConfig::SetLauncher(nullptr);
+        UModalScript::Clear();
+    }
+    // A press on the figure, then the OK button, at that tick.
+    void PressThenOKAt(UInt32 tick)
+    {
+        UScriptedInput::At(tick, [] {
+            UScriptedInput::MouseDown(Point{300, 300});
+            UModalScript::ClickPane('ok  ');
+        });
+    }
+
+    static constexpr UInt32 kStart = 2000;
+    std::vector<std::string> mOpened;
+};
+
+} // namespace
+
+TEST_F(CSlidaraAppAboutTest, FigureStartsAfterFiveTicksAndRunsUntilAClick)
+{
+    Clock clock;
+    PressThenOKAt(kStart + 60);
+    mApp->ShowAboutBox();
+    ASSERT_FALSE(WatchedSplash::sStarts.empty());
+    EXPECT_GE(WatchedSplash::sStarts.front(), kStart + CSlidaraApp::kAboutAnimationDelay);
+    EXPECT_LE(WatchedSplash::sStarts.front(), kStart + CSlidaraApp::kAboutAnimationDelay + 1);
+    EXPECT_TRUE(WatchedSplash::sLooping) << "the about box's figure never ends by itself";
+    EXPECT_GE(TickCount(), kStart + 60);
+    EXPECT_TRUE(mOpened.empty());
+}
+
+TEST_F(CSlidaraAppAboutTest, OKClosesWithoutOpeningAnything)
+{
+    UModalScript::ClickPane('ok  ');
+    mApp->ShowAboutBox();
+    EXPECT_TRUE(mOpened.empty());
+    EXPECT_TRUE(WatchedSplash::sStarts.empty());
+}
+
+TEST_F(CSlidaraAppAboutTest, WebButtonOpensItsPageAndCloses)
+{
+    for (PaneIDT button : {'urCO', 'urSL', 'urCH'}) {
+        mOpened.clear();
+        UModalScript::ClickPane(button);
+        mApp->ShowAboutBox();
+        ASSERT_EQ(mOpened.size(), 1u);
+        EXPECT_EQ(mOpened[0].rfind("https://", 0), 0u) << mOpened[0];
+    }
+}

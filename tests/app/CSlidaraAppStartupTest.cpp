@@ -1,0 +1,324 @@
+#include "app/CPreviewView.h"
+#include "app/CSlidaraApp.h"
+#include "framework/AppleEvents.h"
+#include "framework/LPeriodical.h"
+#include "framework/LWindow.h"
+#include "framework/UModalAlerts.h"
+#include "framework/UModalScript.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+#include "tests/engine/TrackTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "toolbox/LException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the fixture's life.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (mOld)
+            setenv(mName, mOld->c_str(), 1);
+        else
+            unsetenv(mName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+// A launch with its own preferences (XDG folders of the temporary folder), bundle folder and
+// system sounds folder; the application's resource file comes from the build.
+class CSlidaraAppStartupTest : public ::testing::Test {
+protected:
+    CSlidaraAppStartupTest()
+    {
+        EXPECT_EQ(OpenApplicationResFile(mResRef), noErr);
+        fs::create_directories(mFolder / "bundle");
+        fs::create_directories(mFolder / "sounds");
+        mBundleEnv.emplace("SLIDARA_BUNDLE", (mFolder / "bundle").string());
+        mSoundsEnv.emplace("SLIDARA_SOUNDS", (mFolder / "sounds").string());
+        CSlidaraApp::SetDirty(false);
+    }
+    ~CSlidaraAppStartupTest() override
+    {
+        mApp.reset();
+        UModalScript::Clear();
+        CloseResFile(mResRef);
+    }
+
+    CSlidaraApp& Launch()
+    {
+        mApp.reset();
+        UseResFile(mResRef);
+        mApp = std::make_unique<CSlidaraApp>(CSlidaraApp::LaunchTag{});
+        return *mApp;
+    }
+
+    FSSpec MakeFile(const std::string& relative, OSType creator, OSType type) const
+    {
+        const fs::path path = mFolder / relative;
+        fs::create_directories(path.parent_path());
+        FSSpec spec;
+        FSpFromPath(path, spec);   // fnfErr: the file is made next
+        EXPECT_EQ(FSpCreate(spec, creator, type, smSystemScript), noErr);
+        return spec;
+    }
+
+    // A set file holding one text slide with this caption.
+    FSSpec WriteSet(const std::string& name, const std::string& caption)
+    {
+        CSlidaraApp& app = *mApp;
+        app.NewSet();
+        auto slide = std::make_unique<CImageMedia>(true);
+        slide->SetImageCaption(Str255(caption));
+        app.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+        FSSpec spec;
+        FSpFromPath(mFolder / name, spec);
+        app.WriteSetFile(spec);
+        app.NewSet();
+        CSlidaraApp::SetDirty(false);
+        return spec;
+    }
+
+    void OpenDocuments(const std::vector<fs::path>& paths)
+    {
+        mApp->ReceiveAppleEvent(MakeOpenDocumentsEvent(paths));
+    }
+
+    std::vector<std::string> Captions() const
+    {
+        std::vector<std::string> out;
+        for (SInt32 i = 1; i <= mApp->GetTrack()->GetMediaCount(); ++i)
+            out.push_back(mApp->GetTrack()->GetMedia(i)->GetImageCaption().ToString());
+        return out;
+    }
+
+    TempFolder mFolder;
+    SInt16 mResRef = 0;
+    std::optional<ScopedEnv> mBundleEnv;
+    std::optional<ScopedEnv> mSoundsEnv;
+    std::unique_ptr<CSlidaraApp> mApp;
+};
+
+// Answers the save question once it is up (the progress windows before it take no answer).
+class SaveQuestionAnswer : public LPeriodical {
+public:
+    explicit SaveQuestionAnswer(PaneIDT button) : mButton(button) { StartRepeating(); }
+    void SpendTime(const EventRecord&) override
+    {
+        auto* dialog = dynamic_cast<LWindow*>(LCommander::GetTarget());
+        if (dialog == nullptr || dialog->FindPaneByID(mButton) == nullptr)
+            return;
+        UModalScript::ClickPane(mButton);
+        answered = true;
+        StopRepeating();
+    }
+    bool answered = false;
+
+private:
+    PaneIDT mButton;
+};
+
+} // namespace
+
+TEST_F(CSlidaraAppStartupTest, LaunchBuildsTheWindowsOnce)
+{
+    CSlidaraApp& app = Launch();
+    LWindow* main = app.GetMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->IsVisible());
+    EXPECT_NE(app.GetPreview(), nullptr);
+    EXPECT_NE(app.GetChromatone(), nullptr);
+    EXPECT_NE(app.GetPrefHandler(), nullptr);
+    EXPECT_EQ(CSlidaraApp::sAppCommander, &app);
+    EXPECT_FALSE(CSlidaraApp::sSetDirty);
+
+    app.ObeyCommand(cmd_New, nullptr);
+    EXPECT_EQ(app.GetMainWindow(), main) << "a later New does not build the windows again";
+}
+
+TEST_F(CSlidaraAppStartupTest, PlayersOfTheModulesFolder)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> apps;   // files of creator 'CoSl', type 'APPL'
+        const char* classic;
+        const char* osx;
+    } cases[] = {
+        {"no Modules folder", {}, "", ""},
+        {"one player with an upper-case X", {"Player X"}, "", "Player X"},
+        {"a lower-case x is the classic player", {"player x"}, "player x", ""},
+        {"both, one in a sub-folder", {"Classic Player", "OS/Player X"}, "Classic Player", "Player X"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(mFolder / "bundle/Modules");
+        if (!c.apps.empty())
+            fs::create_directories(mFolder / "bundle/Modules");
+        for (const std::string& name : c.apps)
+            MakeFile("bundle/Modules/" + name, 'CoSl', 'APPL');
+        if (!c.apps.empty()) {
+            MakeFile("bundle/Modules/Readme X", 'ttxt', 'TEXT');   // not a player
+            MakeFile("bundle/Modules/Other X", 'COSL', 'APPL');    // another creator
+        }
+        CSlidaraApp& app = Launch();
+        EXPECT_EQ(app.GetClassicPlayerSpec().name.ToString(), c.classic) << c.what;
+        EXPECT_EQ(app.GetOSXPlayerSpec().name.ToString(), c.osx) << c.what;
+        EXPECT_EQ(app.GetModulesFolder().IsNone(), c.apps.empty()) << c.what;
+        EXPECT_TRUE(app.GetPlugInsFolder().IsNone()) << c.what;
+    }
+}
+
+TEST_F(CSlidaraAppStartupTest, BundleFoldersAndSystemSounds)
+{
+    fs::create_directories(mFolder / "bundle/PlugIns");
+    mFolder.Write("bundle/Modules", "a file, not a folder");
+    mFolder.Write("sounds/bell.oga", "x");
+    mFolder.Write("sounds/more/click.oga", "x");
+    CSlidaraApp& app = Launch();
+    EXPECT_EQ(app.GetPlugInsFolder().name.ToString(), "PlugIns");
+    EXPECT_TRUE(app.GetModulesFolder().IsNone()) << "a file named Modules is no folder";
+    EXPECT_EQ(app.GetSystemSounds().size(), 2u);
+    EXPECT_EQ(app.GetAppSpec().name.ToString(), "bundle");
+}
+
+TEST_F(CSlidaraAppStartupTest, NoSystemSoundsFolderGivesAnEmptyList)
+{
+    fs::remove_all(mFolder / "sounds");
+    EXPECT_TRUE(Launch().GetSystemSounds().empty());
+}
+
+TEST_F(CSlidaraAppStartupTest, QuitWritesThePreferencesThatTheNextLaunchReads)
+{
+    CSlidaraApp& first = Launch();
+    MiscPrefRec prefs = *first.GetPrefs();
+    prefs.loopShow = !prefs.loopShow;
+    prefs.showSlideNumber = !prefs.showSlideNumber;
+    first.SetPrefs(prefs);
+    HTMLOptions html;
+    html.title = Str63("Holiday");
+    first.SetHTMLOptions(html);
+    first.ObeyCommand(cmd_Quit, nullptr);
+    mApp.reset();
+
+    CSlidaraApp& second = Launch();
+    EXPECT_EQ(second.GetPrefs()->loopShow, prefs.loopShow);
+    EXPECT_EQ(second.GetPrefs()->showSlideNumber, prefs.showSlideNumber);
+    EXPECT_EQ(second.GetPrefHandler()->mHTMLOptions.title.ToString(), "Holiday");
+}
+
+TEST_F(CSlidaraAppStartupTest, AnUnreadablePreferencesFileIsReportedOnce)
+{
+    const fs::path prefs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "SlidaraLive Preferences";
+    fs::create_directories(prefs.parent_path());
+    mFolder.Write(fs::relative(prefs, mFolder.Path()).string(), "not a resource file");
+    UModalScript::AnswerAlert(1);
+    CSlidaraApp& app = Launch();
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_EQ(UModalAlerts::AlertText(129).rfind("SlidaraLive could not read its preferences file", 0), 0u);
+    MiscPrefRec defaults;
+    ::InitPrefs(defaults);
+    EXPECT_EQ(*app.GetPrefs(), defaults) << "the defaults are in force";
+}
+
+TEST_F(CSlidaraAppStartupTest, CancelledQuitLeavesEverything)
+{
+    CSlidaraApp& app = Launch();
+    app.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(true));
+    CImageMedia* slide = app.GetTrack()->GetMedia(1);
+    app.GetPreview()->SetCurMedia(slide, false, false, false);
+    CSlidaraApp::SetDirty(true);
+
+    UModalScript::ClickPane('cncl');
+    app.DoQuit(0);
+    EXPECT_FALSE(UModalScript::HasAnswers()) << "the save question was asked";
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(app.GetTrack()->GetMediaCount(), 1);
+    EXPECT_EQ(app.GetPreview()->GetCurMedia(), slide);
+    EXPECT_TRUE(app.GetMainWindow()->IsVisible());
+
+    UModalScript::ClickPane(CSlidaraApp::msg_DontSave);
+    app.DoQuit(0);
+    EXPECT_EQ(app.GetPreview()->GetCurMedia(), nullptr) << "quitting clears the canvas";
+}
+
+TEST_F(CSlidaraAppStartupTest, OpenDocumentsAddsFilesThenFolders)
+{
+    Launch();
+    WritePicture(mFolder, "docs/a.bmp");
+    WritePicture(mFolder, "docs/b.bmp");
+    WritePicture(mFolder, "docs/folder/c.bmp");
+    OpenDocuments({mFolder / "docs/folder", mFolder / "docs/b.bmp", mFolder / "docs/missing.bmp",
+                   mFolder / "docs/a.bmp"});
+    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"b.bmp", "a.bmp", "c.bmp"}));
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+}
+
+TEST_F(CSlidaraAppStartupTest, OpenDocumentsOpensTheFirstSetOnlyAfterTheAdditions)
+{
+    Launch();
+    const FSSpec first = WriteSet("first.pset", "first set");
+    WriteSet("second.pset", "second set");
+    WritePicture(mFolder, "docs/a.bmp");
+    WritePicture(mFolder, "docs/folder/c.bmp");
+
+    // The additions make the set modified: the save question comes before the set opens.
+    SaveQuestionAnswer answer(CSlidaraApp::msg_DontSave);
+    OpenDocuments({mFolder / "first.pset", mFolder / "docs/folder", mFolder / "second.pset", mFolder / "docs/a.bmp"});
+    EXPECT_TRUE(answer.answered) << "the save question was asked";
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"first set"}));
+    FSSpec open;
+    mApp->GetCurSetSpec(open);
+    EXPECT_EQ(open, first);
+    EXPECT_FALSE(CSlidaraApp::sSetDirty);
+}
+
+TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutWindowsBuildsThem)
+{
+    // The windowless object stands for an application whose windows are not built yet.
+    mApp = std::make_unique<CSlidaraApp>();
+    CSlidaraApp::RegisterClasses();
+    WritePicture(mFolder, "docs/a.bmp");
+    OpenDocuments({mFolder / "docs/a.bmp"});
+    EXPECT_NE(mApp->GetMainWindow(), nullptr);
+    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp"}));
+}
+
+TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
+{
+    Launch();
+    AppleEvent event;
+    AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, event);
+    try {
+        mApp->ReceiveAppleEvent(event);
+        FAIL() << "an event without its direct parameter is an error";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), errAEDescNotFound);
+    }
+    AEDesc notAList;
+    notAList.descriptorType = typeFSS;
+    AEPutParamDesc(event, keyDirectObject, notAList);
+    EXPECT_THROW(mApp->ReceiveAppleEvent(event), LException);
+    EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 0);
+}

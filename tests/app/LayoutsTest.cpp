@@ -1,0 +1,192 @@
+// Every window layout of the application's resource file builds with the classes the
+// application registers, and holds each pane the code fetches, with the class it is cast to.
+#include "app/CBorderView.h"
+#include "app/CPictFrameView.h"
+#include "app/CPreviewView.h"
+#include "app/CScalePanelView.h"
+#include "app/CSlidaraApp.h"
+#include "app/CSlidaraWindow.h"
+#include "app/CSortPanelView.h"
+#include "app/CSplashView.h"
+#include "app/CThumbListView.h"
+
+#include "framework/LBevelButton.h"
+#include "framework/LControl.h"
+#include "framework/LEditText.h"
+#include "framework/LProgressBar.h"
+#include "framework/LPushButton.h"
+#include "framework/LRadioButton.h"
+#include "framework/LRadioGroupView.h"
+#include "framework/LStaticText.h"
+#include "framework/LWindow.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class T>
+bool Is(LPane* pane)
+{
+    return dynamic_cast<T*>(pane) != nullptr;
+}
+
+struct PaneRow {
+    ResIDT layout;
+    PaneIDT pane; // 0: the window itself
+    bool (*is)(LPane*);
+    const char* className;
+};
+
+#define ROW(layout, pane, T) PaneRow{layout, pane, &Is<T>, #T}
+
+const PaneRow kFetchedPanes[] = {
+    // Main window.
+    ROW(128, 0, CSlidaraWindow),
+    ROW(128, 'prhd', LView),
+    ROW(128, 'pfrm', CPictFrameView),
+    ROW(128, 'prvw', CPreviewView),
+    ROW(128, 'spvw', CScalePanelView),
+    ROW(128, 'zout', LBevelButton),
+    ROW(128, 'zin ', LBevelButton),
+    ROW(128, 'vscl', LStaticText),
+    ROW(128, 'bb1 ', CBorderView),
+    ROW(128, 'bb2 ', CBorderView),
+    ROW(128, 'rb1 ', CBorderView),
+    ROW(128, 'rb2 ', CBorderView),
+    ROW(128, 'thhd', LView),
+    ROW(128, 'thum', CThumbListView),
+    ROW(128, 'lcnt', LStaticText),
+    ROW(128, 'rcnt', LStaticText),
+    ROW(128, 'sort', CSortPanelView),
+    ROW(128, 'bsrt', LBevelButton),
+    ROW(128, 'mpth', LStaticText),
+    ROW(128, 'info', LStaticText),
+    ROW(128, 'plsh', LBevelButton),
+    ROW(128, 'plsc', LBevelButton),
+    ROW(128, 'rlgp', LRadioGroupView),
+    ROW(128, 'rlim', LBevelButton),
+    ROW(128, 'rlsc', LBevelButton),
+    ROW(128, 'rotl', LBevelButton),
+    ROW(128, 'rotr', LBevelButton),
+    ROW(128, 'flph', LBevelButton),
+    ROW(128, 'flpv', LBevelButton),
+    ROW(128, 'arow', LBevelButton),
+    ROW(128, 'rect', LBevelButton),
+    ROW(128, 'circ', LBevelButton),
+    ROW(128, 'lmol', LBevelButton),
+    ROW(128, 'lmar', LBevelButton),
+    // Progress window of the slide set.
+    ROW(200, 'path', LStaticText),
+    ROW(200, 'pnum', LStaticText),
+    ROW(200, 'prog', LProgressBar),
+    ROW(200, 'stop', LPushButton),
+    // The save question.
+    ROW(201, 'dsav', LControl),
+    // Add text slides.
+    ROW(202, 'scnt', LEditText),
+    ROW(202, 'acsl', LRadioButton),
+    ROW(202, 'aten', LRadioButton),
+    ROW(202, 900, LControl),
+    ROW(202, 901, LControl),
+    // About box and splash.
+    ROW(300, 'vers', LStaticText),
+    ROW(300, 'spvw', CSplashView),
+    ROW(301, 'vers', LStaticText),
+    ROW(301, 'spvw', CSplashView),
+};
+
+#undef ROW
+
+std::string Name(PaneIDT id)
+{
+    return id > 0xFFFF ? FourCCToString(FourCharCode(id)) : std::to_string(id);
+}
+
+// Subpanes that reach out of their view's frame (they would be cut off).
+void CollectOutsiders(const LView& view, std::vector<std::string>& out)
+{
+    const Rect& f = view.GetFrame();
+    for (LPane* pane : view.GetSubPanes()) {
+        const Rect& p = pane->GetFrame();
+        if (p.left < f.left || p.top < f.top || p.right > f.right || p.bottom > f.bottom)
+            out.push_back(Name(pane->GetPaneID()) + " outside " + Name(view.GetPaneID()));
+        if (const auto* sub = dynamic_cast<const LView*>(pane))
+            CollectOutsiders(*sub, out);
+    }
+}
+
+class LayoutsTest : public ::testing::Test {
+protected:
+    LayoutsTest()
+    {
+        EXPECT_EQ(OpenApplicationResFile(mResRef), noErr);
+        CSlidaraApp::RegisterClasses();
+        mApp = std::make_unique<CSlidaraApp>();
+    }
+    ~LayoutsTest() override
+    {
+        mApp.reset();
+        CloseResFile(mResRef);
+    }
+
+    std::vector<ResIDT> LayoutIDs() const
+    {
+        UseResFile(mResRef);
+        std::vector<ResIDT> ids;
+        for (SInt16 i = 1; i <= Count1Resources('PPob'); ++i) {
+            ResIDT id = 0;
+            ResType type = 0;
+            Str255 name;
+            GetResInfo(Get1IndResource('PPob', i), id, type, name);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    std::unique_ptr<LWindow> Build(ResIDT id)
+    {
+        return std::unique_ptr<LWindow>(LWindow::CreateWindow(id, mApp.get()));
+    }
+
+    SInt16 mResRef = 0;
+    std::unique_ptr<CSlidaraApp> mApp;
+};
+
+} // namespace
+
+TEST_F(LayoutsTest, EveryLayoutBuildsWithItsPanesInsideTheirViews)
+{
+    const std::vector<ResIDT> ids = LayoutIDs();
+    EXPECT_FALSE(ids.empty());
+    for (ResIDT id : ids) {
+        SCOPED_TRACE("layout " + std::to_string(id));
+        std::unique_ptr<LWindow> window;
+        ASSERT_NO_THROW(window = Build(id));
+        std::vector<std::string> outsiders;
+        CollectOutsiders(*window, outsiders);
+        EXPECT_EQ(outsiders, std::vector<std::string>{});
+    }
+}
+
+TEST_F(LayoutsTest, EveryFetchedPaneHasTheClassTheCodeExpects)
+{
+    ResIDT builtID = 0;
+    std::unique_ptr<LWindow> window;
+    for (const PaneRow& row : kFetchedPanes) {
+        if (row.layout != builtID) {
+            window.reset();
+            ASSERT_NO_THROW(window = Build(row.layout)) << "layout " << row.layout;
+            builtID = row.layout;
+        }
+        LPane* pane = row.pane == 0 ? window.get() : window->FindPaneByID(row.pane);
+        EXPECT_NE(pane, nullptr) << "layout " << row.layout << ": no pane " << Name(row.pane);
+        EXPECT_TRUE(pane == nullptr || row.is(pane))
+            << "layout " << row.layout << ": " << Name(row.pane) << " is no " << row.className;
+    }
+}
