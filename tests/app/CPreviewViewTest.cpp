@@ -21,6 +21,8 @@
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "streams/LDataStream.h"
+#include "tests/app/WindowPixel.h"
+#include "tests/engine/TrackTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -40,35 +42,6 @@ constexpr RGBColor kRed{0xFFFF, 0, 0};
 constexpr RGBColor kBlue{0, 0, 0xFFFF};
 constexpr RGBColor kGreen{0, 0xFFFF, 0};
 constexpr RGBColor kBlack{0, 0, 0};
-
-// A 24-bit BMP of that size, all one colour.
-std::vector<unsigned char> SolidBMP(int width, int height, const RGBColor& c)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    std::vector<unsigned char> b(std::size_t(54 + rowBytes * height), 0);
-    auto put32 = [&b](std::size_t at, UInt32 v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, UInt32(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, UInt32(width));
-    put32(22, UInt32(height));
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, UInt32(rowBytes * height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = std::size_t(54 + y * rowBytes + x * 3);
-            b[at] = UInt8(c.blue >> 8);
-            b[at + 1] = UInt8(c.green >> 8);
-            b[at + 2] = UInt8(c.red >> 8);
-        }
-    return b;
-}
 
 bool Near(const RGBColor& a, const RGBColor& b)
 {
@@ -122,7 +95,7 @@ protected:
     {
         FSSpec spec;
         const std::string name = "pic" + std::to_string(mSlides.size()) + ".bmp";
-        EXPECT_EQ(FSpFromPath(mFolder.Write(name, SolidBMP(width, height, color)), spec), noErr);
+        EXPECT_EQ(FSpFromPath(mFolder.Write(name, MakeBMP(width, height, color)), spec), noErr);
         mSlides.push_back(std::make_unique<CImageMedia>(spec));
         return mSlides.back().get();
     }
@@ -154,16 +127,7 @@ protected:
         mPreview->Refresh();
         mWindow->UpdatePort();
     }
-    RGBColor Pixel(SInt16 h, SInt16 v) const
-    {
-        GrafPtr saved = GetQDPort();
-        SetPort(mWindow->GetMacPort());
-        SetOrigin(0, 0);
-        RGBColor c;
-        GetCPixel(h, v, &c);
-        SetPort(saved);
-        return c;
-    }
+    RGBColor Pixel(SInt16 h, SInt16 v) const { return WindowPixel(*mWindow, h, v); }
     std::string MenuText(CommandT command, Boolean& enabled)
     {
         Boolean usesMark = false;

@@ -17,6 +17,7 @@
 #include "quickdraw/QDPorts.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
+#include "tests/app/WindowPixel.h"
 #include "tests/engine/TrackTestSupport.h"
 #include "toolbox/ByteOrder.h"
 #include "toolbox/LException.h"
@@ -159,16 +160,7 @@ protected:
         mStrip->Refresh();
         mWindow->UpdatePort();
     }
-    RGBColor Pixel(SInt16 h, SInt16 v) const
-    {
-        GrafPtr saved = GetQDPort();
-        SetPort(mWindow->GetMacPort());
-        SetOrigin(0, 0);
-        RGBColor c;
-        GetCPixel(h, v, &c);
-        SetPort(saved);
-        return c;
-    }
+    RGBColor Pixel(SInt16 h, SInt16 v) const { return WindowPixel(*mWindow, h, v); }
 
     TempFolder mFolder;
     SInt16 mResRef = 0;

@@ -28,7 +28,7 @@ public:
 };
 
 // A 24-bit BMP of that size, all one colour.
-inline std::vector<unsigned char> MakeBMP(int width, int height)
+inline std::vector<unsigned char> MakeBMP(int width, int height, const RGBColor& color = {0x8080, 0x8080, 0x8080})
 {
     const int rowBytes = (width * 3 + 3) & ~3;
     const int imageBytes = rowBytes * height;
@@ -47,8 +47,13 @@ inline std::vector<unsigned char> MakeBMP(int width, int height)
     b[26] = 1;
     b[28] = 24;
     put32(34, UInt32(imageBytes));
-    for (std::size_t i = 54; i < b.size(); ++i)
-        b[i] = 0x80;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(54 + y * rowBytes + x * 3);
+            b[at] = UInt8(color.blue >> 8);
+            b[at + 1] = UInt8(color.green >> 8);
+            b[at + 2] = UInt8(color.red >> 8);
+        }
     return b;
 }
 

@@ -7,12 +7,12 @@ would be), the nudge pad ('PICT' 202, four arrows and a centre dot) and the fram
 The pads are drawn at 50 x 50 with a one-pixel outline, so that each of the nine cells is
 16 x 16, as the controls cut their frame. Shapes are drawn with 8 x 8 supersampling so that
 their edges are smooth. Run it again after changing a drawing:
-    python3 tools/pictures/make_pad_pictures.py
+    python3 tools/artwork/make_pad_pictures.py
 """
 
 import pathlib
-import struct
-import zlib
+
+from artwork import rect, write_png
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PICTURES = ROOT / "resources" / "pictures"
@@ -27,29 +27,7 @@ GRID = (190, 190, 190)
 INK = (40, 40, 40)
 
 
-def write_png(path, width, height, rgb):
-    """rgb: rows of (r, g, b) tuples, 0..255; written opaque."""
-    raw = bytearray()
-    for row in rgb:
-        raw.append(0)
-        for r, g, b in row:
-            raw += bytes((r, g, b, 255))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 # ---- Shapes: functions of a point that say whether it is inside ------------------------------
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
 
 
 def disc(cx, cy, r):

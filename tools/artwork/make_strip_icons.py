@@ -3,13 +3,13 @@
 the insertion marker ('PICT' 200), as PNG files beside their resource sources.
 
 Shapes are drawn with 4 x 4 supersampling so that their edges are smooth. Run it again after
-changing a drawing:  python3 tools/icons/make_strip_icons.py
+changing a drawing:  python3 tools/artwork/make_strip_icons.py
 """
 
 import math
 import pathlib
-import struct
-import zlib
+
+from artwork import rect, write_png
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ICONS = ROOT / "resources" / "icons"
@@ -18,31 +18,7 @@ SIZE = 16
 SAMPLES = 4
 
 
-# ---- PNG output -----------------------------------------------------------------------------
-
-def write_png(path, width, height, rgba):
-    """rgba: rows of (r, g, b, a) tuples, 0..255."""
-    raw = bytearray()
-    for row in rgba:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
 # ---- Shapes: functions of a point that say whether it is inside ------------------------------
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
 
 
 def round_rect(x0, y0, x1, y1, r):
