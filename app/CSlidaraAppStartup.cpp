@@ -48,7 +48,6 @@ constexpr SInt16 kModulesFolderItem = 24;
 
 constexpr OSType kPlayerCreator = 'CoSl';
 constexpr OSType kPlayerType = 'APPL';
-constexpr SInt32 kAtEnd = 0x7FFFFFFF;
 
 // The folder of that name in the bundle folder; an empty specification when there is none.
 FSSpec FindBundleFolder(SInt16 listID, SInt16 item)
@@ -238,9 +237,9 @@ void CSlidaraApp::DoAEOpenDoc(const AppleEvent& event, AppleEvent&, SInt32)
     if (!mWindowsBuilt)
         ObeyCommand(cmd_New, nullptr);
     if (!others.empty())
-        mTrack->AddFiles(others, kAtEnd);
+        mTrack->AddFiles(others, CImageTrack::kAtEnd);
     for (const FSSpec& folder : folders)
-        mTrack->AddFromFolder(folder, kAtEnd);
+        mTrack->AddFromFolder(folder, CImageTrack::kAtEnd);
     if (!sets.empty())
         _OpenSet(sets.front(), true);
     if ((!others.empty() || !folders.empty()) && GetThumbListView() != nullptr)
