@@ -67,31 +67,41 @@ OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, AppleEvent&
     return noErr;
 }
 
+namespace {
+
+// The parameter's position, or the count when the event has none of that keyword.
+std::size_t ParamIndex(const AppleEvent& event, AEKeyword keyword)
+{
+    const auto& keys = event.paramKeywords;
+    return std::size_t(std::find(keys.begin(), keys.end(), keyword) - keys.begin());
+}
+
+} // namespace
+
 OSErr AEPutParamDesc(AppleEvent& event, AEKeyword keyword, const AEDesc& desc)
 {
     if (event.descriptorType != typeAppleEvent)
         return errAEWrongDataType;
-    for (auto& [key, value] : event.params) {
-        if (key == keyword) {
-            value = desc;
-            return noErr;
-        }
+    const std::size_t at = ParamIndex(event, keyword);
+    if (at < event.paramKeywords.size()) {
+        event.paramValues[at] = desc;
+        return noErr;
     }
-    event.params.emplace_back(keyword, desc);
+    event.paramKeywords.push_back(keyword);
+    event.paramValues.push_back(desc);
     return noErr;
 }
 
 OSErr AEGetParamDesc(const AppleEvent& event, AEKeyword keyword, DescType desiredType, AEDesc& result)
 {
-    for (const auto& [key, value] : event.params) {
-        if (key != keyword)
-            continue;
-        if (desiredType != typeWildCard && value.descriptorType != desiredType)
-            return errAECoercionFail;
-        result = value;
-        return noErr;
-    }
-    return errAEDescNotFound;
+    const std::size_t at = ParamIndex(event, keyword);
+    if (at == event.paramKeywords.size())
+        return errAEDescNotFound;
+    const AEDesc& value = event.paramValues[at];
+    if (desiredType != typeWildCard && value.descriptorType != desiredType)
+        return errAECoercionFail;
+    result = value;
+    return noErr;
 }
 
 OSErr AEDisposeDesc(AEDesc& desc)

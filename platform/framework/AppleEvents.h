@@ -8,7 +8,6 @@
 #include "toolbox/MacTypes.h"
 
 #include <filesystem>
-#include <utility>
 #include <vector>
 
 using DescType = OSType;
@@ -35,7 +34,10 @@ struct AEDesc {
     DescType descriptorType = typeNull;
     std::vector<UInt8> data;                          // typed bytes
     std::vector<AEDesc> items;                        // a list's items
-    std::vector<std::pair<AEKeyword, AEDesc>> params; // an event's parameters
+    // An event's parameters: keywords and values side by side (a pair cannot hold the type
+    // that is still being declared).
+    std::vector<AEKeyword> paramKeywords;
+    std::vector<AEDesc> paramValues;
     AEEventClass eventClass = 0;
     AEEventID eventID = 0;
 };

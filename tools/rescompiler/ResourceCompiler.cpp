@@ -145,7 +145,10 @@ std::vector<UInt8> ResourceCompiler::EncodeRecords(const QJsonObject& source)
         const std::string kind = source["count"].toString().toStdString();
         if (kind != "s16" && kind != "s32")
             throw CompileError("\"count\" must be \"s16\" or \"s32\"");
-        out = ResourceEncoders::Fields(QJsonArray{QJsonArray{source["count"], records.size()}});
+        // Appended, not braced: {QJsonArray{...}} may copy the inner array instead of nesting it.
+        QJsonArray countFields;
+        countFields.append(QJsonArray{source["count"], records.size()});
+        out = ResourceEncoders::Fields(countFields);
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
         const std::vector<UInt8> record = ResourceEncoders::Fields(records[i]);
