@@ -39,7 +39,6 @@ constexpr SInt16 kOutlineFontSize = 9;
 // Link areas are laid over the picture at 60 %.
 constexpr RGBColor kLinkBlendWeight{0x9999, 0x9999, 0x9999};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-constexpr SInt16 kHandleSize = 8;
 
 SInt32 Scaled(SInt32 length, double scale) { return SInt32(std::trunc(length * scale)); }
 
@@ -356,12 +355,8 @@ void CPreviewView::DrawHandles(const Rect& r, const RGBColor& color) const
 {
     RGBForeColor(&color);
     PenMode(patCopy);
-    const Rect handles[] = {
-        {r.top, r.left, SInt16(r.top + kHandleSize), SInt16(r.left + kHandleSize)},
-        {r.top, SInt16(r.right - kHandleSize), SInt16(r.top + kHandleSize), r.right},
-        {SInt16(r.bottom - kHandleSize), r.left, r.bottom, SInt16(r.left + kHandleSize)},
-        {SInt16(r.bottom - kHandleSize), SInt16(r.right - kHandleSize), r.bottom, r.right},
-    };
+    Rect handles[4];
+    CalcHandleRects(r, handles);
     for (const Rect& handle : handles)
         PaintRect(handle);
     PenMode(blend);
@@ -372,8 +367,11 @@ void CPreviewView::ClickSelf(const SMouseDownEvent& event)
     if (mCurMedia == nullptr)
         return;
     SwitchTarget(this);
-    // Selecting, moving and drawing link areas take their clicks here once they exist.
-    if (mToolMode != kToolArrow)
+    if (mToolMode != kToolArrow) {
+        DrawNewLinkArea(event);
+        return;
+    }
+    if (ClickLinkArea(event))
         return;
     TrackHandScroll(event);
     mCurrentLinkItem = 0;
@@ -394,9 +392,9 @@ void CPreviewView::TrackHandScroll(const SMouseDownEvent& event)
     }
 }
 
-void CPreviewView::AdjustMouse(Point, const EventRecord&)
+void CPreviewView::AdjustMouse(Point portPt, const EventRecord&)
 {
-    if (mCurMedia == nullptr)
+    if (mCurMedia == nullptr || (mToolMode == kToolArrow && IsOverLinkArea(portPt)))
         UCursor::SetArrow();
     else if (mToolMode == kToolArrow)
         UCursor::Set(kHandCursor);

@@ -1,7 +1,8 @@
 // The slide canvas of the main window: the current slide composed the way the show presents
 // it (screen or picture layout, master slide, background colour, text layer), drawn at a zoom
 // of 25 % to 3200 % in a scrollable image, with the outline of the screen's size around it.
-// It is the command target for Copy and Clear and keeps the state of the link tools.
+// It is the command target for Copy and Clear, and the link tools select, move, resize and
+// draw the slide's link areas on it.
 #pragma once
 
 #include "framework/LCommander.h"
@@ -52,6 +53,8 @@ public:
     // The selected link area of the slide shown (1-based; 0 = none).
     virtual SInt16 GetCurrentLinkItem() const { return mCurrentLinkItem; }
     LView* GetTargetView() const override;
+    // The marquee's mouse is held inside the picture (ConstrainPoint, in local coordinates).
+    void ConstrainMouse(const LMarqueeTask& task, Point& ioMouse, UInt16 modifiers) override;
 
     Boolean ObeyCommand(CommandT command, void* param) override;
     void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark, UInt16& outMark,
@@ -65,6 +68,22 @@ public:
     virtual void ChangeViewScale(double scale);
     // Releases the composed image and forgets the slide.
     virtual void DisposeCurMedia();
+
+    // Link editing. Canvas coordinates are those of the view's image, where the slide lands
+    // at the drawn rect; the picture's own (0, 0) lies at the picture origin.
+    // Clamps a canvas point into the picture as shown (modifiers are not used).
+    virtual void ConstrainPoint(Point& ioPoint, UInt16 modifiers) const;
+    // Moves the rectangle, keeping its size, into the picture as shown; one larger than the
+    // picture ends aligned with its right and bottom edges.
+    virtual void ConstrainRect(Rect& ioRect) const;
+    // Moves the selected link area with the mouse until the button goes up.
+    virtual void DoTrackMove(const SMouseDownEvent& event);
+    // Resizes the selected link area by the handle clicked; false when the click is on none.
+    virtual Boolean DoTrackResize(const SMouseDownEvent& event);
+    // The top-left, top-right, bottom-left and bottom-right handles of a link area of the
+    // slide shown, in canvas coordinates; an index of no area leaves them as they are.
+    virtual void GetHandleRects(SInt32 index, Rect& topLeft, Rect& topRight, Rect& bottomLeft,
+                                Rect& bottomRight) const;
 
 protected:
     void DrawSelf() override;
@@ -91,6 +110,30 @@ private:
     void DrawHandles(const Rect& r, const RGBColor& color) const;
     void TrackHandScroll(const SMouseDownEvent& event);
     void ClearLinkItem();
+
+    // Link editing (CPreviewViewLinks.cpp).
+    static void CalcHandleRects(const Rect& r, Rect (&handles)[4]);
+    // Only a still slide that was composed has link areas to edit.
+    Boolean EditsLinks() const;
+    Point ToCanvas(Point local) const;
+    Point ToLocal(Point canvas) const;
+    Rect ToLocal(const Rect& canvas) const;
+    Rect ToCanvas(const Rect& local) const;
+    Point CanvasMouse() const;
+    // The picture as shown on the canvas: what the mouse and the areas are held in.
+    Rect ConfinementRect() const;
+    // A canvas point relative to the picture origin.
+    Point FromPictureOrigin(Point canvas) const;
+    Rect CanvasToPicture(const Rect& canvas) const;
+    // The arrow tool's click: a resize by a handle of the selected area, else a hit on an
+    // area, which becomes selected and follows the mouse; false when neither takes it.
+    Boolean ClickLinkArea(const SMouseDownEvent& event);
+    // The rectangle or oval tool's click: a new link area where the band is drawn.
+    void DrawNewLinkArea(const SMouseDownEvent& event);
+    Boolean IsOverLinkArea(Point portPt) const;
+    // Draws the outline of a moving area in XOR; a second call erases it.
+    void XorOutline(SInt16 shape, const Rect& canvasRect);
+    void LinkEdited();
 
     CSlidaraApp* mApp = nullptr;
     CImageMedia* mCurMedia = nullptr;          // not owned: the slide set owns it
