@@ -1,7 +1,9 @@
-// The application object: owns the open set (show options, text styles, music, slides), the
-// master slide, the plug-in manager and the working copies of the option records, finds the
-// files a set refers to, and reads and writes set files. Windows and commands are built on
-// top of it; it works without them, so tests can make one and open or save sets.
+// The application object: the top of the command chain and the listener of the main window's
+// controls. It owns the open set (show options, text styles, music, slides), the master slide,
+// the plug-in manager and the working copies of the option records, knows every window and
+// pane once they are built, finds the files a set refers to, and reads and writes set files.
+// The default constructor makes the data side alone (no preferences file, no windows), which
+// tests use; the entry point launches with the start-up constructor.
 #pragma once
 
 #include "app/CBGMList.h"
