@@ -67,9 +67,8 @@ public:
 
     // Adds the files of the folder tree (creation-date order), kept together from `at` on.
     virtual void AddFromFolder(const FSSpec& folder, SInt32 at);
-    // Adds the files, each inserted at `at` (so they end up there in reverse order), or
-    // appended in list order for kAtEnd. Shows the progress window; its stop button ends
-    // the add and keeps what was added.
+    // Adds the files in list order from `at` on (kAtEnd appends). Shows the progress window;
+    // its stop button ends the add and keeps what was added.
     virtual void AddFiles(const std::vector<FSSpec>& files, SInt32 at);
     // Adds one file without the progress window.
     virtual void Add1File(const FSSpec& file, SInt32 at);
@@ -126,7 +125,7 @@ public:
     };
 
 private:
-    void AddFileList(const std::vector<FSSpec>& files, SInt32 at, Boolean keepTogether);
+    void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
     std::size_t PrefetchFrom(const std::vector<FSSpec>& files, std::size_t from, std::size_t upTo) const;
     void EndAdding(SInt32 countBefore);
     // Appends or inserts a new slide for the file; false when the file is skipped.

@@ -57,20 +57,20 @@ void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
     files.reserve(list->size());
     for (const MyFileInfo& entry : *list)
         files.push_back(entry.spec);
-    AddFileList(files, at, true);
+    AddFileList(files, at);
 }
 
 void CImageTrack::AddFiles(const std::vector<FSSpec>& files, SInt32 at)
 {
-    AddFileList(files, at, false);
+    AddFileList(files, at);
 }
 
-// Each new slide goes to `at` (the list ends up reversed there), or, when keepTogether is
-// set, behind the one added before it. The thumbnails of the next files are decoded ahead on
+// The new slides stay together in list order from `at` on: files dropped at a place arrive
+// there in the order they were dropped. The thumbnails of the next files are decoded ahead on
 // every core while the slides are made and placed here in list order. Whatever ends the loop
 // (the stop button, an exception), the window closes and the slides added so far count as a
 // change of the set.
-void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at, Boolean keepTogether)
+void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at)
 {
     const SInt32 countBefore = GetMediaCount();
     const SInt32 total = static_cast<SInt32>(std::min<std::size_t>(files.size(), 0x7FFFFFFF));
@@ -83,7 +83,7 @@ void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at, Boole
             const FSSpec& file = files[std::size_t(i - 1)];
             if (IsExist(file))
                 continue;
-            if (AddNewSlide(file, insertAt) && keepTogether && insertAt != kAtEnd)
+            if (AddNewSlide(file, insertAt) && insertAt != kAtEnd)
                 ++insertAt;
             if (DoProgressWindow(file, i) == kStopMessage)
                 break;

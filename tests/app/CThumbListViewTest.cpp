@@ -261,7 +261,7 @@ TEST_F(CThumbListViewTest, DroppedFolderTreeIsAddedAtTheDropIndexAtIdleTime)
     mApp->SpendTime(EventRecord());
     EXPECT_FALSE(mApp->IsIdling());
 
-    // The folder's tree in scan order, then the single file; each was inserted at index 2.
+    // The folder's tree in scan order, then the single file, all from index 2 on.
     std::vector<std::string> dropped;
     const auto scanned = CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true);
     for (const MyFileInfo& entry : *scanned)
@@ -269,7 +269,7 @@ TEST_F(CThumbListViewTest, DroppedFolderTreeIsAddedAtTheDropIndexAtIdleTime)
     ASSERT_EQ(dropped.size(), 3u);
     dropped.push_back("single.bmp");
     std::vector<std::string> expected{"x.bmp"};
-    expected.insert(expected.end(), dropped.rbegin(), dropped.rend());
+    expected.insert(expected.end(), dropped.begin(), dropped.end());
     expected.push_back("y.bmp");
     EXPECT_EQ(SlideNames(*Track()), expected);
     TableIndexT rows = 0;

@@ -55,14 +55,14 @@ using Names = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(TrackEditing, FilesDroppedAtAnIndexLandThereInReverseOrder)
+TEST_F(TrackEditing, FilesDroppedAtAnIndexLandThereInTheirOrder)
 {
     AddNumberedSlides(5);
     ResetRecords();
     const std::vector<FSSpec> dropped{WritePicture(mFolder, "drop/A.bmp"), WritePicture(mFolder, "drop/B.bmp"),
                                       WritePicture(mFolder, "drop/C.bmp")};
     Track().AddFiles(dropped, 2);
-    EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "C.bmp", "B.bmp", "A.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}));
+    EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "A.bmp", "B.bmp", "C.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}));
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(mApp.miscUpdates, 1);
     EXPECT_EQ(mApp.popupBuilds, 1);
