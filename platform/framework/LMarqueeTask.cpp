@@ -5,10 +5,28 @@
 #include "framework/LWindow.h"
 #include "framework/SMouseDownEvent.h"
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDPorts.h"
 #include "quickdraw/Regions.h"
 #include "quickdraw/StColorPenState.h"
 
 #include <algorithm>
+
+namespace {
+
+// Where the focused port's first pixel lies in local coordinates: the receiver's focus may
+// have moved the origin (a view drawing in its image's coordinates does).
+Point FocusOrigin()
+{
+    const Rect& portRect = CurrentPort().GetPortRect();
+    return Point{portRect.top, portRect.left};
+}
+
+Point Offset(Point p, SInt64 dh, SInt64 dv)
+{
+    return Point{ClampCoordinate(p.v + dv), ClampCoordinate(p.h + dh)};
+}
+
+} // namespace
 
 void LMarqueeReceiver::FocusMarqueeArea()
 {
@@ -41,11 +59,8 @@ void LMarqueeTask::DoMarquee()
         mReceiver.FocusMarqueeArea();
         Point mouse;
         GetMouse(&mouse);
-        LView* view = mReceiver.GetTargetView();
-        if (view->AutoScrollImage(mouse)) {
+        if (AutoScroll(mouse)) {
             // The scroll moved the picture under the band: draw it whole again.
-            view->UpdatePort();
-            mReceiver.FocusMarqueeArea();
             CalcMarqueeRect(mouse, mMarqueeRect);
             DrawMarqueeRect();
             Present();
@@ -60,6 +75,25 @@ void LMarqueeTask::DoMarquee()
     GetMouse(&last);
     ContinueTracking(last);
     EndTracking();
+}
+
+bool LMarqueeTask::AutoScroll(Point& ioMouse)
+{
+    LView* view = mReceiver.GetTargetView();
+    const Point origin = FocusOrigin();
+    const SPoint32 image = view->GetImageLocation();
+    // The view compares the mouse with its frame, in port coordinates.
+    if (!view->AutoScrollImage(Offset(ioMouse, -origin.h, -origin.v)))
+        return false;
+    view->UpdatePort();
+    mReceiver.FocusMarqueeArea();
+    // The image point under the anchor, and the mouse, in the coordinates of the new focus.
+    const Point newOrigin = FocusOrigin();
+    const SPoint32 newImage = view->GetImageLocation();
+    mAnchor = Offset(mAnchor, SInt64(newImage.h) - image.h + newOrigin.h - origin.h,
+                     SInt64(newImage.v) - image.v + newOrigin.v - origin.v);
+    ioMouse = Offset(ioMouse, newOrigin.h - origin.h, newOrigin.v - origin.v);
+    return true;
 }
 
 void LMarqueeTask::StartTracking()

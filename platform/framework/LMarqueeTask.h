@@ -54,4 +54,10 @@ protected:
     Point mLastMouse{};
     Rect mMarqueeRect{};
     UInt16 mModifiers = 0;
+
+private:
+    // Scrolls the target view when the mouse (local coordinates of the receiver's focus) is
+    // past its frame. The anchor then stays on the same image point and the mouse on the same
+    // pixel, both in the local coordinates of the focus after the scroll; true when it scrolled.
+    bool AutoScroll(Point& ioMouse);
 };
