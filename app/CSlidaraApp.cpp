@@ -67,6 +67,8 @@ CSlidaraApp::~CSlidaraApp()
             // The alert about it could not be shown; the rest of the clean-up still runs.
         }
     }
+    // Gone already after a launch; the score palette's window is one of the windows below.
+    mScoreHandler.reset();
     // The windows go before the slide set and the objects their views point at.
     while (!GetSubCommanders().empty())
         delete GetSubCommanders().back();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/CBGMList.h"
+#include "app/CScoreHandler.h"
 #include "app/CSlidaraPref.h"
 #include "app/CTextStyleList.h"
 #include "app/PrefRecords.h"
@@ -275,13 +276,14 @@ public:
     Boolean ObeyCommand(CommandT command, void* param) override;
     void FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
                            UInt16& outMark, Str255& outName) override;
-    // Closing the option palette only hides it.
+    // Closing the option or the score palette only hides it.
     Boolean AllowSubRemoval(LCommander* sub) override;
     virtual void HandleAddFromFolder();
     virtual void HandleAddFile();
     // Dialog 202: a number of text-only slides, after the current slide or at the end.
     virtual void HandleAddSlides();
     virtual void HandleShowHideOptionPalette();
+    virtual void HandleShowHideScorePalette();
     // Large and small thumbnails: the strip's neighbours move by the difference in height.
     virtual void HandleSwitchThumbSize();
     // Difference between a large and a small thumbnail row, in pixels.
@@ -345,6 +347,27 @@ private:
     Boolean mWindowsBuilt = false;
     // The option palette; built with its panels by the window building.
     LWindow* mOptionPalette = nullptr;
+
+    // ---- Score palette and slide navigation.
+public:
+    // The score palette shows the current slide.
+    virtual void UpdateScorePalette();
+    // The score palette's handler; nullptr before the windows are built.
+    CScoreHandler* GetScoreHandler() const { return mScoreHandler.get(); }
+    // Select the slide before or after the current one in the strip, or the nearest one before
+    // or after it that is not scored (a beep when there is none).
+    virtual void HandlePrevSlide();
+    virtual void HandleNextSlide();
+    virtual void HandlePrevNotScoredSlide();
+    virtual void HandleNextNotScoredSlide();
+private:
+    // Builds the score palette at the place the preferences keep for it.
+    void BuildScorePalette();
+    // The score palette's window; nullptr before the windows are built.
+    LWindow* GetScorePalette() const { return mScoreHandler != nullptr ? mScoreHandler->GetWindow() : nullptr; }
+    // Selects that column of the strip and scrolls it into view.
+    void SelectStripColumn(SInt32 col);
+    std::unique_ptr<CScoreHandler> mScoreHandler;
 
     // ---- Set document commands: new, open, save, save as, the save question.
 public:

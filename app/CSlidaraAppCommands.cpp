@@ -19,6 +19,8 @@ constexpr SInt16 kAddFolderMessageItem = 2;
 constexpr SInt16 kAddFileMessageItem = 3;
 constexpr SInt16 kShowOptionPaletteItem = 33;
 constexpr SInt16 kHideOptionPaletteItem = 34;
+constexpr SInt16 kShowScorePaletteItem = 35;
+constexpr SInt16 kHideScorePaletteItem = 36;
 
 // The file types the add-file chooser offers ('open' resource).
 constexpr ResIDT kAddFileTypesID = 2000;
@@ -53,6 +55,25 @@ std::string IndText(SInt16 item)
     return text.ToString();
 }
 
+// A palette's show or hide command: enabled once the palette exists; the item says what the
+// command does now.
+void PaletteCommandStatus(const LWindow* palette, SInt16 showItem, SInt16 hideItem, Boolean& outEnabled,
+                          Str255& outName)
+{
+    outEnabled = palette != nullptr;
+    outName.Assign(IndText(palette != nullptr && palette->IsVisible() ? hideItem : showItem));
+}
+
+void ShowOrHide(LWindow* palette)
+{
+    if (palette == nullptr)
+        return;
+    if (palette->IsVisible())
+        palette->Hide();
+    else
+        palette->Show();
+}
+
 } // namespace
 
 Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
@@ -68,6 +89,7 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'afle': HandleAddFile(); return true;
     case 'adsl': HandleAddSlides(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
+    case 'shcp': HandleShowHideScorePalette(); return true;
     case 'lgtm':
         if (mMain.thumbList != nullptr && mMain.thumbList->GetSmallThumb())
             HandleSwitchThumbSize();
@@ -97,10 +119,10 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'sset': outEnabled = sSetDirty; break;
     case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
     case 'shop':
-        outEnabled = mOptionPalette != nullptr;
-        outName.Assign(IndText(mOptionPalette != nullptr && mOptionPalette->IsVisible()
-                                   ? kHideOptionPaletteItem
-                                   : kShowOptionPaletteItem));
+        PaletteCommandStatus(mOptionPalette, kShowOptionPaletteItem, kHideOptionPaletteItem, outEnabled, outName);
+        break;
+    case 'shcp':
+        PaletteCommandStatus(GetScorePalette(), kShowScorePaletteItem, kHideScorePaletteItem, outEnabled, outName);
         break;
     case 'lgtm':
     case 'smtm': {
@@ -113,7 +135,7 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         break;
     }
     // Page setup, print, the exports, the package, the player copy, the shows and the
-    // preview and score palettes are not part of the program yet.
+    // preview palette are not part of the program yet.
     case cmd_PageSetup:
     case cmd_Print:
     case 'exph':
@@ -124,19 +146,21 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'encp':
     case 'plsh':
     case 'plsc':
-    case 'shsp':
-    case 'shcp': outEnabled = false; break;
+    case 'shsp': outEnabled = false; break;
     default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName); break;
     }
 }
 
 Boolean CSlidaraApp::AllowSubRemoval(LCommander* sub)
 {
-    if (mOptionPalette == nullptr || sub != static_cast<LCommander*>(mOptionPalette))
-        return LApplication::AllowSubRemoval(sub);
-    mOptionPalette->Hide();
-    LCommander::SetUpdateCommandStatus(true);
-    return false;
+    for (LWindow* palette : {mOptionPalette, GetScorePalette()}) {
+        if (palette != nullptr && sub == static_cast<LCommander*>(palette)) {
+            palette->Hide();
+            LCommander::SetUpdateCommandStatus(true);
+            return false;
+        }
+    }
+    return LApplication::AllowSubRemoval(sub);
 }
 
 void CSlidaraApp::HandleAddFromFolder()
@@ -193,12 +217,12 @@ void CSlidaraApp::HandleAddSlides()
 
 void CSlidaraApp::HandleShowHideOptionPalette()
 {
-    if (mOptionPalette == nullptr)
-        return;
-    if (mOptionPalette->IsVisible())
-        mOptionPalette->Hide();
-    else
-        mOptionPalette->Show();
+    ShowOrHide(mOptionPalette);
+}
+
+void CSlidaraApp::HandleShowHideScorePalette()
+{
+    ShowOrHide(GetScorePalette());
 }
 
 void CSlidaraApp::HandleSwitchThumbSize()

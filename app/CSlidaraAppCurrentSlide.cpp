@@ -3,9 +3,10 @@
 void CSlidaraApp::SetCurMedia(CImageMedia* slide)
 {
     mCurMedia = slide;
-    // The option palette (its transition list and its slide, text, link and file panels) and
-    // the score palette are not built yet: the main window's controls are all there is to refresh.
+    // The option palette (its transition list and its slide, text, link and file panels) is
+    // not built yet.
     UpdateMiscControls();
+    UpdateScorePalette();
 }
 
 void CSlidaraApp::BuildSlideFilePopup()

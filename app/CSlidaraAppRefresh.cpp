@@ -30,3 +30,9 @@ void CSlidaraApp::UpdateMiscControls()
     // Previous and next slide and the link highlighting live in the option palette.
     mMain.layoutGroup->SetCurrentRadioID(mShowOptions.screenLayout != 0 ? 'rlsc' : 'rlim');
 }
+
+void CSlidaraApp::UpdateScorePalette()
+{
+    if (mScoreHandler != nullptr)
+        mScoreHandler->UpdateScore(mCurMedia);
+}

@@ -195,11 +195,10 @@ void CSlidaraApp::TempRestoreOptionPalette()
 
 void CSlidaraApp::TempHideScorePalette()
 {
-    // The score palette is not built yet: there is nothing to hide.
-    TempHidePalette(nullptr, mScorePaletteTempHidden);
+    TempHidePalette(GetScorePalette(), mScorePaletteTempHidden);
 }
 
 void CSlidaraApp::TempRestoreScorePalette()
 {
-    TempRestorePalette(nullptr, mScorePaletteTempHidden);
+    TempRestorePalette(GetScorePalette(), mScorePaletteTempHidden);
 }

@@ -202,6 +202,8 @@ void CSlidaraApp::WritePreferences()
         pos.visible = mOptionPalette->IsVisible();
         mPrefHandler->SetWinBound_Option(pos);
     }
+    // The score palette's handler stores the palette's place and visibility as it goes.
+    mScoreHandler.reset();
     if (mPrefHandler->WriteSelf() != noErr)
         GiveError(kErrPrefsNotWritten);
 }

@@ -32,6 +32,7 @@ void CSlidaraApp::HandleNew()
 
     std::unique_ptr<LWindow> splash = ShowSplash();
     BuildMainWindow();
+    BuildScorePalette();
     SetCurMedia(nullptr);
     SetWindowTitle();
     splash->Hide();
@@ -70,6 +71,17 @@ void CSlidaraApp::BuildMainWindow()
         throw;
     }
     mMain.window = window.release();
+}
+
+void CSlidaraApp::BuildScorePalette()
+{
+    WinPosRec pos;
+    InitWinPos(pos, false);
+    if (mPrefHandler != nullptr)
+        mPrefHandler->GetWinBound_Score(pos);
+    auto handler = std::make_unique<CScoreHandler>(this);
+    handler->Init(pos);
+    mScoreHandler = std::move(handler);
 }
 
 void CSlidaraApp::FetchCanvasPanes(LWindow& window)

@@ -58,17 +58,15 @@ void LRadioGroupView::ListenToMessage(MessageT message, void* param)
             mCurrent = nullptr;
         return;
     }
-    for (LControl* radio : mRadios) {
-        if (radio->GetValueMessage() != message)
-            continue;
-        if (radio->GetValue() != 0 && radio != mCurrent) {
-            LControl* old = mCurrent;
-            mCurrent = radio;
-            if (old != nullptr)
-                old->SetValue(0);
-        } else if (radio->GetValue() == 0 && radio == mCurrent) {
-            mCurrent = nullptr;
-        }
-        return;
+    // Radios may share one value message: the one that turned on is found by its value.
+    const auto on = std::find_if(mRadios.begin(), mRadios.end(),
+                                 [this](LControl* radio) { return radio != mCurrent && radio->GetValue() != 0; });
+    if (on != mRadios.end()) {
+        LControl* old = mCurrent;
+        mCurrent = *on;
+        if (old != nullptr)
+            old->SetValue(0);
+    } else if (mCurrent != nullptr && mCurrent->GetValue() == 0) {
+        mCurrent = nullptr;
     }
 }

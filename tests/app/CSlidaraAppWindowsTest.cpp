@@ -101,13 +101,13 @@ TEST_F(CSlidaraAppWindowsTest, NewBuildsTheMainWindowOnce)
     EXPECT_FALSE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(mApp->GetPreview(), dynamic_cast<CPreviewView*>(&Pane('prvw')));
     EXPECT_EQ(mApp->GetThumbListView(), dynamic_cast<CThumbListView*>(&Pane('thum')));
-    // The splash is gone: the main window is the application's only window.
-    EXPECT_EQ(mApp->GetSubCommanders().size(), 1u);
+    // The splash is gone: the main window and the (hidden) score palette are the windows.
+    EXPECT_EQ(mApp->GetSubCommanders().size(), 2u);
 
     CSlidaraApp::SetDirty(true);
     EXPECT_TRUE(mApp->ObeyCommand(cmd_New, nullptr));
     EXPECT_EQ(mApp->GetMainWindow(), window);
-    EXPECT_EQ(mApp->GetSubCommanders().size(), 1u);
+    EXPECT_EQ(mApp->GetSubCommanders().size(), 2u);
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(CurResFile(), mApp->GetAppResRef());
 }
