@@ -352,21 +352,9 @@ void CScoreHandler::WriteReport(const FSSpec& file) const
     std::string text;
     for (const ScoreReport& row : CollectRows(*mApp->GetTrack()))
         text += ReportLine(row);
-    // The report goes to a temporary file that replaces an old one only once it is complete.
-    const bool isNew = !FSpExists(file);
-    if (isNew)
-        ThrowIfOSErr_(FSpCreate(file, kReportCreator, kReportType, smSystemScript));
-    try {
-        LFileStream stream(file);
-        stream.OpenDataForkForReplace();
+    const bool isNew = LFileStream::WriteWhole(file, kReportCreator, kReportType, [&text](LStream& stream) {
         stream.WriteBlock(text.data(), SInt32(text.size()));
-        stream.CommitReplace();
-        stream.CloseDataFork();
-    } catch (...) {
-        if (isNew)
-            FSpDelete(file);
-        throw;
-    }
+    });
     if (!isNew)
         MarkAsReport(file);
 }

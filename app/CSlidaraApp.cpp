@@ -218,20 +218,7 @@ Boolean CSlidaraApp::SaveSet()
 
 void CSlidaraApp::WriteSetFile(const FSSpec& file)
 {
-    const bool isNew = !FSpExists(file);
-    if (isNew)
-        ThrowIfOSErr_(FSpCreate(file, kCreator, kSetFileType, smSystemScript));
-    try {
-        LFileStream stream(file);
-        stream.OpenDataForkForReplace();
-        WriteSet(stream);
-        stream.CommitReplace();
-        stream.CloseDataFork();
-    } catch (...) {
-        if (isNew)
-            FSpDelete(file);
-        throw;
-    }
+    LFileStream::WriteWhole(file, kCreator, kSetFileType, [this](LStream& stream) { WriteSet(stream); });
     mCurSetSpec = file;
 }
 

@@ -186,3 +186,23 @@ void LFileStream::SetLength(SInt64 length)
         Throw_(length < 0 ? OSErr(paramErr) : LastOSErr(), "cannot set the file's length");
     mMarker = std::min(mMarker, length);
 }
+
+bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
+                             const std::function<void(LStream&)>& write)
+{
+    const bool isNew = !FSpExists(file);
+    if (isNew)
+        ThrowIfOSErr_(FSpCreate(file, creator, fileType, smSystemScript));
+    try {
+        LFileStream stream(file);
+        stream.OpenDataForkForReplace();
+        write(stream);
+        stream.CommitReplace();
+        stream.CloseDataFork();
+    } catch (...) {
+        if (isNew)
+            FSpDelete(file);
+        throw;
+    }
+    return isNew;
+}

@@ -8,6 +8,7 @@
 #include "streams/LStream.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class ReplacingFile;
@@ -35,6 +36,12 @@ public:
     void CommitReplace();
     // Closes; an uncommitted replacement is thrown away.
     void CloseDataFork();
+
+    // Writes a file whole: `write` fills the data fork, which replaces the old one only once
+    // all of it was written. A file that did not exist is created with the Finder information
+    // and removed again when writing fails. Throws on error; true when the file is new.
+    static bool WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
+                           const std::function<void(LStream&)>& write);
     bool IsOpen() const { return mFd >= 0; }
 
     ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
