@@ -46,15 +46,8 @@ void CMyMarqueeTask::DrawMarqueeRect()
 }
 
 // Only the pixels where the two bands differ change, so their overlap does not flicker.
-void CMyMarqueeTask::ContinueTracking(Point localMouse)
+void CMyMarqueeTask::MoveBand(const Rect& next)
 {
-    if (localMouse == mLastMouse)
-        return;
-    mLastMouse = localMouse;
-    Rect next;
-    CalcMarqueeRect(localMouse, next);
-    if (EqualRect(next, mMarqueeRect))
-        return;
     const StRegion oldBand;
     const StRegion newBand;
     const StRegion scratch;
@@ -62,8 +55,5 @@ void CMyMarqueeTask::ContinueTracking(Point localMouse)
     MakeFrameRegion(newBand, next, scratch);
     XorRgn(oldBand, newBand, oldBand);
     PaintBand(oldBand);
-    const Rect old = mMarqueeRect;
     mMarqueeRect = next;
-    mReceiver.UpdateSelection(*this, old, next);
-    Present();
 }

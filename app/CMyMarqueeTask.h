@@ -11,7 +11,7 @@ public:
     CMyMarqueeTask(SInt16 shape, LMarqueeReceiver& receiver, const SMouseDownEvent& event);
 
 protected:
-    void ContinueTracking(Point localMouse) override;
+    void MoveBand(const Rect& next) override;
     void DrawMarqueeRect() override;
     void MakeFrameRegion(RgnHandle outRegion, const Rect& r, RgnHandle scratch) override;
 

@@ -111,12 +111,17 @@ void LMarqueeTask::ContinueTracking(Point localMouse)
     CalcMarqueeRect(localMouse, next);
     if (EqualRect(next, mMarqueeRect))
         return;
-    DrawMarqueeRect();
     const Rect old = mMarqueeRect;
-    mMarqueeRect = next;
-    DrawMarqueeRect();
+    MoveBand(next);
     mReceiver.UpdateSelection(*this, old, next);
     Present();
+}
+
+void LMarqueeTask::MoveBand(const Rect& next)
+{
+    DrawMarqueeRect();
+    mMarqueeRect = next;
+    DrawMarqueeRect();
 }
 
 void LMarqueeTask::EndTracking()

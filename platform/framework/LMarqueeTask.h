@@ -40,6 +40,9 @@ protected:
     virtual void StartTracking();
     // One mouse position: the band moves when the rectangle changed.
     virtual void ContinueTracking(Point localMouse);
+    // Takes the band from its current rectangle to `next` on the screen and stores it; the
+    // default erases the old band and draws the new one.
+    virtual void MoveBand(const Rect& next);
     virtual void EndTracking();
     // Draws the band of the current rectangle in XOR (a second call erases it).
     virtual void DrawMarqueeRect();
