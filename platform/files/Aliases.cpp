@@ -26,18 +26,7 @@ constexpr int kSearchBudget = 50000;
 constexpr int kSearchDepth = 8;
 constexpr int kSearchLevelsUp = 3;
 
-struct FileIdentity {
-    UInt64 device = 0;
-    UInt64 inode = 0;
-    SInt64 bornSeconds = 0;
-    UInt32 bornNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-struct AliasRecord {
-    FileIdentity identity;
-    std::string path;
-};
+using FileIdentity = AliasRecord::Identity;
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path, bool followLinks = true)
 {
@@ -50,34 +39,6 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path, bool f
         id.bornNanoseconds = sx.stx_btime.tv_nsec;
     }
     return id;
-}
-
-void StoreRecord(const AliasRecord& record, std::vector<UInt8>& out)
-{
-    out.assign(kAliasHeaderSize + record.path.size(), 0);
-    StoreU32(out.data(), kAliasMagic);
-    StoreU16(out.data() + 4, kAliasVersion);
-    StoreU64(out.data() + 8, record.identity.device);
-    StoreU64(out.data() + 16, record.identity.inode);
-    StoreU64(out.data() + 24, static_cast<UInt64>(record.identity.bornSeconds));
-    StoreU32(out.data() + 32, record.identity.bornNanoseconds);
-    StoreU32(out.data() + 36, static_cast<UInt32>(record.path.size()));
-    std::memcpy(out.data() + kAliasHeaderSize, record.path.data(), record.path.size());
-}
-
-std::optional<AliasRecord> LoadRecord(const std::vector<UInt8>& in)
-{
-    if (in.size() < kAliasHeaderSize || LoadU32(in.data()) != kAliasMagic || LoadU16(in.data() + 4) != kAliasVersion)
-        return std::nullopt;
-    const UInt32 length = LoadU32(in.data() + 36);
-    if (length == 0 || length > PATH_MAX || length != in.size() - kAliasHeaderSize)
-        return std::nullopt;
-    const FileIdentity identity{LoadU64(in.data() + 8), LoadU64(in.data() + 16),
-                                static_cast<SInt64>(LoadU64(in.data() + 24)), LoadU32(in.data() + 32)};
-    AliasRecord record{identity, std::string(reinterpret_cast<const char*>(in.data() + kAliasHeaderSize), length)};
-    if (record.path[0] != '/' || record.path.find('\0') != std::string::npos)
-        return std::nullopt;
-    return record;
 }
 
 // Depth-first search of folder for the item (device, inode), within the budget, staying on
@@ -131,6 +92,35 @@ std::optional<std::filesystem::path> FindMoved(const AliasRecord& record)
 
 } // namespace
 
+std::vector<UInt8> StoreAliasRecord(const AliasRecord& record)
+{
+    std::vector<UInt8> out(kAliasHeaderSize + record.path.size(), 0);
+    StoreU32(out.data(), kAliasMagic);
+    StoreU16(out.data() + 4, kAliasVersion);
+    StoreU64(out.data() + 8, record.identity.device);
+    StoreU64(out.data() + 16, record.identity.inode);
+    StoreU64(out.data() + 24, static_cast<UInt64>(record.identity.bornSeconds));
+    StoreU32(out.data() + 32, record.identity.bornNanoseconds);
+    StoreU32(out.data() + 36, static_cast<UInt32>(record.path.size()));
+    std::memcpy(out.data() + kAliasHeaderSize, record.path.data(), record.path.size());
+    return out;
+}
+
+std::optional<AliasRecord> LoadAliasRecord(std::span<const UInt8> in)
+{
+    if (in.size() < kAliasHeaderSize || LoadU32(in.data()) != kAliasMagic || LoadU16(in.data() + 4) != kAliasVersion)
+        return std::nullopt;
+    const UInt32 length = LoadU32(in.data() + 36);
+    if (length == 0 || length > PATH_MAX || length != in.size() - kAliasHeaderSize)
+        return std::nullopt;
+    const FileIdentity identity{LoadU64(in.data() + 8), LoadU64(in.data() + 16),
+                                static_cast<SInt64>(LoadU64(in.data() + 24)), LoadU32(in.data() + 32)};
+    AliasRecord record{identity, std::string(reinterpret_cast<const char*>(in.data() + kAliasHeaderSize), length)};
+    if (record.path[0] != '/' || record.path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return record;
+}
+
 OSErr NewAlias(const FSSpec* fromFile, const FSSpec& target, AliasHandle& alias)
 {
     (void)fromFile;
@@ -143,7 +133,7 @@ OSErr NewAlias(const FSSpec* fromFile, const FSSpec& target, AliasHandle& alias)
     alias = NewHandle(0);
     if (alias == nullptr)
         return memFullErr;
-    StoreRecord(record, alias->bytes);
+    alias->bytes = StoreAliasRecord(record);
     return noErr;
 }
 
@@ -153,7 +143,7 @@ OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec& target, Bo
     wasChanged = false;
     if (alias == nullptr)
         return nilHandleErr;
-    auto record = LoadRecord(alias->bytes);
+    auto record = LoadAliasRecord(alias->bytes);
     if (!record)
         return paramErr;
     // The file at the recorded path wins: a file saved by replacement has a new inode.
@@ -166,7 +156,7 @@ OSErr ResolveAlias(const FSSpec* fromFile, AliasHandle alias, FSSpec& target, Bo
     if (!found || !identity)
         return fnfErr;
     if (found->string() != record->path || *identity != record->identity) {
-        StoreRecord(AliasRecord{*identity, found->string()}, alias->bytes);
+        alias->bytes = StoreAliasRecord(AliasRecord{*identity, found->string()});
         wasChanged = true;
     }
     return FSpFromPath(*found, target);

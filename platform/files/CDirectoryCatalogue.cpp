@@ -108,6 +108,12 @@ CDirectoryCatalogue& CDirectoryCatalogue::Instance()
     return catalogue;
 }
 
+CDirectoryCatalogue::CDirectoryCatalogue(std::filesystem::path logFile)
+    : mFollowsEnvironment(false)
+    , mFile(std::move(logFile))
+{
+}
+
 OSErr CDirectoryCatalogue::FolderForID(SInt32 dirID, std::filesystem::path& folder)
 {
     std::lock_guard lock(mMutex);
@@ -171,7 +177,7 @@ SInt16 CDirectoryCatalogue::VolumeFor(const std::filesystem::path& path)
 
 void CDirectoryCatalogue::Refresh()
 {
-    const std::filesystem::path file = CatalogueFile();
+    const std::filesystem::path file = mFollowsEnvironment ? CatalogueFile() : mFile;
     if (file != mFile) {
         mFile = file;
         mReadOffset = 0;
@@ -196,14 +202,25 @@ void CDirectoryCatalogue::ReadNewLines()
     while ((got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(mReadOffset + SInt64(text.size())))) > 0)
         text.append(buffer, static_cast<std::size_t>(got));
     ::close(fd);
+    mReadOffset += static_cast<SInt64>(ApplyLines(text));
+}
+
+std::size_t CDirectoryCatalogue::ReadLog(std::string_view text)
+{
+    std::lock_guard lock(mMutex);
+    return ApplyLines(text);
+}
+
+std::size_t CDirectoryCatalogue::ApplyLines(std::string_view text)
+{
     // Only whole lines: another process may be writing the last one.
     const std::size_t end = text.rfind('\n');
-    if (end == std::string::npos)
-        return;
-    std::istringstream lines(text.substr(0, end + 1));
+    if (end == std::string_view::npos)
+        return 0;
+    std::istringstream lines(std::string(text.substr(0, end + 1)));
     for (std::string line; std::getline(lines, line);)
         ApplyLine(line);
-    mReadOffset += static_cast<SInt64>(end + 1);
+    return end + 1;
 }
 
 void CDirectoryCatalogue::ApplyLine(const std::string& line)

@@ -11,12 +11,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
 
 class CDirectoryCatalogue {
 public:
+    // The user's catalogue, which follows $XDG_DATA_HOME.
     static CDirectoryCatalogue& Instance();
+    // A catalogue of its own, kept in logFile; with an empty path it is kept in memory alone.
+    explicit CDirectoryCatalogue(std::filesystem::path logFile);
 
     // The folder that dirID names (the volume is not needed: IDs are unique in the catalogue).
     // dirNFErr when the ID is unknown or its folder has gone.
@@ -25,6 +29,9 @@ public:
     SInt32 IDForFolder(const std::filesystem::path& folder);
     // The volume reference number of the file system holding path (0 when it cannot be read).
     SInt16 VolumeFor(const std::filesystem::path& path);
+    // Takes the whole lines of a log's text, as they are read from the log file (a damaged
+    // line is skipped); the bytes taken.
+    std::size_t ReadLog(std::string_view text);
 
 private:
     // What tells one folder from another: a later folder that gets the same inode number
@@ -42,6 +49,7 @@ private:
     CDirectoryCatalogue() = default;
     void Refresh();
     void ReadNewLines();
+    std::size_t ApplyLines(std::string_view text);
     void ApplyLine(const std::string& line);
     void Append(const std::string& line);
     void Remember(SInt32 id, const Entry& entry);
@@ -50,6 +58,7 @@ private:
     static std::optional<Identity> FolderIdentity(const std::string& path);
 
     std::mutex mMutex;
+    bool mFollowsEnvironment = true;
     std::filesystem::path mFile;
     SInt64 mReadOffset = 0;
     std::map<SInt32, Entry> mEntries;

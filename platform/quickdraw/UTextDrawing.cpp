@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 SInt16 Width(const QString& s)
@@ -25,8 +28,41 @@ QString TrimEnd(const QString& s)
     return s.left(end);
 }
 
-// Breaks one paragraph into lines no wider than width.
-void WrapParagraph(const QString& para, SInt16 width, std::vector<std::string>& lines)
+// Where to break text that is wider than width between characters: after its longest start
+// that fits (after its first character when none does); 0 when the whole text fits. Widths
+// grow with the text, so the start is found by doubling it, then halving: a long word costs
+// a few measurements per line, not one per character.
+qsizetype BreakPosition(const QString& text, SInt16 width)
+{
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = chars.toNextBoundary(); end != -1; end = chars.toNextBoundary())
+        ends.push_back(end);
+    const auto fits = [&](std::size_t i) { return Width(text.left(ends[i])) <= width; };
+    std::size_t good = 0;           // the starts ending before ends[good] fit
+    std::size_t bad = ends.size();  // the start ending at ends[bad] does not
+    for (std::size_t step = 1; good < bad; step *= 2) {
+        const std::size_t probe = std::min(good + step, bad) - 1;
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe + 1;
+    }
+    while (good < bad) {
+        const std::size_t middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle + 1;
+        else
+            bad = middle;
+    }
+    if (good == ends.size())
+        return 0;
+    return good == 0 ? ends.front() : ends[good - 1];
+}
+
+// Breaks one paragraph into lines no wider than width, until there are maxLines lines.
+void WrapParagraph(const QString& para, SInt16 width, std::size_t maxLines, std::vector<std::string>& lines)
 {
     if (para.isEmpty()) {
         lines.emplace_back();
@@ -40,27 +76,23 @@ void WrapParagraph(const QString& para, SInt16 width, std::vector<std::string>& 
         lines.push_back(TrimEnd(line).toStdString());
         line.clear();
     };
-    while (breaks.toNextBoundary() != -1) {
+    while (lines.size() < maxLines && breaks.toNextBoundary() != -1) {
         const QString word = para.mid(start, breaks.position() - start);
         start = breaks.position();
-        if (Width(TrimEnd(line + word)) <= width || line.isEmpty()) {
+        if (!line.isEmpty() && Width(TrimEnd(line + word)) <= width) {
             line += word;
-        } else {
-            flush();
-            line = word;
+            continue;
         }
+        if (!line.isEmpty())
+            flush();
+        line = word;
         // A word wider than the box is broken between characters.
-        while (Width(TrimEnd(line)) > width && TrimEnd(line).size() > 1) {
-            QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, line);
-            qsizetype fit = 0;
-            while (chars.toNextBoundary() != -1 && Width(line.left(chars.position())) <= width)
-                fit = chars.position();
-            if (fit == 0) {
-                chars.toStart();
-                fit = chars.toNextBoundary();
-            }
-            lines.push_back(line.left(fit).toStdString());
-            line = line.mid(fit);
+        if (Width(TrimEnd(line)) <= width)
+            continue;
+        for (qsizetype at = 0;
+             lines.size() < maxLines && TrimEnd(line).size() > 1 && (at = BreakPosition(TrimEnd(line), width)) > 0;) {
+            lines.push_back(line.left(at).toStdString());
+            line = line.mid(at);
         }
     }
     if (!line.isEmpty())
@@ -97,14 +129,19 @@ private:
 
 } // namespace
 
-std::vector<std::string> UTextDrawing::WrapLines(const std::string& utf8, SInt16 width)
+std::vector<std::string> UTextDrawing::WrapLines(const std::string& utf8, SInt16 width, std::size_t maxLines)
 {
     std::vector<std::string> lines;
     QString text = QString::fromStdString(utf8);
     text.replace("\r\n", "\r");
     text.replace('\n', '\r');
-    for (const QString& para : text.split('\r'))
-        WrapParagraph(para, width, lines);
+    for (const QString& para : text.split('\r')) {
+        if (lines.size() >= maxLines)
+            break;
+        WrapParagraph(para, width, maxLines, lines);
+    }
+    if (lines.size() > maxLines)
+        lines.resize(maxLines);
     return lines;
 }
 
@@ -119,7 +156,12 @@ void UTextDrawing::DrawWithJustification(const char* text, SInt32 length, const 
     const SInt32 lineHeight = info.ascent + info.descent + info.leading;
     StBoxClip clip(box);
     SInt32 baseline = box.top + info.ascent + (firstLineLeading ? info.leading : 0);
-    for (const std::string& line : WrapLines(utf8, SInt16(box.Width()))) {
+    // Only the lines that start inside the box are wrapped: a long text in a small box costs
+    // what is drawn.
+    const SInt32 room = box.bottom - (baseline - info.ascent);
+    const std::size_t visible = lineHeight <= 0 ? std::numeric_limits<std::size_t>::max()
+                                                : std::size_t(std::max<SInt32>(0, (room + lineHeight - 1) / lineHeight));
+    for (const std::string& line : WrapLines(utf8, SInt16(box.Width()), visible)) {
         if (baseline - info.ascent >= box.bottom)
             break;
         MoveTo(LineLeft(box, UTF8Width(line), justification), ClampCoordinate(baseline));

@@ -6,6 +6,8 @@
 #include "quickdraw/QDTypes.h"
 #include "toolbox/PString.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ public:
     // ellipsis to the box's width.
     static void DrawTruncatedWithJust(const Str255& text, const Rect& box, SInt16 justification,
                                       bool firstLineLeading = true, SInt16 truncWhere = truncEnd);
-    // The lines that DrawWithJustification draws for a box of that width (UTF-8).
-    static std::vector<std::string> WrapLines(const std::string& utf8, SInt16 width);
+    // The lines that DrawWithJustification draws for a box of that width (UTF-8); the first
+    // maxLines of them, when the box has room for no more.
+    static std::vector<std::string> WrapLines(const std::string& utf8, SInt16 width,
+                                              std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 };

@@ -85,7 +85,8 @@ ResourceChain& ResourceChain::Instance()
 SInt16 ResourceChain::Open(const FSSpec& spec, SInt8 permission, Fork fork, OSErr& err)
 {
     bool writable = WantsWrite(permission);
-    const auto already = std::find_if(mFiles.begin(), mFiles.end(), [&](const OpenFile& f) { return f.spec == spec; });
+    const auto already = std::find_if(mFiles.begin(), mFiles.end(),
+                                      [&](const OpenFile& f) { return f.block == nullptr && f.spec == spec; });
     if (already != mFiles.end()) {
         if (writable && permission != fsCurPerm && !already->map->IsWritable()) {
             err = permErr;
@@ -111,6 +112,24 @@ SInt16 ResourceChain::Open(const FSSpec& spec, SInt8 permission, Fork fork, OSEr
         return -1;
     file.refNum = NewRefNum();
     file.spec = spec;
+    mCurrent = file.refNum;
+    mFiles.push_back(std::move(file));
+    return mCurrent;
+}
+
+SInt16 ResourceChain::OpenInMemory(std::vector<UInt8>& block, SInt8 permission, OSErr& err)
+{
+    OpenFile file;
+    const bool writable = WantsWrite(permission);
+    err = noErr;
+    if (block.empty())
+        file.map = std::make_unique<ResourceMap>(writable);
+    else
+        err = ResourceMap::Open(block, writable, file.map);
+    if (err != noErr)
+        return -1;
+    file.refNum = NewRefNum();
+    file.block = &block;
     mCurrent = file.refNum;
     mFiles.push_back(std::move(file));
     return mCurrent;
@@ -146,7 +165,9 @@ OSErr ResourceChain::Update(SInt16 refNum)
         return noErr;
     std::vector<UInt8> bytes;
     OSErr err = file->map->Build(bytes);
-    if (err == noErr)
+    if (err == noErr && file->block != nullptr)
+        *file->block = std::move(bytes);
+    else if (err == noErr)
         err = file->inDataFork ? FSpWriteDataForkReplacing(file->spec, bytes)
                                : FSpWriteResourceFork(file->spec, bytes);
     if (err == noErr)

@@ -23,6 +23,10 @@ public:
     // The reference number (> 0) of the opened file, which becomes current; a file that is open
     // already gives its reference number again. -1 and err on failure.
     SInt16 Open(const FSSpec& spec, SInt8 permission, Fork fork, OSErr& err);
+    // Opens resources kept in a block of memory instead of a file: the block's bytes are read as
+    // a resource file's (an empty block holds no resources yet) and Update writes the file back
+    // into the block, which must outlive the open file. Each call opens a file of its own.
+    SInt16 OpenInMemory(std::vector<UInt8>& block, SInt8 permission, OSErr& err);
     OSErr Create(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script);
     // Writes the file when it has changes (atomically, through the File Manager).
     OSErr Update(SInt16 refNum);
@@ -45,6 +49,7 @@ private:
         SInt16 refNum = 0;
         FSSpec spec;
         bool inDataFork = false;
+        std::vector<UInt8>* block = nullptr; // where a file kept in memory is written
         std::unique_ptr<ResourceMap> map;
     };
 

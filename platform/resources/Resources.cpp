@@ -87,6 +87,13 @@ SInt16 FSpOpenResFileDF(const FSSpec& spec, SInt8 permission)
     return Result(refNum, err);
 }
 
+SInt16 OpenResFileInMemory(std::vector<UInt8>& block, SInt8 permission)
+{
+    OSErr err = noErr;
+    const SInt16 refNum = Chain().OpenInMemory(block, permission, err);
+    return Result(refNum, err);
+}
+
 void FSpCreateResFile(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script)
 {
     gResError = Chain().Create(spec, creator, fileType, script);

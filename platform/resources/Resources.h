@@ -21,12 +21,19 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+#include <vector>
+
 // Opening and closing. The open calls return the file's reference number (> 0) and make the
 // file current; -1 on failure: fnfErr (no file), eofErr (the file has no resources), mapReadErr
 // (damaged), permErr (a write permission for a file that cannot be written).
 SInt16 FSpOpenResFile(const FSSpec& spec, SInt8 permission);
 // Opens the resources kept in the file's data fork, whatever its resource fork holds.
 SInt16 FSpOpenResFileDF(const FSSpec& spec, SInt8 permission);
+// Resources kept in a block of memory instead of a file (a resource file's bytes that were
+// read elsewhere, or that the caller writes itself): the block is read as a resource file (an
+// empty block holds no resources yet), and UpdateResFile and CloseResFile write the file back
+// into it; the block must outlive the open file. Same results as FSpOpenResFile.
+SInt16 OpenResFileInMemory(std::vector<UInt8>& block, SInt8 permission);
 // Makes an empty resource file: a new file (with this Finder information) or an empty resource
 // fork for an existing file. dupFNErr when the file has resources already.
 void FSpCreateResFile(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script);

@@ -1,13 +1,13 @@
 // The layout reader: any bytes as a window layout ('PPob') and as a menu ('MENU'). Damaged
 // JSON, wrong types, huge counts and deep nesting must give LException, never a crash.
+#include "FuzzQt.h"
+
 #include "framework/LLayoutData.h"
 #include "framework/LMenu.h"
 #include "framework/LTableView.h"
 #include "framework/LWindow.h"
 #include "framework/URegistrar.h"
 #include "toolbox/LException.h"
-
-#include <QApplication>
 
 #include <cstdint>
 #include <memory>
@@ -17,17 +17,13 @@ namespace {
 
 void SetUpOnce()
 {
-    if (QApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "FuzzLayout";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: Qt cannot be taken down from an exit handler.
-    new QApplication(argc, argv);
-    URegistrar::RegisterFrameworkClasses();
-    URegistrar::RegisterClass<LTableView>(LTableView::class_ID);
+    static const bool done = [] {
+        fuzz::MakeQtApplication();
+        URegistrar::RegisterFrameworkClasses();
+        URegistrar::RegisterClass<LTableView>(LTableView::class_ID);
+        return true;
+    }();
+    (void)done;
 }
 
 } // namespace

@@ -1,51 +1,40 @@
-// Reads arbitrary bytes as the preferences file. Whatever the bytes, reading must end with
-// records that pass their checks, and what is then written must read back the same.
+// Reads arbitrary bytes as the preferences file, through CSlidaraPref::ReadSelf with the file's
+// resources opened from memory. Whatever the bytes, reading must end with records that pass
+// their checks, and what is then written must read back the same.
+#include "FuzzSupport.h"
+
 #include "app/CSlidaraPref.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-
-namespace fs = std::filesystem;
+#include <vector>
 
 namespace {
 
-const char* const kName = "Fuzz Preferences";
+// The preferences object with its resource file kept in a block of memory instead of the
+// preferences folder.
+class MemoryPrefs : public CSlidaraPref {
+public:
+    // The base reads the (empty) preferences file of the sandbox once.
+    MemoryPrefs() : CSlidaraPref(Str255("Fuzz Preferences"), false) {}
 
-// A folder of our own that the XDG folders point into, removed at exit. Never destroyed, so
-// that the exit handler can still use it.
-const fs::path& Folder()
-{
-    static const fs::path* const folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "slidara-fuzz-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            fs::create_directories(fs::path(pattern) / var);
-            setenv(var, (fs::path(pattern) / var).c_str(), 1);
-        }
-        return new fs::path(pattern);
-    }();
-    static const bool cleanedAtExit = [] {
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return true;
-    }();
-    (void)cleanedAtExit;
-    return *folder;
-}
+    std::vector<UInt8> mBlock;
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+    SInt16 OpenOrCreateResourceFork(SInt16 privileges, OSType, OSType, ScriptCode) override
+    {
+        const SInt16 refNum = OpenResFileInMemory(mBlock, SInt8(privileges));
+        if (refNum == -1)
+            Throw_(ResError());
+        mResourceForkRefNum = refNum;
+        return refNum;
+    }
+};
 
 void RequireSameRecords(const CSlidaraPref& a, const CSlidaraPref& b)
 {
+    using fuzz::Require;
     Require(a.mJPEGOptions == b.mJPEGOptions);
     Require(a.mMovieOptions == b.mMovieOptions);
     Require(a.mHTMLOptions == b.mHTMLOptions);
@@ -58,32 +47,40 @@ void RequireSameRecords(const CSlidaraPref& a, const CSlidaraPref& b)
     a.GetWinBound_Option(pa);
     b.GetWinBound_Option(pb);
     Require(pa == pb);
+    a.GetWinBound_Slide(pa);
+    b.GetWinBound_Slide(pb);
+    Require(pa == pb);
     a.GetWinBound_Score(pa);
     b.GetWinBound_Score(pb);
     Require(pa == pb);
+}
+
+// A set file for the recent sets of the corpus to find.
+bool MakeRecentSet()
+{
+    std::ofstream(fuzz::FilesFolder() / "recent.pset") << "XCSL";
+    return true;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const fs::path prefsFolder = Folder() / "XDG_CONFIG_HOME";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(prefsFolder, ec))
-        fs::remove_all(entry.path(), ec);
-    {
-        std::ofstream out(prefsFolder / kName, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const bool recentSetMade = MakeRecentSet();
+    (void)recentSetMade;
+    static MemoryPrefs prefs;
+    static MemoryPrefs again;
 
-    CSlidaraPref prefs(Str255(kName), false);
-    prefs.TakeReadProblem();
+    prefs.mBlock.assign(data, data + size);
+    prefs.ReadSelf();
+    (void)prefs.TakeReadProblem();
     for (const MyRecentSets& entry : prefs.mRecentSets)
-        Require(!entry.spec.name.IsEmpty());
-    if (prefs.WriteSelf() == noErr) {
-        CSlidaraPref again(Str255(kName), false);
-        Require(again.TakeReadProblem() == noErr);
-        RequireSameRecords(prefs, again);
-    }
+        fuzz::Require(!entry.spec.name.IsEmpty());
+    if (prefs.WriteSelf() != noErr)
+        return 0;
+    again.mBlock = prefs.mBlock;
+    again.ReadSelf();
+    fuzz::Require(again.TakeReadProblem() == noErr);
+    RequireSameRecords(prefs, again);
     return 0;
 }

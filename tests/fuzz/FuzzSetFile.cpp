@@ -1,75 +1,85 @@
-// Reads arbitrary bytes as a set file. Whatever the bytes, reading must end (an error or the
-// readable part of the set), and a set that was read must write out bytes that read back and
-// write out the same.
+// Reads arbitrary bytes as a set file, block by block with the readers that open a set: the
+// header (ShowOptions), the text styles, the music and the slides. Whatever the bytes, reading
+// must end (an error or the readable part of the set), and a set that was read must write
+// out bytes that read back and write out the same. Slides and music found in the sandbox's
+// "files" folder (a picture and a sound) are read as file slides and music.
+#include "FuzzQt.h"
+#include "FuzzSupport.h"
+
 #include "app/CSlidaraApp.h"
-#include "files/Files.h"
+#include "engine/CImageTrack.h"
+#include "engine/ShowOptions.h"
 #include "streams/LDataStream.h"
 
+#include <QImage>
+
+#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <span>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// A folder of our own that the XDG folders point into, removed at exit; the set lives in it.
-const fs::path& Folder()
+// One application object for the whole run: it answers the slides' and the music's file
+// look-ups. It writes no preview caches (the preference is off by default).
+CSlidaraApp& App()
 {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "slidara-fuzz-set-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            fs::create_directories(fs::path(pattern) / var);
-            setenv(var, (fs::path(pattern) / var).c_str(), 1);
-        }
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return fs::path(pattern);
+    static CSlidaraApp* const app = [] {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        fuzz::Require(picture.save(QString::fromStdString((fuzz::FilesFolder() / "a.png").string())));
+        std::ofstream(fuzz::FilesFolder() / "s.aiff") << "sound";
+        fuzz::MakeQtApplication();
+        return new CSlidaraApp;
     }();
-    return folder;
+    return *app;
 }
 
-const FSSpec& SetSpec()
+// The set as the readers leave it; false when the bytes are not a set.
+bool ReadSet(std::span<const UInt8> bytes, ShowOptions& header, CImageTrack& track)
 {
-    static const FSSpec spec = [] {
-        fs::create_directories(Folder() / "set");
-        FSSpec s;
-        FSpFromPath(Folder() / "set" / "fuzz.pset", s);
-        return s;
-    }();
-    return spec;
-}
-
-// Reads the bytes into a new application object; the written set, or nothing when the bytes
-// are not a set.
-bool ReadAndWrite(std::span<const UInt8> bytes, std::vector<UInt8>& written)
-{
-    CSlidaraApp app;
+    CSlidaraApp& app = App();
     LDataStream in(bytes);
-    if (app.ReadSet(in, SetSpec()) != 0)
+    std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
+    in.ReadBlock(headerBytes.data(), SInt32(headerBytes.size()));
+    header = ShowOptions::Load(headerBytes.data());
+    if (in.RanOut() || header.signature != kSetSignature)
         return false;
-    LDataStream out;
-    app.WriteSet(out);
-    written = out.TakeData();
+    app.GetTextStyleList()->Clear();
+    app.GetTextStyleList()->Read(in);
+    app.GetBGMList()->Clear();
+    app.GetBGMList()->Read(in);
+    track.Read(in, header.version);
     return true;
+}
+
+std::vector<UInt8> WriteSet(ShowOptions header, const CImageTrack& track)
+{
+    CSlidaraApp& app = App();
+    header.version = kSetVersion;
+    std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
+    header.Store(headerBytes.data());
+    LDataStream out;
+    out.WriteBlock(headerBytes.data(), SInt32(headerBytes.size()));
+    app.GetTextStyleList()->Save(out);
+    app.GetBGMList()->Save(out);
+    track.Save(out);
+    return out.TakeData();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<UInt8> first;
-    if (!ReadAndWrite(std::span<const UInt8>(data, size), first))
+    ShowOptions header;
+    CImageTrack track(&App());
+    if (!ReadSet(std::span<const UInt8>(data, size), header, track))
         return 0;
-    std::vector<UInt8> second;
-    if (!ReadAndWrite(first, second) || second != first)
-        std::abort();
+    const std::vector<UInt8> first = WriteSet(header, track);
+
+    CImageTrack again(&App());
+    fuzz::Require(ReadSet(first, header, again));
+    fuzz::Require(again.GetMediaCount() == track.GetMediaCount());
+    fuzz::Require(WriteSet(header, again) == first);
     return 0;
 }

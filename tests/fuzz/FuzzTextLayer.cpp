@@ -1,6 +1,9 @@
 // Draws a stored text layer with a stored text style at a scale taken from the input: two
 // scale bytes (sixteenths), a 112-byte text style, then the layer's record and body as a set
-// file holds them. Whatever the bytes, drawing must end without touching memory it does not own.
+// file holds them (CTextLayer::Read). Whatever the bytes, drawing must end without touching
+// memory it does not own.
+#include "FuzzQt.h"
+
 #include "app/CSlidaraApp.h"
 #include "engine/CTextLayer.h"
 #include "quickdraw/LGWorld.h"
@@ -14,13 +17,24 @@ namespace {
 constexpr std::size_t kScaleBytes = 2;
 constexpr std::size_t kHeader = kScaleBytes + MyTextStyle::kStoredSize;
 
+// One application object for the whole run: it holds the set's text styles.
+CSlidaraApp& App()
+{
+    static CSlidaraApp* const app = [] {
+        fuzz::MakeQtApplication();
+        return new CSlidaraApp;
+    }();
+    return *app;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < kHeader + TextLayerRec::kStoredSize)
         return 0;
-    CSlidaraApp app;
+    CSlidaraApp& app = App();
+    app.GetTextStyleList()->Clear();
     app.GetTextStyleList()->Append(MyTextStyle::Load(data + kScaleBytes));
     LDataStream stored(std::span<const UInt8>(data + kHeader, size - kHeader));
     CTextLayer layer(&app);

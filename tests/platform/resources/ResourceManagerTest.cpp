@@ -353,3 +353,35 @@ TEST(ResourceManager, ApplicationResourceFileComesFromTheBundleFolder)
     else
         setenv("SLIDARA_BUNDLE", saved.c_str(), 1);
 }
+
+TEST(ResourceManager, ResourcesKeptInMemoryAreReadAndWrittenBackIntoTheirBlock)
+{
+    Bytes block;
+    const SInt16 refNum = OpenResFileInMemory(block, fsRdWrPerm);
+    ASSERT_GT(refNum, 0);
+    EXPECT_EQ(CurResFile(), refNum);
+    AddResource(HandleOf("settings"), 'PREF', 128, Str255("kept"));
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(refNum);
+    ASSERT_EQ(ResError(), noErr);
+    ResourceFileContents contents;
+    ASSERT_EQ(ResourceFileFormat::Parse(block, contents), noErr);
+    ASSERT_EQ(contents.resources.size(), 1u);
+
+    // Two files opened from blocks are two files, also when their bytes are the same.
+    Bytes copy = block;
+    const SInt16 first = OpenResFileInMemory(block, fsRdPerm);
+    const SInt16 second = OpenResFileInMemory(copy, fsRdPerm);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(TextOf(Get1NamedResource('PREF', Str255("kept"))), "settings");
+    AddResource(HandleOf("x"), 'PREF', 129, Str255());
+    EXPECT_EQ(ResError(), wrPermErr);
+    CloseResFile(second);
+    CloseResFile(first);
+
+    Bytes damaged{0, 0, 0, 16, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(OpenResFileInMemory(damaged, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), mapReadErr);
+}
