@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -251,7 +250,8 @@ void CSlidaraPref::WriteBytes(ResType type, ResIDT id, std::span<const UInt8> by
     } else if (!SetHandleSize(h, Size(bytes.size()))) {
         Throw_(memFullErr);
     }
-    std::memcpy(h->bytes.data(), bytes.data(), bytes.size());
+    // An empty alias has no bytes, and no data pointer to copy from.
+    std::copy(bytes.begin(), bytes.end(), h->bytes.begin());
     ThrowIfOSErr_(Write1Resource(h));
 }
 

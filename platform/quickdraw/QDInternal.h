@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegion>
 
@@ -72,6 +73,20 @@ QRgb ApplySourceMode(QRgb dest, QRgb source, SInt16 mode, QRgb fore, QRgb back, 
 
 // The font of the port's text state, with pixel size = point size (72 dpi).
 QFont PortFont(const GrafPort& port);
+
+// Measures texts as the width calls do, in the current port's text state as it is when this is
+// made: making a font and finding its glyphs costs more than measuring most texts, so callers
+// that measure many (wrapping) make one of these.
+class PortTextWidths {
+public:
+    PortTextWidths();
+    SInt16 operator()(const QString& text) const;
+
+private:
+    QFont mFont;
+    Style mFace;
+    std::optional<QFontMetricsF> mMetrics; // none without fonts (no GUI application)
+};
 
 } // namespace QD
 

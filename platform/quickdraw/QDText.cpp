@@ -66,17 +66,24 @@ bool HasFonts()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// Without metrics (no fonts) the width is an estimate.
+double Advance(const QFont& font, const QFontMetricsF* metrics, Style face, const QString& text)
+{
+    const double advance = metrics ? metrics->horizontalAdvance(text) : font.pixelSize() * 0.55 * double(text.size());
+    return advance + FaceExtra(face) * double(text.size());
+}
+
 double Width(const QFont& font, Style face, const QString& text)
 {
-    const double advance = HasFonts() ? QFontMetricsF(font).horizontalAdvance(text)
-                                      : font.pixelSize() * 0.55 * double(text.size());
-    return advance + FaceExtra(face) * double(text.size());
+    if (!HasFonts())
+        return Advance(font, nullptr, face, text);
+    const QFontMetricsF metrics(font);
+    return Advance(font, &metrics, face, text);
 }
 
 SInt16 PortWidth(const QString& text)
 {
-    const GrafPort& port = CurrentPort();
-    return ClampCoordinate(std::lround(Width(QD::PortFont(port), port.txFace, text)));
+    return QD::PortTextWidths()(text);
 }
 
 // The box around the baseline origin that the text's glyphs can touch.
@@ -198,6 +205,19 @@ QFont PortFont(const GrafPort& port)
     else if (port.txFace & extend)
         font.setStretch(QFont::SemiExpanded);
     return font;
+}
+
+PortTextWidths::PortTextWidths()
+    : mFont(PortFont(CurrentPort()))
+    , mFace(CurrentPort().txFace)
+{
+    if (HasFonts())
+        mMetrics.emplace(mFont);
+}
+
+SInt16 PortTextWidths::operator()(const QString& text) const
+{
+    return ClampCoordinate(std::lround(Advance(mFont, mMetrics ? &*mMetrics : nullptr, mFace, text)));
 }
 
 } // namespace QD

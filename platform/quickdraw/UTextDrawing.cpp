@@ -1,6 +1,7 @@
 #include "quickdraw/UTextDrawing.h"
 
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDInternal.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/QDText.h"
 #include "quickdraw/Regions.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-SInt16 Width(const QString& s)
-{
-    return UTF8Width(s.toStdString());
-}
-
 QString TrimEnd(const QString& s)
 {
     qsizetype end = s.size();
@@ -32,13 +28,13 @@ QString TrimEnd(const QString& s)
 // that fits (after its first character when none does); 0 when the whole text fits. Widths
 // grow with the text, so the start is found by doubling it, then halving: a long word costs
 // a few measurements per line, not one per character.
-qsizetype BreakPosition(const QString& text, SInt16 width)
+qsizetype BreakPosition(const QString& text, SInt16 width, const QD::PortTextWidths& measure)
 {
     std::vector<qsizetype> ends;
     QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype end = chars.toNextBoundary(); end != -1; end = chars.toNextBoundary())
         ends.push_back(end);
-    const auto fits = [&](std::size_t i) { return Width(text.left(ends[i])) <= width; };
+    const auto fits = [&](std::size_t i) { return measure(text.left(ends[i])) <= width; };
     std::size_t good = 0;           // the starts ending before ends[good] fit
     std::size_t bad = ends.size();  // the start ending at ends[bad] does not
     for (std::size_t step = 1; good < bad; step *= 2) {
@@ -62,7 +58,8 @@ qsizetype BreakPosition(const QString& text, SInt16 width)
 }
 
 // Breaks one paragraph into lines no wider than width, until there are maxLines lines.
-void WrapParagraph(const QString& para, SInt16 width, std::size_t maxLines, std::vector<std::string>& lines)
+void WrapParagraph(const QString& para, SInt16 width, std::size_t maxLines, const QD::PortTextWidths& measure,
+                   std::vector<std::string>& lines)
 {
     if (para.isEmpty()) {
         lines.emplace_back();
@@ -79,7 +76,7 @@ void WrapParagraph(const QString& para, SInt16 width, std::size_t maxLines, std:
     while (lines.size() < maxLines && breaks.toNextBoundary() != -1) {
         const QString word = para.mid(start, breaks.position() - start);
         start = breaks.position();
-        if (!line.isEmpty() && Width(TrimEnd(line + word)) <= width) {
+        if (!line.isEmpty() && measure(TrimEnd(line + word)) <= width) {
             line += word;
             continue;
         }
@@ -87,10 +84,10 @@ void WrapParagraph(const QString& para, SInt16 width, std::size_t maxLines, std:
             flush();
         line = word;
         // A word wider than the box is broken between characters.
-        if (Width(TrimEnd(line)) <= width)
+        if (measure(TrimEnd(line)) <= width)
             continue;
         for (qsizetype at = 0;
-             lines.size() < maxLines && TrimEnd(line).size() > 1 && (at = BreakPosition(TrimEnd(line), width)) > 0;) {
+             lines.size() < maxLines && TrimEnd(line).size() > 1 && (at = BreakPosition(TrimEnd(line), width, measure)) > 0;) {
             lines.push_back(line.left(at).toStdString());
             line = line.mid(at);
         }
@@ -135,10 +132,11 @@ std::vector<std::string> UTextDrawing::WrapLines(const std::string& utf8, SInt16
     QString text = QString::fromStdString(utf8);
     text.replace("\r\n", "\r");
     text.replace('\n', '\r');
+    const QD::PortTextWidths measure;
     for (const QString& para : text.split('\r')) {
         if (lines.size() >= maxLines)
             break;
-        WrapParagraph(para, width, maxLines, lines);
+        WrapParagraph(para, width, maxLines, measure, lines);
     }
     if (lines.size() > maxLines)
         lines.resize(maxLines);

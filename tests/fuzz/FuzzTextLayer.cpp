@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTextLayer layer(&app);
     layer.Read(stored, SInt32(size - kHeader));
 
-    const Rect frame{0, 0, 150, 200};
-    LGWorld world(frame);
+    // One offscreen world for the whole run: what one input drew does not matter to the next.
+    static const Rect frame{0, 0, 150, 200};
+    static LGWorld world(frame);
     world.BeginDrawing();
     layer.DrawText(frame, data[0] / 16.0, data[1] / 16.0);
     world.EndDrawing();

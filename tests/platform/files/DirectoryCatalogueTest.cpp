@@ -1,3 +1,4 @@
+#include "files/CDirectoryCatalogue.h"
 #include "files/Files.h"
 #include "files/Folders.h"
 
@@ -82,6 +83,28 @@ TEST(DirectoryCatalogue, ADamagedLogIsSkippedLineByLine)
     FSSpec spec;
     EXPECT_EQ(FSMakeFSSpec(0, 99, Str255("a"), spec), dirNFErr);
     EXPECT_EQ(FSMakeFSSpec(0, 12345, Str255("a"), spec), dirNFErr);
+}
+
+TEST(DirectoryCatalogue, ACatalogueInMemoryTakesWholeLinesOfALogAndWritesNothing)
+{
+    TempFolder temp;
+    fs::create_directories(temp / "kept");
+    fs::create_directories(temp / "new");
+    CDirectoryCatalogue catalogue{fs::path()};
+    const std::string log = "D 4242 0 0 0 " + (temp / "kept").string() + "\nD 4243 0 0 0 /half";
+    EXPECT_EQ(catalogue.ReadLog(log), log.find('\n') + 1);
+    fs::path folder;
+    ASSERT_EQ(catalogue.FolderForID(4242, folder), noErr);
+    EXPECT_EQ(folder, temp / "kept");
+    EXPECT_EQ(catalogue.FolderForID(4243, folder), dirNFErr);
+
+    const SInt32 id = catalogue.IDForFolder(temp / "new");
+    EXPECT_NE(id, 0);
+    EXPECT_NE(id, 4242);
+    EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "slidaralive/directories"));
+    // The user's catalogue knows nothing of it.
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, 4242, Str255("x"), spec), dirNFErr);
 }
 
 TEST(FindFolder, FollowsTheXdgFoldersAndCreatesWhenAsked)

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class TextTest : public ::testing::Test {
@@ -107,6 +111,31 @@ TEST_F(TextTest, WrapsAtWordsWithinTheWidthAndAtReturns)
     for (const std::string& l : lines)
         joined += l + "|";
     EXPECT_NE(joined.find("three"), std::string::npos);
+}
+
+TEST_F(TextTest, ALongWordFillsEachLineAndWrappingStopsAtTheLinesAskedFor)
+{
+    const std::string word(300, 'm');
+    const std::string text = word + "\rlast";
+    const SInt16 width = 57;
+    const auto lines = UTextDrawing::WrapLines(text, width);
+    ASSERT_GT(lines.size(), 5u);
+    // Each piece of the word is the longest start of what is left that fits.
+    std::size_t used = 0;
+    for (std::size_t i = 0; used < word.size(); used += lines[i].size(), ++i) {
+        ASSERT_LT(i, lines.size());
+        EXPECT_LE(UTF8Width(lines[i]), width);
+        if (used + lines[i].size() < word.size()) {
+            EXPECT_GT(UTF8Width(word.substr(used, lines[i].size() + 1)), width) << i;
+        }
+    }
+    EXPECT_EQ(used, word.size());
+    EXPECT_EQ(lines.back(), "last");
+
+    for (std::size_t most : {std::size_t(0), std::size_t(1), std::size_t(4), lines.size() + 3}) {
+        const auto first = UTextDrawing::WrapLines(text, width, most);
+        EXPECT_EQ(first, std::vector<std::string>(lines.begin(), lines.begin() + std::min(most, lines.size())));
+    }
 }
 
 TEST_F(TextTest, JustifiedTextStaysInsideItsBox)
