@@ -11,6 +11,8 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 # A fault that UndefinedBehaviorSanitizer finds stops the input, so that libFuzzer keeps it.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+# Line tables are all that a fault's report needs; full debug information slows the build.
+add_compile_options(-gline-tables-only)
 add_link_options(-fsanitize=address,undefined)
 # What the fuzz targets need and nothing more (scripts/fuzz builds this target alone).
 add_custom_target(slidara_fuzz_targets)

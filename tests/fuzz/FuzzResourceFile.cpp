@@ -1,8 +1,10 @@
-// The resource-file reader on arbitrary bytes: it must give noErr or mapReadErr, never crash or
-// allocate without bound; whatever it accepts loads into a map whose written form reads back
-// the same.
+// The resource-file reader on arbitrary bytes (ResourceMap::Open, ResourceFileFormat::Parse): it
+// must give noErr or mapReadErr, never crash or allocate without bound; whatever it accepts
+// loads into a map whose written form reads back the same, and reads through the Resource
+// Manager's calls (the file opened from memory) as the map holds it.
 #include "resources/ResourceFileFormat.h"
 #include "resources/ResourceMap.h"
+#include "resources/Resources.h"
 #include "toolbox/MacErrors.h"
 
 #include <cstdint>
@@ -29,6 +31,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!h || getErr != noErr)
             std::abort();
     }
+    // Every type and resource as the Resource Manager lists them.
+    std::vector<UInt8> block = bytes;
+    const SInt16 refNum = OpenResFileInMemory(block, fsRdPerm);
+    if (refNum == -1)
+        std::abort();
+    for (SInt16 t = 1; t <= Count1Types(); ++t) {
+        ResType type = 0;
+        Get1IndType(type, t);
+        for (SInt16 i = 1; i <= Count1Resources(type); ++i) {
+            Handle h = Get1IndResource(type, i);
+            if (h == nullptr)
+                std::abort();
+            ResIDT id = 0;
+            ResType itsType = 0;
+            Str255 name;
+            GetResInfo(h, id, itsType, name);
+            if (ResError() != noErr || itsType != type)
+                std::abort();
+            if (!name.IsEmpty() && Get1NamedResource(type, name) == nullptr)
+                std::abort();
+            ReleaseResource(h);
+        }
+    }
+    CloseResFile(refNum);
+
     std::vector<UInt8> written;
     if (map->Build(written) != noErr)
         return 0; // more than the format can hold when written compactly
