@@ -81,6 +81,7 @@ class PortTextWidths {
 public:
     PortTextWidths();
     SInt16 operator()(const QString& text) const;
+    const QFont& Font() const { return mFont; }
 
 private:
     QFont mFont;

@@ -73,24 +73,16 @@ double Advance(const QFont& font, const QFontMetricsF* metrics, Style face, cons
     return advance + FaceExtra(face) * double(text.size());
 }
 
-double Width(const QFont& font, Style face, const QString& text)
-{
-    if (!HasFonts())
-        return Advance(font, nullptr, face, text);
-    const QFontMetricsF metrics(font);
-    return Advance(font, &metrics, face, text);
-}
-
 SInt16 PortWidth(const QString& text)
 {
     return QD::PortTextWidths()(text);
 }
 
 // The box around the baseline origin that the text's glyphs can touch.
-QRect GlyphBox(const QFont& font, Style face, const QString& text)
+QRect GlyphBox(const QFont& font, SInt16 advance)
 {
     const QFontMetrics fm(font);
-    const int width = int(std::ceil(Width(font, face, text))) + fm.height() / 2 + 3;
+    const int width = advance + 1 + fm.height() / 2 + 3;
     return QRect(-2, -fm.ascent() - 2, width + 2, fm.ascent() + fm.descent() + 5);
 }
 
@@ -141,7 +133,7 @@ void RenderText(GrafPort& port, const QFont& font, const QString& text, SInt16 a
         EraseCell(port, font, atPixel, advance);
     const QPoint at = atPixel - surface.origin;
     // Only the visible part of the glyphs is rendered, however large the text.
-    const QRegion area = QRegion(GlyphBox(font, port.txFace, text).translated(at)) & QD::SurfaceClip(port, surface);
+    const QRegion area = QRegion(GlyphBox(font, advance).translated(at)) & QD::SurfaceClip(port, surface);
     if (area.isEmpty())
         return;
     const QRect part = area.boundingRect().translated(-at);
@@ -168,10 +160,10 @@ void RenderText(GrafPort& port, const QFont& font, const QString& text, SInt16 a
 void DrawQString(const QString& text)
 {
     GrafPort& port = CurrentPort();
-    const QFont font = QD::PortFont(port);
-    const SInt16 advance = PortWidth(text);
+    const QD::PortTextWidths measure;
+    const SInt16 advance = measure(text);
     if (port.pnVisLevel >= 0 || port.GetImpl().recording)
-        RenderText(port, font, text, advance);
+        RenderText(port, measure.Font(), text, advance);
     Move(advance, 0);
 }
 

@@ -162,7 +162,9 @@ void UTextDrawing::DrawWithJustification(const char* text, SInt32 length, const 
     for (const std::string& line : WrapLines(utf8, SInt16(box.Width()), visible)) {
         if (baseline - info.ascent >= box.bottom)
             break;
-        MoveTo(LineLeft(box, UTF8Width(line), justification), ClampCoordinate(baseline));
+        // Only centred and right-aligned lines need their width.
+        const bool measured = justification == teCenter || justification == teFlushRight;
+        MoveTo(LineLeft(box, measured ? UTF8Width(line) : 0, justification), ClampCoordinate(baseline));
         DrawUTF8(line);
         baseline += lineHeight;
     }

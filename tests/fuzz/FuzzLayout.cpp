@@ -1,9 +1,10 @@
-// The layout reader: any bytes as a window layout ('PPob') and as a menu ('MENU'). Damaged
-// JSON, wrong types, huge counts and deep nesting must give LException, never a crash.
+// The layout reader: any bytes as a window layout ('PPob': LLayoutData::Parse, then
+// LWindow::CreateWindow, which hands each pane's data to its class). Damaged JSON, wrong types,
+// huge counts and deep nesting must give LException, never a crash. Menus have their own
+// target (FuzzMenu).
 #include "FuzzQt.h"
 
 #include "framework/LLayoutData.h"
-#include "framework/LMenu.h"
 #include "framework/LTableView.h"
 #include "framework/LWindow.h"
 #include "framework/URegistrar.h"
@@ -34,12 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         std::unique_ptr<LWindow> window(LWindow::CreateWindow(LLayoutData::Parse(text), nullptr));
-    } catch (const LException&) {
-    }
-    try {
-        const LMenu menu(128, text);
-        for (SInt16 i = 0; i <= menu.CountItems() + 1; ++i)
-            (void)menu.CommandFromIndex(i);
     } catch (const LException&) {
     }
     return 0;

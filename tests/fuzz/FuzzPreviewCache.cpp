@@ -1,9 +1,8 @@
 // The preview cache of a picture file lives in the file's resource fork, which other programs
 // and damaged disks may leave in any state: any bytes as that fork, kept in memory, read as a
 // slide builds its thumbnail (CImageMedia::BuildPosterAndThumbnail, which takes the 'pnot' 0
-// resource, the 'COSL' 0 record and the thumbnail picture when they are valid, and decodes
-// the picture otherwise). Whatever the bytes, the slide must end with a thumbnail that fits
-// the thumbnail's size.
+// resource, the 'COSL' 0 record and the thumbnail picture when they are valid). Whatever the
+// bytes, the slide must end with a thumbnail that fits the thumbnail's size.
 #include "FuzzSupport.h"
 
 #include "engine/CImageMedia.h"
@@ -20,12 +19,17 @@ namespace {
 // The picture's date, which a valid cache records (see the corpus).
 constexpr UInt32 kPictureDate = 3'800'000'000u;
 
-// A slide of the sandbox's picture whose resource fork is a block of memory.
+// A slide of the sandbox's picture whose resource fork is a block of memory. Where the cache
+// is not taken, the slide decodes nothing (as a movie without a poster frame would): the
+// decoders are not what this target reads.
 class MemoryForkSlide : public CImageMedia {
 public:
     explicit MemoryForkSlide(const FSSpec& file) : CImageMedia(file) {}
 
     std::vector<UInt8> mBlock;
+
+    Boolean IsMovie() const override { return true; }
+    PicHandle GetPosterFromMovie() override { return nullptr; }
 
     Boolean OpenResFork(SInt8 permission, Boolean) override
     {
