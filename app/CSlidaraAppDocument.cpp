@@ -172,6 +172,21 @@ void CSlidaraApp::ShowTrack()
         canvas->SetCurMedia(nullptr, false, true, false);
 }
 
+void CSlidaraApp::TrackSorted()
+{
+    CThumbListView* strip = GetThumbListView();
+    if (strip == nullptr) {
+        mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0);
+        return;
+    }
+    const STableCell first(1, 1);
+    const Boolean firstWasSelected = strip->CellIsSelected(first);
+    strip->UpdateTable();
+    strip->SelectCell(first);
+    if (firstWasSelected)
+        strip->SelectionChanged();
+}
+
 void CSlidaraApp::SetWindowTitle()
 {
     LWindow* window = GetMainWindow();

@@ -9,7 +9,7 @@
 // last good file as it was.
 #pragma once
 
-#include "app/PrefRecords.h"
+#include "engine/PrefRecords.h"
 #include "resources/LPreferencesFile.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"

@@ -1,4 +1,4 @@
-#include "app/CTextStyleList.h"
+#include "engine/CTextStyleList.h"
 
 #include "resources/Resources.h"
 #include "streams/LStream.h"

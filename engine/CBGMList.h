@@ -6,12 +6,12 @@
 
 #include <vector>
 
-class CSlidaraApp;
+class CEngineHost;
 class LStream;
 
 class CBGMList {
 public:
-    explicit CBGMList(CSlidaraApp* app);
+    explicit CBGMList(CEngineHost* app);
 
     SInt32 GetCount() const { return static_cast<SInt32>(mFiles.size()); }
     // The file at a 1-based index; false when the index is outside the list.
@@ -30,6 +30,6 @@ public:
     void Read(LStream& stream);
 
 private:
-    CSlidaraApp* mApp;
+    CEngineHost* mApp;
     std::vector<FSSpec> mFiles;
 };

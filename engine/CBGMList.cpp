@@ -1,12 +1,12 @@
-#include "app/CBGMList.h"
+#include "engine/CBGMList.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "streams/LStream.h"
 
 #include <algorithm>
 #include <array>
 
-CBGMList::CBGMList(CSlidaraApp* app)
+CBGMList::CBGMList(CEngineHost* app)
     : mApp(app)
 {
 }
