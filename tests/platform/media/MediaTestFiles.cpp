@@ -77,4 +77,19 @@ std::vector<unsigned char> Head(const std::filesystem::path& path, std::size_t c
     return bytes;
 }
 
+OwnedMovie::OwnedMovie(const std::filesystem::path& path, SInt16 flags)
+{
+    SInt16 ref = 0;
+    err = OpenMovieFile(SpecFor(path), &ref, fsRdPerm);
+    if (err != noErr)
+        return;
+    err = NewMovieFromFile(&movie, ref, flags);
+    CloseMovieFile(ref);
+}
+
+OwnedMovie::~OwnedMovie()
+{
+    DisposeMovie(movie);
+}
+
 } // namespace MediaTestFiles

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "media/Movies.h"
 
 #include <QImage>
 
@@ -20,5 +21,16 @@ std::filesystem::path SaveJpegWithOrientation(const QImage& image, const std::fi
 bool RunFFmpeg(const std::vector<std::string>& args, const std::filesystem::path& output);
 FSSpec SpecFor(const std::filesystem::path& path);
 std::vector<unsigned char> Head(const std::filesystem::path& path, std::size_t count);
+
+// A movie opened the way the program opens one: file, movie, file closed again; disposed with
+// the object.
+struct OwnedMovie {
+    Movie movie = nullptr;
+    OSErr err = noErr;
+    explicit OwnedMovie(const std::filesystem::path& path, SInt16 flags = 0);
+    ~OwnedMovie();
+    OwnedMovie(const OwnedMovie&) = delete;
+    OwnedMovie& operator=(const OwnedMovie&) = delete;
+};
 
 } // namespace MediaTestFiles
