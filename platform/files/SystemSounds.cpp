@@ -29,7 +29,8 @@ std::vector<std::string> ListSystemSounds()
     const auto folder = SoundsFolder();
     if (!folder)
         return sounds;
-    for (const std::string& name : *ListFolder(*folder)) {
+    const FolderItems items = ListFolder(*folder);
+    for (const std::string& name : *items) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(*folder / name, ec))
             sounds.push_back(name);

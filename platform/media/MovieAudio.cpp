@@ -149,7 +149,7 @@ SInt64 MovieAudio::NextTime() const
 bool MovieAudio::Drained(UInt64 now) const
 {
     const std::lock_guard ring(mRingMutex);
-    return mEmptied && now >= mLastMixMicros + UInt64(FramesToMicros(mLastDelay));
+    return mEmptied && now >= mEmptiedMicros + UInt64(FramesToMicros(mLastDelay));
 }
 
 void MovieAudio::MixInto(float* out, int frames, float gain, const MixTiming& timing)
@@ -174,8 +174,10 @@ void MovieAudio::MixInto(float* out, int frames, float gain, const MixTiming& ti
     mLastMixMicros = timing.micros;
     mLastDelay = timing.delayFrames;
     mHeard = true;
-    if (n < std::size_t(frames) && mEnded)
+    if (n < std::size_t(frames) && mEnded && !mEmptied) {
         mEmptied = true;
+        mEmptiedMicros = timing.micros;
+    }
 }
 
 std::size_t MovieAudio::Buffered() const

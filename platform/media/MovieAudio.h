@@ -89,4 +89,5 @@ private:
     bool mPlaying = false;
     bool mEnded = false;       // nothing more will be written
     bool mEmptied = false;     // ended, and the mix found the ring empty
+    UInt64 mEmptiedMicros = 0; // when it did
 };
