@@ -16,7 +16,6 @@ class NoteAllocatorObject;
 struct NoteChannelRecord;
 using NoteAllocator = NoteAllocatorObject*;
 using NoteChannel = NoteChannelRecord*;
-using ComponentResult = SInt32;
 
 constexpr OSType kNoteAllocatorComponentType = 'nota';
 // No synthesizer (no SoundFont) / every note channel of the synthesizer is taken.

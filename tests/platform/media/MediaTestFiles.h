@@ -1,6 +1,7 @@
 // Small picture and movie files that the media tests write for themselves.
 #pragma once
 
+#include "FFmpegTool.h"
 #include "files/FSSpec.h"
 #include "media/Movies.h"
 
@@ -17,8 +18,6 @@ std::filesystem::path SaveImage(const QImage& image, const std::filesystem::path
 // A JPEG of the image with an EXIF orientation tag (1..8) right after its start marker.
 std::filesystem::path SaveJpegWithOrientation(const QImage& image, const std::filesystem::path& path,
                                               int orientation);
-// Runs the ffmpeg command line with these arguments (output last); true when it made the file.
-bool RunFFmpeg(const std::vector<std::string>& args, const std::filesystem::path& output);
 FSSpec SpecFor(const std::filesystem::path& path);
 std::vector<unsigned char> Head(const std::filesystem::path& path, std::size_t count);
 
