@@ -27,6 +27,7 @@ public:
     // Adds `frames` frames of sound into out, each sample times gain.
     virtual void MixInto(float* out, int frames, float gain, const MixTiming& timing) = 0;
     // A source that decodes ahead does so here, on the feeder thread (or a test's thread).
+    virtual bool DecodesAhead() const { return false; }
     virtual void FillAhead() {}
 
     // The source's own volume, 1.0 = as recorded.

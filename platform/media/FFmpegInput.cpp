@@ -59,12 +59,12 @@ SInt64 OriginMicros(const AVFormatContext& format)
 
 SInt64 StreamToMicros(SInt64 ts, AVRational base, SInt64 originMicros)
 {
-    return av_rescale_q(ts, base, AV_TIME_BASE_Q) - originMicros;
+    return av_rescale_q(ts, base, kMicroseconds) - originMicros;
 }
 
 SInt64 MicrosToStream(SInt64 micros, AVRational base, SInt64 originMicros)
 {
-    return av_rescale_q(micros + originMicros, AV_TIME_BASE_Q, base);
+    return av_rescale_q(micros + originMicros, kMicroseconds, base);
 }
 
 bool SeekStream(AVFormatContext& format, int streamIndex, SInt64 micros, SInt64 originMicros)

@@ -42,6 +42,9 @@ OSErr OpenDecoder(const AVFormatContext& format, int streamIndex, int threads, U
 // Reads only that stream's packets from now on.
 void KeepOnlyStream(AVFormatContext& format, int streamIndex);
 
+// Microseconds, FFmpeg's own time base (its macro is a C compound literal).
+constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+
 // The container's start time, in microseconds: movie time 0.
 SInt64 OriginMicros(const AVFormatContext& format);
 // A stream timestamp as microseconds of movie time, and back.

@@ -36,6 +36,7 @@ public:
     bool Drained(UInt64 now) const;
 
     void MixInto(float* out, int frames, float gain, const MixTiming& timing) override;
+    bool DecodesAhead() const override { return true; }
     void FillAhead() override;
 
 private:

@@ -118,7 +118,7 @@ OSErr MovieObject::Load(const std::filesystem::path& path)
     if (FirstEnabledTrack(VideoMediaType) == nullptr && !CanDecodeSound())
         return noCodecErr;
     mDuration = mFormat->duration != AV_NOPTS_VALUE && mFormat->duration > 0
-                    ? ToMovieTime(mFormat->duration, AV_TIME_BASE_Q)
+                    ? ToMovieTime(mFormat->duration, FFmpegInput::kMicroseconds)
                     : TimeValue(longest);
     return OpenVideoDecoder();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -126,38 +127,40 @@ NoteAllocatorObject::~NoteAllocatorObject()
     SoundOutput::Instance().Stop(mSource.get());
 }
 
+bool NoteAllocatorObject::Owns(NoteChannel channel) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(channel);
+    const auto first = reinterpret_cast<std::uintptr_t>(mChannels.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(mChannels.data() + mChannels.size());
+    return at >= first && at < end && (at - first) % sizeof(NoteChannelRecord) == 0 && channel->inUse;
+}
+
 NoteChannel NoteAllocatorObject::NewChannel(SInt32 instrument, OSErr& err)
 {
-    std::array<bool, kChannels> taken{};
-    for (const auto& channel : mChannels)
-        taken[std::size_t(channel->midiChannel)] = true;
-    const auto free = std::find(taken.begin(), taken.end(), false);
-    if (free == taken.end()) {
+    const auto free = std::find_if(mChannels.begin(), mChannels.end(), [](const auto& c) { return !c.inUse; });
+    if (free == mChannels.end()) {
         err = noteChannelNotAllocatedErr;
         return nullptr;
     }
-    auto channel = std::make_unique<NoteChannelRecord>();
-    channel->owner = this;
-    channel->midiChannel = int(free - taken.begin());
+    NoteChannel channel = &*free;
+    channel->midiChannel = int(free - mChannels.begin());
     fluid_synth_t* synth = mSource->Synth();
     fluid_synth_cc(synth, channel->midiChannel, kControllerVolume, 127);
     fluid_synth_cc(synth, channel->midiChannel, kControllerExpression, 127);
     // A request without a known instrument gets the piano.
-    if (SetInstrument(channel.get(), instrument) != noErr)
-        SetInstrument(channel.get(), kFirstGMInstrument);
-    mChannels.push_back(std::move(channel));
+    if (SetInstrument(channel, instrument) != noErr)
+        SetInstrument(channel, kFirstGMInstrument);
+    channel->inUse = true;
     err = noErr;
-    return mChannels.back().get();
+    return channel;
 }
 
 OSErr NoteAllocatorObject::DisposeChannel(NoteChannel channel)
 {
-    const auto found = std::find_if(mChannels.begin(), mChannels.end(),
-                                     [channel](const auto& c) { return c.get() == channel; });
-    if (found == mChannels.end())
+    if (!Owns(channel))
         return paramErr;
+    channel->inUse = false;
     fluid_synth_all_notes_off(mSource->Synth(), channel->midiChannel);
-    mChannels.erase(found);
     return noErr;
 }
 

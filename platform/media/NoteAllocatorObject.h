@@ -5,6 +5,8 @@
 
 #include "media/NoteAllocator.h"
 
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,8 +14,10 @@
 
 class NoteSynthSource;
 
+// One of the allocator's MIDI channels. The records live as long as their allocator, so that a
+// channel disposed of (or one of another allocator) is told apart without touching freed memory.
 struct NoteChannelRecord {
-    NoteAllocatorObject* owner = nullptr;
+    std::atomic<bool> inUse{false};
     int midiChannel = 0;
     SInt32 instrument = 0;
 };
@@ -33,7 +37,8 @@ public:
 
     NoteChannel NewChannel(SInt32 instrument, OSErr& err);
     OSErr DisposeChannel(NoteChannel channel);
-    bool Owns(NoteChannel channel) const { return channel != nullptr && channel->owner == this; }
+    // A channel of this allocator that is in use.
+    bool Owns(NoteChannel channel) const;
 
     OSErr SetInstrument(NoteChannel channel, SInt32 instrument);
     OSErr PlayNote(NoteChannel channel, int key, int velocity);
@@ -52,5 +57,5 @@ private:
 
     std::shared_ptr<NoteSynthSource> mSource;
     int mSoundFont = -1;
-    std::vector<std::unique_ptr<NoteChannelRecord>> mChannels;
+    std::array<NoteChannelRecord, kChannels> mChannels;
 };

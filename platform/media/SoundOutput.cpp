@@ -46,6 +46,10 @@ void SoundOutput::Play(std::shared_ptr<AudioSource> source)
 {
     EnsureOpen();
     mMixer.Add(std::move(source));
+    {
+        const std::lock_guard lock(mFeederMutex);
+        mFeederPoked = true;
+    }
     mFeederWake.notify_one();
 }
 
@@ -151,9 +155,15 @@ void SoundOutput::FeederLoop()
     UInt64 pumped = SteadyMicros();
     std::unique_lock lock(mFeederMutex);
     while (!mFeederStop) {
+        mFeederPoked = false;
         lock.unlock();
-        for (const auto& source : mMixer.Sources())
-            source->FillAhead();
+        bool decoding = false;
+        for (const auto& source : mMixer.Sources()) {
+            if (source->DecodesAhead()) {
+                source->FillAhead();
+                decoding = true;
+            }
+        }
         if (mSilentPump) {
             // Renders what a device would have played since the last pass, and drops it.
             const UInt64 now = SteadyMicros();
@@ -165,7 +175,13 @@ void SoundOutput::FeederLoop()
             }
         }
         lock.lock();
-        mFeederWake.wait_for(lock, kFeederPeriod, [this] { return mFeederStop; });
+        // With nothing to decode (and a device that consumes the mix), it sleeps until a
+        // source joins.
+        const auto woken = [this] { return mFeederStop || mFeederPoked; };
+        if (decoding || mSilentPump)
+            mFeederWake.wait_for(lock, kFeederPeriod, woken);
+        else
+            mFeederWake.wait(lock, woken);
     }
 }
 

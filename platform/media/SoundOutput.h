@@ -60,6 +60,7 @@ private:
     std::mutex mFeederMutex;
     std::condition_variable mFeederWake;
     bool mFeederStop = false;
+    bool mFeederPoked = false; // a source joined since the feeder last looked
 };
 
 // Tests play without any device: the mix is pulled by the test, in step with its clock.

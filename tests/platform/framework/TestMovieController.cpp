@@ -160,6 +160,11 @@ TEST_F(MovieControllerTest, TheMovieShowsAboveTheBarAndPlaysFromIt)
     click.where = Point{SInt16(outside.y()), SInt16(outside.x())};
     EXPECT_EQ(MCIsPlayerEvent(pane->GetMovieController(), &click), 0);
 
+    // Wide enough, the bar also shows the time and the volume.
+    pane->MoveBy(-14, -6, false);
+    pane->ResizeFrameBy(128, 96, false);
+    for (int i = 0; i < 30; ++i)
+        Tick();
     mWindow->UpdatePort();
     FrameworkTest::Pump();
     EXPECT_TRUE(mWindow->GetFrameWidget()->grab().save(QStringLiteral("/tmp/movie-controller.png")));
@@ -190,12 +195,13 @@ TEST_F(MovieControllerTest, APaneDeletedWhileItsControllerIsAtWorkGoesAfterwards
         SCOPED_TRACE(action);
         LMovieController* pane = MakePane();
         QPointer<LMovieControllerBar> bar = Bar();
+        QToolButton* play = PlayButton();
         MCSetActionFilterWithRefCon(pane->GetMovieController(), &DeleteThePane, 0);
         sDoomed = pane;
         sDoomAction = action;
         mPane = nullptr; // the filter deletes it
         if (action == mcActionPlay)
-            PlayButton()->click();
+            play->click();
         else
             pane->SpendTime(EventRecord{});
         EXPECT_EQ(sDoomed, nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace MediaTestFiles;
 
@@ -15,13 +16,16 @@ namespace {
 // A mono tone of 0.5 amplitude at 44.1 kHz, written by FFmpeg's encoder for the name's
 // extension.
 std::filesystem::path MakeTone(const TempFolder& tmp, const std::string& name, const std::string& codec,
-                               double seconds, const std::string& level = "0.5*sin(2*PI*440*t)")
+                               double seconds, const std::string& level = "0.5*sin(2*PI*440*t)", bool cover = false)
 {
     const auto path = tmp / name;
-    EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "aevalsrc=" + level + ":s=44100:d=" + std::to_string(seconds),
-                           "-c:a", codec},
-                          path))
-        << name;
+    std::vector<std::string> args = {"-f", "lavfi", "-i", "aevalsrc=" + level + ":s=44100:d=" + std::to_string(seconds)};
+    // Cover art: a picture attached to the sound, which is no video track.
+    if (cover)
+        args.insert(args.end(), {"-f", "lavfi", "-i", "color=c=blue:s=32x32:d=0.1", "-map", "0:a", "-map", "1:v",
+                                 "-frames:v", "1", "-c:v", "mjpeg", "-disposition:v", "attached_pic"});
+    args.insert(args.end(), {"-c:a", codec});
+    EXPECT_TRUE(RunFFmpeg(args, path)) << name;
     return path;
 }
 
@@ -36,17 +40,19 @@ TEST_F(SoundPlayback, ToneFilesPlayTheirLengthAtTheirLevel)
         const char* codec;
         double lengthSlack; // seconds the codec may add or take at the ends
         double levelSlack;  // what the lossy codecs change in the level
+        bool cover;
     };
     const Case cases[] = {
-        {"tone.wav", "pcm_s16le", 0.002, 0.002},
-        {"tone.mp3", "libmp3lame", 0.03, 0.025},
-        {"tone.ogg", "libvorbis", 0.03, 0.01},
+        {"tone.wav", "pcm_s16le", 0.002, 0.002, false},
+        {"tone.mp3", "libmp3lame", 0.03, 0.025, false},
+        {"tone.ogg", "libvorbis", 0.03, 0.01, false},
+        {"album.mp3", "libmp3lame", 0.03, 0.025, true},
     };
     TempFolder tmp;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mMix.clear();
-        const OwnedMovie m(MakeTone(tmp, c.name, c.codec, 1.0), newMovieActive);
+        const OwnedMovie m(MakeTone(tmp, c.name, c.codec, 1.0, "0.5*sin(2*PI*440*t)", c.cover), newMovieActive);
         ASSERT_EQ(m.err, noErr);
         EXPECT_TRUE(QTUtils_MovieHasSoundTrack(m.movie));
         EXPECT_FALSE(QTUtils_MovieHasMovieTrack(m.movie));
