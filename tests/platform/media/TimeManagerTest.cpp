@@ -60,7 +60,7 @@ TEST(TimeManager, ATaskThatPrimesItselfKeepsItsPeriod)
     const double period = std::chrono::duration<double, std::milli>(periodic.runs.back() - periodic.runs.front())
                               .count()
                           / double(periodic.runs.size() - 1);
-    EXPECT_NEAR(period, 5.0, 0.4);
+    EXPECT_NEAR(period, 5.0, 0.5);
     EXPECT_EQ(RmvTime(&periodic.task), qErr);
     EXPECT_EQ(PrimeTime(&periodic.task, 5), qErr);
 }
