@@ -34,6 +34,14 @@ UInt32 TickCount()
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 60 / 1000000);
 }
 
+UInt64 Microseconds()
+{
+    if (TickSource())
+        return UInt64(TickSource()()) * 1000000 / 60;
+    const auto elapsed = std::chrono::steady_clock::now() - kStart;
+    return static_cast<UInt64>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
 UInt32 UnixTimeToMacDate(SInt64 unixSeconds)
 {
     const SInt64 mac = unixSeconds + kMacEpochOffset;

@@ -7,6 +7,9 @@
 #include <functional>
 
 UInt32 TickCount();
+// Microseconds since start-up on the same clock (whole ticks under a test clock), for the
+// players that time sound and pictures more finely than a tick.
+UInt64 Microseconds();
 // Seconds since 1 January 1904, local time, as file dates and the clock are kept.
 UInt32 GetDateTime();
 void GetDateTime(UInt32* secs);

@@ -16,8 +16,10 @@ TEST(Toolbox, TestClockReplacesTicks)
     UInt32 now = 1000;
     TestClock::Install([&] { return now; });
     EXPECT_EQ(TickCount(), 1000u);
+    EXPECT_EQ(Microseconds(), 1000u * 1000000 / 60);
     now += 6;
     EXPECT_EQ(TickCount(), 1006u);
+    EXPECT_EQ(Microseconds(), 1006u * 1000000 / 60);
     TestClock::Uninstall();
 }
 
