@@ -1,6 +1,7 @@
 #include "framework/LMenuBar.h"
 
 #include "events/MenuBar.h"
+#include "events/UEventQueue.h"
 #include "framework/LCommander.h"
 #include "framework/LLayoutData.h"
 #include "framework/LWindow.h"
@@ -108,8 +109,12 @@ void LMenuBar::Build()
             }
             const CommandT command = item.command;
             QObject::connect(action, &QAction::triggered, [this, command] {
-                if (UEventLoopGuard::Depth() == 0)
-                    UEventLoopGuard::Run([this, command] { ChooseCommand(command); });
+                if (UEventLoopGuard::Depth() != 0)
+                    return;
+                // The key or click that chose the item was the menu's: a dialog that the
+                // command opens must not take it from the toolbox queue as its own.
+                UEventQueue::Flush(mDownMask | mUpMask | keyDownMask | autoKeyMask, 0);
+                UEventLoopGuard::Run([this, command] { ChooseCommand(command); });
             });
         }
         QMenu* raw = qmenu.get();

@@ -2,6 +2,7 @@
 #include "FrameworkTestEnvironment.h"
 
 #include "events/KeyCodes.h"
+#include "events/UEventQueue.h"
 #include "framework/LCommander.h"
 #include "framework/LEditText.h"
 #include "framework/LMenuBar.h"
@@ -199,15 +200,18 @@ TEST(CommandTest, MenusTakeTheirStateFromTheCommandChain)
 }
 
 // A shortcut acts on the state of the moment, though nothing asked the menus to refresh since
-// the state changed.
+// the state changed; its key is not left for a dialog the command opens.
 TEST(CommandTest, ShortcutsAskTheCommandChainWhenPressed)
 {
     struct Saver : LCommander {
         bool canSave = false;
         int saves = 0;
+        bool keyWaiting = false;
         Boolean ObeyCommand(CommandT command, void* param) override
         {
             saves += command == 'sset';
+            EventRecord key;
+            keyWaiting = EventAvail(keyDownMask, key);
             return command == 'sset' || LCommander::ObeyCommand(command, param);
         }
         void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark,
@@ -231,8 +235,10 @@ TEST(CommandTest, ShortcutsAskTheCommandChainWhenPressed)
     LCommander::SetUpdateCommandStatus(false);
 
     saver.canSave = true; // with no word to the menus
+    UEventQueue::Post(keyDown, UInt64(kKeyS) << 8 | 's'); // as the toolbox queue saw the key
     QTest::keyClick(window->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saver.saves, 1);
+    EXPECT_FALSE(saver.keyWaiting) << "the key that chose the command waits for its dialog";
     saver.canSave = false;
     QTest::keyClick(window->GetWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saver.saves, 1);
