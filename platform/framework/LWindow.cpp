@@ -427,8 +427,9 @@ void LWindow::SetDescriptorSelf(std::string_view text)
 
 void LWindow::ShowSelf()
 {
+    const bool showing = !mFrameWidget->isVisible();
     bool placeAgain = false;
-    if (!mFrameWidget->isVisible()) {
+    if (showing) {
         if (mKind != EWindowKind::Plain)
             placeAgain = !KeepWithinScreen();
         if (mKind == EWindowKind::Palette)
@@ -436,13 +437,37 @@ void LWindow::ShowSelf()
     }
     mFrameWidget->show();
     WindowMoved();
-    // Once shown, the window manager tells the real size of its borders.
+    if (showing && mKind == EWindowKind::Document)
+        RemapPalettesAbove();
     if (placeAgain)
-        QTimer::singleShot(0, mFrameWidget, [this] {
-            const QWindow* handle = mFrameWidget->windowHandle();
-            if (handle != nullptr && !handle->frameMargins().isNull() && mFrameWidget->isVisible())
-                UEventLoopGuard::Run([this] { KeepWithinScreen(); });
-        });
+        PlaceWhenBordersKnown(kBorderPolls);
+}
+
+void LWindow::RemapPalettesAbove()
+{
+    const QWindow* handle = mFrameWidget->windowHandle();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const auto* port = dynamic_cast<LPortWidget*>(top);
+        if (port == nullptr || port->GetWindow()->GetKind() != EWindowKind::Palette || !top->isVisible()
+            || top->windowHandle() == nullptr || top->windowHandle()->transientParent() != handle)
+            continue;
+        top->hide();
+        top->show();
+    }
+}
+
+void LWindow::PlaceWhenBordersKnown(int pollsLeft)
+{
+    // The window manager frames a window some time after it is shown; then its borders are known.
+    QTimer::singleShot(pollsLeft == kBorderPolls ? 0 : kBorderPollMs, mFrameWidget, [this, pollsLeft] {
+        const QWindow* handle = mFrameWidget->windowHandle();
+        if (handle == nullptr || !mFrameWidget->isVisible())
+            return;
+        if (!handle->frameMargins().isNull())
+            UEventLoopGuard::Run([this] { KeepWithinScreen(); });
+        else if (pollsLeft > 1)
+            PlaceWhenBordersKnown(pollsLeft - 1);
+    });
 }
 
 bool LWindow::KeepWithinScreen()

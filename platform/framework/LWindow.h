@@ -105,8 +105,15 @@ private:
     // Moves the window (title bar and borders included) into its screen's free area; false
     // when the borders were not known yet and were guessed.
     bool KeepWithinScreen();
+    // Places the window again once the window manager has framed it (polling for a while).
+    void PlaceWhenBordersKnown(int pollsLeft);
+    static constexpr int kBorderPolls = 20;
+    static constexpr int kBorderPollMs = 50;
     // Makes a palette a transient of a document window, which the window manager keeps it above.
     void KeepAboveDocuments();
+    // Shows again the palettes kept above this document window that were shown before it: the
+    // window manager links a window to its parent only when it maps it.
+    void RemapPalettesAbove();
 
     EWindowKind mKind = EWindowKind::Document;
     UInt32 mAttributes = 0;
