@@ -150,10 +150,12 @@ void LMenuBar::UpdateShortcutOf(const QKeyEvent& key)
 {
     if (key.key() == 0 || key.key() == Qt::Key_unknown)
         return;
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     for (const auto& menu : mQtMenus)
         for (QAction* action : menu->actions())
-            if (!action->isSeparator() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+            if (!action->isSeparator() && !action->shortcut().isEmpty()
+                && action->shortcut() == pressed)
                 UEventLoopGuard::Run([action] { UpdateAction(action); });
 }
 

@@ -97,7 +97,8 @@ SPoint32 WheelDistance(const QWheelEvent& event, const LView& view)
     const SInt64 lines = std::max(1, QApplication::wheelScrollLines());
     auto distance = [lines](int angle, SInt32 unitPixels) {
         const SInt64 line = unitPixels > 1 ? unitPixels : kWheelLinePixels;
-        return SInt32(std::clamp<SInt64>(-SInt64(angle) * lines * line / kWheelNotch, -0x7FFFFFFF, 0x7FFFFFFF));
+        const SInt64 pixels = -SInt64(angle) * lines * line / kWheelNotch;
+        return SInt32(std::clamp<SInt64>(pixels, -0x7FFFFFFF, 0x7FFFFFFF));
     };
     return SPoint32{distance(delta.x(), unit.h), distance(delta.y(), unit.v)};
 }

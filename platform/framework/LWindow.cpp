@@ -23,7 +23,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
 #include <memory>
 
 namespace {
@@ -492,8 +491,7 @@ bool LWindow::KeepWithinScreen()
     QSize size = frame.size();
     if (HasAttribute(windAttr_Resizable))
         size = size.boundedTo(area.size().shrunkBy(margins)).expandedTo(mFrameWidget->minimumSize());
-    QRect outer(frame.topLeft(), size.grownBy(margins));
-    outer.moveTopLeft(frame.topLeft() - QPoint(margins.left(), margins.top()));
+    QRect outer(frame.topLeft() - QPoint(margins.left(), margins.top()), size.grownBy(margins));
     // The far edges first, then the near ones: a window larger than the area keeps its title
     // bar on the screen.
     if (outer.right() > area.right())
