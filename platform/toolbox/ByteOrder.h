@@ -4,6 +4,7 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <cstring>
 #include <vector>
 
 inline UInt16 LoadU16(const UInt8* p) { return static_cast<UInt16>((UInt16(p[0]) << 8) | p[1]); }
@@ -60,3 +61,27 @@ inline void StoreRect(UInt8* p, const Rect& r)
     StoreS16(p + 4, r.bottom);
     StoreS16(p + 6, r.right);
 }
+
+// Between native and big-endian order, for data whose stored form is big-endian but which is
+// handed over in memory (atom data, parameter blocks).
+inline UInt16 EndianU16_NtoB(UInt16 v)
+{
+    UInt8 b[2];
+    StoreU16(b, v);
+    UInt16 out;
+    std::memcpy(&out, b, 2);
+    return out;
+}
+inline UInt32 EndianU32_NtoB(UInt32 v)
+{
+    UInt8 b[4];
+    StoreU32(b, v);
+    UInt32 out;
+    std::memcpy(&out, b, 4);
+    return out;
+}
+inline SInt32 EndianS32_NtoB(SInt32 v) { return static_cast<SInt32>(EndianU32_NtoB(static_cast<UInt32>(v))); }
+// The same swap undoes itself.
+inline UInt16 EndianU16_BtoN(UInt16 v) { return EndianU16_NtoB(v); }
+inline UInt32 EndianU32_BtoN(UInt32 v) { return EndianU32_NtoB(v); }
+inline SInt32 EndianS32_BtoN(SInt32 v) { return EndianS32_NtoB(v); }
