@@ -1,10 +1,14 @@
 // One step of every visual effect at 1920 x 1080 (and the cross fade and an edge wipe at
 // 3840 x 2160), against FFmpeg's xfade filter on the same two pictures, run through the
 // ffmpeg command in the same run. The table at the end gives both and the ratio. A step must take no memory: each effect reports its allocations per step.
+#include "effects/EffectAtoms.h"
 #include "effects/EffectRenderer.h"
 #include "effects/EffectSamplePictures.h"
+#include "effects/EffectSequence.h"
 #include "effects/EffectWorkers.h"
 #include "effects/SMPTEWipes.h"
+#include "quickdraw/LGWorld.h"
+#include "quickdraw/QtBridge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +113,66 @@ void TimeStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize size)
         ++steps;
     }
     state.counters["allocs/step"] = double(gAllocations.load() - allocationsBefore) / double(std::max<SInt64>(steps, 1));
+}
+
+// The same step as the transition runner draws it: through an effect sequence, straight into
+// a port's pixels from two offscreen worlds.
+void TimeSequenceStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize size)
+{
+    Pictures& pics = PicturesOf(size);
+    const Rect bounds{0, 0, SInt16(size.height()), SInt16(size.width())};
+    LGWorld a(bounds), b(bounds);
+    GrafPort dest(bounds);
+    GrafPortImage(*a.GetMacGWorld()) = pics.a;
+    GrafPortImage(*b.GetMacGWorld()) = pics.b;
+    ImageDescriptionHandle effect, descA, descB;
+    QTAtomContainer container = nullptr;
+    ImageSequence seq = nullptr;
+    QTNewAtomContainer(&container);
+    OSErr err = MakeImageDescriptionForEffect(type, &effect);
+    if (err == noErr) {
+        effect->width = bounds.right;
+        effect->height = bounds.bottom;
+        err = WriteEffectParameters(container, ParametersFor(type, wipeID));
+    }
+    if (err == noErr)
+        err = DecompressSequenceBeginS(&seq, effect.get(), container->bytes.data(), SInt32(container->bytes.size()), &dest,
+                                       nullptr, nullptr, nullptr, srcCopy, nullptr, 0, codecNormalQuality, anyCodec);
+    for (auto [world, name, desc] : {std::tuple{&a, 'srcA', &descA}, std::tuple{&b, 'srcB', &descB}}) {
+        ImageSequenceDataSource source = nullptr;
+        PixMapHandle pixMap = GetGWorldPixMap(world->GetMacGWorld());
+        if (err == noErr)
+            err = MakeImageDescriptionForPixMap(pixMap, desc);
+        if (err == noErr)
+            err = CDSequenceNewDataSource(seq, &source, name, 1, desc->get(), nullptr, nullptr);
+        if (err == noErr)
+            err = CDSequenceSetSourceData(source, GetPixBaseAddr(pixMap), (*desc)->dataSize);
+    }
+    if (err != noErr) {
+        state.SkipWithError("the sequence could not begin");
+    } else {
+        ICMFrameTimeRecord time;
+        time.scale = kSteps;
+        time.duration = kSteps;
+        time.flags = icmFrameTimeHasVirtualStartTimeAndDuration;
+        time.virtualDuration = kSteps;
+        time.value = 1;
+        DecompressSequenceFrameWhen(seq, container->bytes.data(), SInt32(container->bytes.size()), 0, nullptr, nullptr,
+                                    &time); // the first frame works out the effect's plan
+        SInt64 steps = 0;
+        const SInt64 allocationsBefore = gAllocations.load();
+        for (auto _ : state) {
+            time.value = steps % kSteps + 1;
+            DecompressSequenceFrameWhen(seq, container->bytes.data(), SInt32(container->bytes.size()), 0, nullptr,
+                                        nullptr, &time);
+            benchmark::ClobberMemory();
+            ++steps;
+        }
+        state.counters["allocs/step"] =
+            double(gAllocations.load() - allocationsBefore) / double(std::max<SInt64>(steps, 1));
+    }
+    CDSequenceEnd(seq);
+    QTDisposeAtomContainer(container);
 }
 
 // ---- FFmpeg's xfade on the same pictures.
@@ -249,12 +313,13 @@ private:
     {
         std::printf("\n%-34s %10s %12s %8s %12s %8s\n", "effect step", "ours ms", "xfade fade", "ratio", "xfade wipe", "ratio");
         for (const auto& [name, ms] : mMilliseconds) {
-            if (name.rfind("Effect/", 0) != 0)
+            if (name.rfind("Effect/", 0) != 0 && name.rfind("Sequence/", 0) != 0)
                 continue;
             const std::string size = name.find("3840x2160") != std::string::npos ? "3840x2160" : "1920x1080";
             const double fade = Find("FFmpegXfade/fade/" + size);
             const double wipe = Find("FFmpegXfade/wipeleft/" + size);
-            std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", name.substr(7).c_str(), ms, fade,
+            const std::string shown = name.rfind("Effect/", 0) == 0 ? name.substr(7) : name;
+            std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", shown.c_str(), ms, fade,
                         fade > 0 ? ms / fade : 0.0, wipe, wipe > 0 ? ms / wipe : 0.0);
         }
         std::printf("ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
@@ -288,6 +353,8 @@ void RegisterAll()
     }
     benchmark::RegisterBenchmark("Effect/dslv/3840x2160", TimeStep, kCrossFadeEffect, 0, uhd)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd)
+        ->Unit(benchmark::kMillisecond);
     for (const QSize size : {hd, uhd}) {
         for (const std::string transition : {"fade", "wipeleft"}) {
             const std::string name = "FFmpegXfade/" + transition + "/" + std::to_string(size.width()) + "x" + std::to_string(size.height());

@@ -18,10 +18,11 @@ struct EffectSpan {
     SInt32 source = 0;
 };
 
-// Sample positions of a scaled picture along one axis: source index and weight of the next
-// source pixel (0..256) for each destination pixel.
+// Sample positions of a scaled picture along one axis: for each destination pixel the two
+// source pixels it lies between and the weight of the second (0..256).
 struct EffectSamples {
     std::vector<SInt32> index;
+    std::vector<SInt32> next;
     std::vector<UInt16> weight;
     SInt32 first = 0;  // destination range that the picture covers
     SInt32 last = 0;   // (exclusive)
@@ -53,7 +54,7 @@ struct EffectPlan {
 
     // Zoom: the picture behind and the one in front, sampled this step.
     EffectSamples backX, backY, frontX, frontY;
-    mutable std::vector<UInt32> scratchRows; // one row per band, for the vertical pass
+    mutable std::vector<UInt32> scratchRows; // rows of each band's own, for the two passes
 
     // Colour effects: A mixed into B by mixWeight, then an affine colour matrix in 1/4096.
     UInt32 mixWeight = 0;

@@ -7,10 +7,15 @@
 
 namespace {
 
-QImage Canvas(QSize size)
+// A picture of the size drawn by paint(painter, width, height), smoothly, shapes unframed.
+QImage Painted(QSize size, void (*paint)(QPainter&, double, double))
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    paint(p, size.width(), size.height());
     return image;
 }
 
@@ -31,19 +36,8 @@ QPainterPath Hill(double w, double h, double base, double rise, double phase)
     return path;
 }
 
-} // namespace
-
-namespace EffectSamplePictures {
-
-QImage Meadow(QSize size)
+void PaintMeadow(QPainter& p, double w, double h)
 {
-    QImage image = Canvas(size);
-    const double w = size.width();
-    const double h = size.height();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-
     QLinearGradient sky(0, 0, 0, h * 0.62);
     sky.setColorAt(0, QColor(46, 112, 196));
     sky.setColorAt(1, QColor(196, 226, 250));
@@ -105,18 +99,10 @@ QImage Meadow(QSize size)
         p.setBrush(flowers[i % 3]);
         p.drawEllipse(QPointF(fx * w, fy * h), h * 0.006, h * 0.006);
     }
-    return image;
 }
 
-QImage Sunset(QSize size)
-{
-    QImage image = Canvas(size);
-    const double w = size.width();
-    const double h = size.height();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const double horizon = h * 0.6;
+void PaintSunset(QPainter& p, double w, double h)
+{    const double horizon = h * 0.6;
 
     QLinearGradient sky(0, 0, 0, horizon);
     sky.setColorAt(0, QColor(58, 38, 104));
@@ -169,7 +155,20 @@ QImage Sunset(QSize size)
         bird.quadTo(c + QPointF(s * 0.5, -s * 0.8), c + QPointF(s, -s * 0.4));
         p.drawPath(bird);
     }
-    return image;
+}
+
+} // namespace
+
+namespace EffectSamplePictures {
+
+QImage Meadow(QSize size)
+{
+    return Painted(size, PaintMeadow);
+}
+
+QImage Sunset(QSize size)
+{
+    return Painted(size, PaintSunset);
 }
 
 } // namespace EffectSamplePictures

@@ -438,32 +438,27 @@ struct Region {
 bool FromRight(Corner c) { return c == kTopRight || c == kBottomRight; }
 bool FromBottom(Corner c) { return c == kBottomLeft || c == kBottomRight; }
 
-// Rows one after another from the corner's side, each running the other way than the last.
-void RowSnake(Grid& g, const Region& r, Corner from)
+// Rows (or columns) one after another from the corner's side, each running the other way
+// than the last.
+void Snake(Grid& g, const Region& r, Corner from, bool rows)
 {
-    const SInt32 w = r.right - r.left;
-    for (SInt32 i = 0; i < r.bottom - r.top; ++i) {
-        const SInt32 row = FromBottom(from) ? r.bottom - 1 - i : r.top + i;
-        const bool leftward = FromRight(from) != (i % 2 == 1);
-        for (SInt32 j = 0; j < w; ++j) {
-            const SInt32 col = leftward ? r.right - 1 - j : r.left + j;
-            g.At(col, row) = Block{double(i * w + j), double(r.Count()), leftward ? kLeft : kRight};
+    const SInt32 lines = rows ? r.bottom - r.top : r.right - r.left;
+    const SInt32 length = rows ? r.right - r.left : r.bottom - r.top;
+    const bool lastLineFirst = rows ? FromBottom(from) : FromRight(from);
+    for (SInt32 i = 0; i < lines; ++i) {
+        const SInt32 line = lastLineFirst ? lines - 1 - i : i;
+        const bool backward = (rows ? FromRight(from) : FromBottom(from)) != (i % 2 == 1);
+        for (SInt32 j = 0; j < length; ++j) {
+            const SInt32 along = backward ? length - 1 - j : j;
+            const Travel travel = rows ? (backward ? kLeft : kRight) : (backward ? kUp : kDown);
+            g.At(r.left + (rows ? along : line), r.top + (rows ? line : along)) =
+                Block{double(i * length + j), double(r.Count()), travel};
         }
     }
 }
 
-void ColumnSnake(Grid& g, const Region& r, Corner from)
-{
-    const SInt32 h = r.bottom - r.top;
-    for (SInt32 i = 0; i < r.right - r.left; ++i) {
-        const SInt32 col = FromRight(from) ? r.right - 1 - i : r.left + i;
-        const bool upward = FromBottom(from) != (i % 2 == 1);
-        for (SInt32 j = 0; j < h; ++j) {
-            const SInt32 row = upward ? r.bottom - 1 - j : r.top + j;
-            g.At(col, row) = Block{double(i * h + j), double(r.Count()), upward ? kUp : kDown};
-        }
-    }
-}
+void RowSnake(Grid& g, const Region& r, Corner from) { Snake(g, r, from, true); }
+void ColumnSnake(Grid& g, const Region& r, Corner from) { Snake(g, r, from, false); }
 
 Travel AwayFrom(Corner c)
 {

@@ -1,7 +1,9 @@
 // Zoom: zooming in, B grows out of the centre point over A, which swells toward the viewer
 // (magnified up to the zoom distance about the same point); zooming out, A shrinks into the
 // point, uncovering B, which settles from that magnification to its own size. Both pictures
-// are sampled bilinearly: one vertical pass into a row, then one horizontal pass from it.
+// are sampled bilinearly. The magnified picture behind is scaled across first, each of its
+// rows once per step (consecutive destination rows share them), then blended down; the
+// shrunken one in front is blended down first, then scaled across.
 #include "effects/EffectKernels.h"
 #include "effects/EffectPixels.h"
 
@@ -10,17 +12,18 @@
 
 namespace {
 
+// Rows each band keeps: two scaled rows of the picture behind and one blended row in front.
+constexpr std::size_t kRowsPerBand = 3;
+
 void Prepare(EffectPlan& plan)
 {
-    for (EffectSamples* s : {&plan.backX, &plan.frontX}) {
-        s->index.resize(std::size_t(plan.width));
-        s->weight.resize(std::size_t(plan.width));
+    for (EffectSamples* s : {&plan.backX, &plan.frontX, &plan.backY, &plan.frontY}) {
+        const std::size_t n = std::size_t(s == &plan.backX || s == &plan.frontX ? plan.width : plan.height);
+        s->index.resize(n);
+        s->next.resize(n);
+        s->weight.resize(n);
     }
-    for (EffectSamples* s : {&plan.backY, &plan.frontY}) {
-        s->index.resize(std::size_t(plan.height));
-        s->weight.resize(std::size_t(plan.height));
-    }
-    plan.scratchRows.resize(std::size_t(plan.bands) * std::size_t(plan.width + 1));
+    plan.scratchRows.resize(std::size_t(plan.bands) * kRowsPerBand * std::size_t(plan.width));
 }
 
 // Samples of a picture `length` pixels long shown at `scale` with its first pixel's edge at
@@ -35,8 +38,10 @@ void Sample(EffectSamples& s, SInt32 length, double start, double scale)
     for (SInt32 x = s.first; x < s.last; ++x) {
         const double at = std::clamp((x + 0.5 - start) / scale - 0.5, 0.0, double(length - 1));
         const double whole = std::floor(at);
-        s.index[std::size_t(x)] = SInt32(whole);
-        s.weight[std::size_t(x)] = UInt16(std::lround((at - whole) * 256.0));
+        const std::size_t i = std::size_t(x);
+        s.index[i] = SInt32(whole);
+        s.next[i] = std::min(SInt32(whole) + 1, length - 1);
+        s.weight[i] = UInt16(std::lround((at - whole) * 256.0));
     }
 }
 
@@ -59,29 +64,50 @@ void SetUpStep(EffectPlan& plan, const EffectStep& step)
     Sample(plan.frontY, plan.height, cy * (1 - front), front);
 }
 
-// Destination pixels from..to, each between two neighbours of `line`.
-inline void Resample(const UInt32* __restrict line, const SInt32* __restrict index, const UInt16* __restrict weight,
-                     UInt32* __restrict out, SInt32 from, SInt32 to)
+// Destination pixels from..to, each between two pixels of `row`.
+inline void Across(const UInt32* __restrict row, const SInt32* __restrict index, const SInt32* __restrict next,
+                   const UInt16* __restrict weight, UInt32* __restrict out, SInt32 from, SInt32 to)
 {
     for (SInt32 x = from; x < to; ++x)
-        out[x] = EffectPixels::Mix(line[index[x]], line[index[x] + 1], weight[x]);
+        out[x] = EffectPixels::Mix(row[index[x]], row[next[x]], weight[x]);
 }
 
-// One destination row from picture `pic`: its rows blended vertically into `line`, then
-// the destination pixels from..to sampled from it.
-EFFECT_ROW_LOOPS void ScaledRow(const EffectImage& pic, const EffectSamples& sx, SInt32 iy, UInt32 wy, UInt32* line,
-               UInt32* out, SInt32 from, SInt32 to)
+EFFECT_ROW_LOOPS void ScaleAcross(const UInt32* row, const EffectSamples& sx, UInt32* out, SInt32 from, SInt32 to)
 {
-    if (from >= to)
-        return;
-    const SInt32 first = sx.index[std::size_t(from)];
-    const SInt32 last = std::min(sx.index[std::size_t(to - 1)] + 1, pic.width - 1);
-    const UInt32* r0 = pic.Row(iy);
-    const UInt32* r1 = pic.Row(std::min(iy + 1, pic.height - 1));
-    EffectPixels::MixRow(r0 + first, r1 + first, line + first, last - first + 1, wy);
-    line[pic.width] = line[pic.width - 1]; // the last pixel's neighbour is itself
-    Resample(line, sx.index.data(), sx.weight.data(), out, from, to);
+    Across(row, sx.index.data(), sx.next.data(), sx.weight.data(), out, from, to);
 }
+
+EFFECT_ROW_LOOPS void BlendDown(const UInt32* upper, const UInt32* lower, UInt32* out, SInt32 from, SInt32 to, UInt32 w)
+{
+    EffectPixels::MixRow(upper + from, lower + from, out + from, to - from, w);
+}
+
+// The picture behind: its source rows scaled across, kept while the next destination rows use them.
+class BackRows {
+public:
+    BackRows(const EffectImage& pic, const EffectSamples& sx, UInt32* slots, SInt32 width)
+        : mPic(pic), mSx(sx), mSlots{slots, slots + width}, mWidth(width)
+    {
+    }
+    const UInt32* Row(SInt32 sy)
+    {
+        for (int k = 0; k < 2; ++k) {
+            if (mRow[k] == sy)
+                return mSlots[k];
+        }
+        const int k = mRow[0] < mRow[1] ? 0 : 1; // rows only move down: drop the upper one
+        ScaleAcross(mPic.Row(sy), mSx, mSlots[k], 0, mWidth);
+        mRow[k] = sy;
+        return mSlots[k];
+    }
+
+private:
+    const EffectImage& mPic;
+    const EffectSamples& mSx;
+    UInt32* mSlots[2];
+    SInt32 mRow[2] = {-1, -1};
+    SInt32 mWidth;
+};
 
 void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32 band)
@@ -89,20 +115,29 @@ void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& d
     const bool out = ZoomsOut(plan);
     const EffectImage& back = out ? b : a;
     const EffectImage& front = out ? a : b;
-    UInt32* line = plan.scratchRows.data() + std::size_t(band) * std::size_t(plan.width + 1);
+    const SInt32 w = plan.width;
+    UInt32* scratch = plan.scratchRows.data() + std::size_t(band) * kRowsPerBand * std::size_t(w);
+    BackRows behind(back, plan.backX, scratch, w);
+    UInt32* line = scratch + 2 * std::size_t(w);
     const EffectSamples& fx = plan.frontX;
     const EffectSamples& fy = plan.frontY;
     for (SInt32 y = top; y < bottom; ++y) {
         UInt32* row = dest.Row(y);
+        const std::size_t i = std::size_t(y);
+        const UInt32* upper = behind.Row(plan.backY.index[i]);
+        const UInt32* lower = behind.Row(plan.backY.next[i]);
         const bool inFront = y >= fy.first && y < fy.last && fx.first < fx.last;
-        const std::size_t by = std::size_t(y);
         if (!inFront) {
-            ScaledRow(back, plan.backX, plan.backY.index[by], plan.backY.weight[by], line, row, 0, plan.width);
+            BlendDown(upper, lower, row, 0, w, plan.backY.weight[i]);
             continue;
         }
-        ScaledRow(back, plan.backX, plan.backY.index[by], plan.backY.weight[by], line, row, 0, fx.first);
-        ScaledRow(back, plan.backX, plan.backY.index[by], plan.backY.weight[by], line, row, fx.last, plan.width);
-        ScaledRow(front, fx, fy.index[by], fy.weight[by], line, row, fx.first, fx.last);
+        BlendDown(upper, lower, row, 0, fx.first, plan.backY.weight[i]);
+        BlendDown(upper, lower, row, fx.last, w, plan.backY.weight[i]);
+        // The front: its two rows blended over the columns it uses, then scaled across.
+        const SInt32 first = fx.index[std::size_t(fx.first)];
+        const SInt32 last = fx.next[std::size_t(fx.last - 1)] + 1;
+        BlendDown(front.Row(fy.index[i]), front.Row(fy.next[i]), line, first, last, fy.weight[i]);
+        ScaleAcross(line, fx, row, fx.first, fx.last);
     }
 }
 

@@ -68,7 +68,7 @@ LWindow::LWindow(const LLayoutData& data)
     mFrame = SizedRect(global.Width(), global.Height());
     mPort = std::make_unique<GrafPort>(mFrame);
     GrafPortImage(*mPort).fill(Qt::transparent);
-    mPort->SetFlushHook([this](const Rect* pixels) { FlushPortBuffer(pixels); });
+    mPort->SetFlushHook([this](const Rect* pixels, GrafPort::FlushPace pace) { FlushPortBuffer(pixels, pace); });
     SetWidget(new LPortWidget(this));
     mFrameWidget = mWidget;
     if (mKind == EWindowKind::Document) {
@@ -372,7 +372,7 @@ void LWindow::PresentPort(const Rect* portRect)
         mWidget->update(ToQRect(*portRect));
 }
 
-void LWindow::FlushPortBuffer(const Rect* portRect)
+void LWindow::FlushPortBuffer(const Rect* portRect, GrafPort::FlushPace pace)
 {
     if (mUpdating)
         return;
@@ -380,14 +380,16 @@ void LWindow::FlushPortBuffer(const Rect* portRect)
         PresentPort(portRect);
         return;
     }
-    // Ticks per refresh: one for displays of 60 Hz and faster, more for slower ones.
-    const QScreen* screen = mWidget->screen();
-    const double hertz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    const UInt32 interval = std::max<UInt32>(1, UInt32(std::lround(60.0 / hertz)));
-    if (mFlushed)
-        TestClock::SleepUntil(mLastFlushTick + interval);
-    mFlushed = true;
-    mLastFlushTick = TickCount();
+    if (pace == GrafPort::FlushPace::OncePerRefresh) {
+        // Ticks per refresh: one for displays of 60 Hz and faster, more for slower ones.
+        const QScreen* screen = mWidget->screen();
+        const double hertz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+        const UInt32 interval = std::max<UInt32>(1, UInt32(std::lround(60.0 / hertz)));
+        if (mFlushed)
+            TestClock::SleepUntil(mLastFlushTick + interval);
+        mFlushed = true;
+        mLastFlushTick = TickCount();
+    }
     if (portRect == nullptr)
         mWidget->repaint();
     else

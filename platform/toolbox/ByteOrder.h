@@ -63,25 +63,20 @@ inline void StoreRect(UInt8* p, const Rect& r)
 }
 
 // Between native and big-endian order, for data whose stored form is big-endian but which is
-// handed over in memory (atom data, parameter blocks).
-inline UInt16 EndianU16_NtoB(UInt16 v)
+// handed over in memory (atom data, parameter blocks). The same swap undoes itself.
+template <typename T>
+inline T EndianNtoB(T v)
 {
-    UInt8 b[2];
-    StoreU16(b, v);
-    UInt16 out;
-    std::memcpy(&out, b, 2);
+    UInt8 b[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<UInt8>(static_cast<UInt64>(v) >> (8 * (sizeof(T) - 1 - i)));
+    T out;
+    std::memcpy(&out, b, sizeof(T));
     return out;
 }
-inline UInt32 EndianU32_NtoB(UInt32 v)
-{
-    UInt8 b[4];
-    StoreU32(b, v);
-    UInt32 out;
-    std::memcpy(&out, b, 4);
-    return out;
-}
-inline SInt32 EndianS32_NtoB(SInt32 v) { return static_cast<SInt32>(EndianU32_NtoB(static_cast<UInt32>(v))); }
-// The same swap undoes itself.
-inline UInt16 EndianU16_BtoN(UInt16 v) { return EndianU16_NtoB(v); }
-inline UInt32 EndianU32_BtoN(UInt32 v) { return EndianU32_NtoB(v); }
+inline UInt16 EndianU16_NtoB(UInt16 v) { return EndianNtoB(v); }
+inline UInt32 EndianU32_NtoB(UInt32 v) { return EndianNtoB(v); }
+inline SInt32 EndianS32_NtoB(SInt32 v) { return static_cast<SInt32>(EndianNtoB(static_cast<UInt32>(v))); }
+inline UInt16 EndianU16_BtoN(UInt16 v) { return EndianNtoB(v); }
+inline UInt32 EndianU32_BtoN(UInt32 v) { return EndianNtoB(v); }
 inline SInt32 EndianS32_BtoN(SInt32 v) { return EndianS32_NtoB(v); }

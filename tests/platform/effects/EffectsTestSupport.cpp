@@ -1,32 +1,12 @@
 #include "EffectsTestSupport.h"
 
-#include <QApplication>
-
-#include <gtest/gtest.h>
+#include "QtTestApplication.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_platform_effects";
-            static char* argv[] = {name, nullptr};
-            mApp = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { mApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> mApp;
-};
-
-const auto* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const gQt = ::testing::AddGlobalTestEnvironment(new QtTestApplication("test_platform_effects"));
 
 QImage Filled(int width, int height, QRgb base, QRgb mark, bool grid)
 {

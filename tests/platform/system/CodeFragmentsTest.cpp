@@ -1,6 +1,7 @@
 // Code fragments on the example plug-in built with the tree: loading it, finding its ten entry
 // points, running a transition and its option dialog through them, its header and icon in
 // its sidecar; and the clean errors for files that are no library.
+#include "QtTestApplication.h"
 #include "TempFolder.h"
 
 #include "SlidaraPlugIn.h"
@@ -26,6 +27,9 @@
 #ifdef SLIDARA_SAMPLE_PLUGIN
 
 namespace {
+
+// The plug-in's option dialog is a Qt dialog.
+const auto* const gQt = ::testing::AddGlobalTestEnvironment(new QtTestApplication("test_platform_system"));
 
 // The names under which the host looks the entry points up, 1 to 10.
 constexpr std::array<const char*, 10> kEntryPoints = {
@@ -152,13 +156,6 @@ TEST_F(SamplePlugIn, RunsATransitionThroughItsEntryPoints)
 
 TEST_F(SamplePlugIn, ItsOptionDialogChangesItsOptionData)
 {
-    std::unique_ptr<QApplication> app;
-    if (QApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "test_platform_system";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
     // The user sets 20 slats and accepts.
     QTimer::singleShot(0, [] {
         QWidget* modal = QApplication::activeModalWidget();
