@@ -76,7 +76,7 @@ inline UInt32 Channel(SInt32 v, SInt32 alpha)
     return UInt32(std::clamp(v, 0, alpha));
 }
 
-EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
+EFFECT_ROW_LOOPS void RenderColors(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
                                  const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
 {
     // Copied out of the plan, so that the loop knows no store can change them.
@@ -105,6 +105,6 @@ EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, con
 
 } // namespace
 
-extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", nullptr, SetUpHSL, RenderRows};
+extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", nullptr, SetUpHSL, RenderColors};
 extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", nullptr,
-                                                    SetUpBrightnessContrast, RenderRows};
+                                                    SetUpBrightnessContrast, RenderColors};

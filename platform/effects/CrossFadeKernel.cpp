@@ -6,7 +6,7 @@
 
 namespace {
 
-EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep& step,
+EFFECT_ROW_LOOPS void RenderCrossFade(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep& step,
                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
 {
     const UInt32 w = UInt32(std::lround(step.progress * 256.0f));
@@ -16,4 +16,4 @@ EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, con
 
 } // namespace
 
-extern const EffectKernel kCrossFadeKernel{kCrossFadeEffect, "Cross Fade", nullptr, nullptr, RenderRows};
+extern const EffectKernel kCrossFadeKernel{kCrossFadeEffect, "Cross Fade", nullptr, nullptr, RenderCrossFade};

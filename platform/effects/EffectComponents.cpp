@@ -5,6 +5,7 @@
 #include "toolbox/ByteOrder.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -14,12 +15,14 @@ public:
     explicit ImageCodecComponent(const EffectKernel& kernel) : kernel(kernel) {}
     const EffectKernel& kernel;
     QTParameterDialog dialog = nullptr;
+    // The dialog while it lives: the window it was opened over may take it along when it goes.
+    QPointer<EffectParameterDialog> alive;
     QTAtomContainer parameters = nullptr; // the container the dialog edits
 };
 
 namespace {
 
-QTParameterDialog sOpenDialog = nullptr;
+QPointer<EffectParameterDialog> sOpenDialog;
 
 bool Matches(const EffectKernel& k, const ComponentDescription& d)
 {
@@ -29,12 +32,9 @@ bool Matches(const EffectKernel& k, const ComponentDescription& d)
 
 void CloseDialog(ImageCodecComponent& ci)
 {
-    if (ci.dialog == nullptr)
-        return;
-    if (sOpenDialog == ci.dialog)
-        sOpenDialog = nullptr;
-    delete ci.dialog;
+    delete ci.alive.data();
     ci.dialog = nullptr;
+    ci.alive = nullptr;
     ci.parameters = nullptr;
 }
 
@@ -125,7 +125,8 @@ OSErr ImageCodecCreateStandardParameterDialog(ComponentInstance ci, QTAtomContai
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    ci->dialog = sOpenDialog = *createdDialog = dialog;
+    ci->dialog = *createdDialog = dialog;
+    ci->alive = sOpenDialog = dialog;
     ci->parameters = parameters;
     return noErr;
 }
@@ -134,6 +135,8 @@ OSErr ImageCodecIsStandardParameterDialogEvent(ComponentInstance ci, const Event
 {
     if (ci == nullptr || createdDialog == nullptr || createdDialog != ci->dialog)
         return paramErr;
+    if (ci->alive == nullptr)
+        return userCanceledErr; // gone with the window it was opened over
     switch (createdDialog->GetState()) {
     case EffectParameterDialog::State::Confirmed: return codecParameterDialogConfirm;
     case EffectParameterDialog::State::Cancelled: return userCanceledErr;
@@ -144,7 +147,8 @@ OSErr ImageCodecIsStandardParameterDialogEvent(ComponentInstance ci, const Event
 OSErr ImageCodecStandardParameterDialogDoAction(ComponentInstance ci, QTParameterDialog createdDialog, SInt32 action,
                                                void*)
 {
-    if (ci == nullptr || createdDialog == nullptr || createdDialog != ci->dialog || action != pdActionConfirmDialog)
+    if (ci == nullptr || createdDialog == nullptr || createdDialog != ci->dialog || ci->alive == nullptr
+        || action != pdActionConfirmDialog)
         return paramErr;
     return WriteEffectParameters(ci->parameters, createdDialog->GetParameters());
 }
@@ -159,5 +163,5 @@ OSErr ImageCodecDismissStandardParameterDialog(ComponentInstance ci, QTParameter
 
 QTParameterDialog GetOpenStandardParameterDialog()
 {
-    return sOpenDialog;
+    return sOpenDialog.data();
 }

@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 QString AtomName(QTAtomType atom)
@@ -138,7 +140,11 @@ void EffectParameterDialog::AddControl(QFormLayout* form, const EffectParameterI
 
 void EffectParameterDialog::AddTweenControl(QFormLayout* form, const EffectParameterInfo& info)
 {
-    const EffectTween value = GetEffectValue(mParams, info.atom);
+    EffectTween value = GetEffectValue(mParams, info.atom);
+    if (info.atom == kEffectAngleAtom) { // shown as the same direction within a turn
+        const auto turn = [](double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); };
+        value = {turn(value.start), turn(value.end)};
+    }
     const QString name = AtomName(info.atom);
     auto* row = new QWidget(this);
     row->setObjectName(name);

@@ -7,7 +7,8 @@
 #include <cstring>
 
 // Row loops compiled twice where the processor may have wider vectors: the better one is
-// chosen when the program loads.
+// chosen when the program loads. Such functions need names of their own across the library
+// (their load-time choosers are named after them).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define EFFECT_ROW_LOOPS __attribute__((target_clones("avx2", "default")))
 #else

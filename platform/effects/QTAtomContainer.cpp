@@ -259,7 +259,7 @@ OSErr QTCopyAtomDataToPtr(QTAtomContainer container, QTAtom atom, Boolean sizeOr
 }
 
 QTAtomReader::QTAtomReader(const void* data, Size size)
-    : mBytes(static_cast<const UInt8*>(data)), mSize(size), mValid(size > 0 && ValidContainer(mBytes, size))
+    : mBytes(static_cast<const UInt8*>(data)), mValid(size > 0 && ValidContainer(mBytes, size))
 {
 }
 

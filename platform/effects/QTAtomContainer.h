@@ -63,6 +63,5 @@ public:
 
 private:
     const UInt8* mBytes;
-    Size mSize;
     bool mValid;
 };

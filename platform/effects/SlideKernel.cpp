@@ -35,7 +35,7 @@ void Place(const EffectImage& source, SInt32 sy, SInt32 left, UInt32* out, SInt3
         EffectPixels::CopyRow(source.Row(sy) + (from - left), out + from, to - from);
 }
 
-void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
+void RenderSlide(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
 {
     const SInt32 w = plan.width;
@@ -60,4 +60,4 @@ void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& d
 
 } // namespace
 
-extern const EffectKernel kSlideKernel{kSlideEffect, "Slide", nullptr, SetUpStep, RenderRows};
+extern const EffectKernel kSlideKernel{kSlideEffect, "Slide", nullptr, SetUpStep, RenderSlide};

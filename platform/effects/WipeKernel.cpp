@@ -63,7 +63,7 @@ inline UInt32 RimWeight(SInt32 v, SInt32 end, SInt32 ramp, UInt32 scale)
     return std::min<UInt32>(256, (UInt32(d) * scale) >> 16);
 }
 
-EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
+EFFECT_ROW_LOOPS void RenderWipe(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
 {
     const SInt32 w = plan.width;
@@ -91,7 +91,7 @@ EFFECT_ROW_LOOPS void RenderRows(const EffectImage& a, const EffectImage& b, con
 
 } // namespace
 
-extern const EffectKernel kEdgeWipeKernel{kEdgeWipeEffect, "Edge Wipe", Prepare, SetUpStep, RenderRows};
-extern const EffectKernel kIrisWipeKernel{kIrisWipeEffect, "Iris Wipe", Prepare, SetUpStep, RenderRows};
-extern const EffectKernel kRadialWipeKernel{kRadialWipeEffect, "Radial Wipe", Prepare, SetUpStep, RenderRows};
-extern const EffectKernel kMatrixWipeKernel{kMatrixWipeEffect, "Matrix Wipe", Prepare, SetUpStep, RenderRows};
+extern const EffectKernel kEdgeWipeKernel{kEdgeWipeEffect, "Edge Wipe", Prepare, SetUpStep, RenderWipe};
+extern const EffectKernel kIrisWipeKernel{kIrisWipeEffect, "Iris Wipe", Prepare, SetUpStep, RenderWipe};
+extern const EffectKernel kRadialWipeKernel{kRadialWipeEffect, "Radial Wipe", Prepare, SetUpStep, RenderWipe};
+extern const EffectKernel kMatrixWipeKernel{kMatrixWipeEffect, "Matrix Wipe", Prepare, SetUpStep, RenderWipe};

@@ -109,7 +109,7 @@ private:
     SInt32 mWidth;
 };
 
-void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
+void RenderZoom(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32 band)
 {
     const bool out = ZoomsOut(plan);
@@ -143,4 +143,4 @@ void RenderRows(const EffectImage& a, const EffectImage& b, const EffectImage& d
 
 } // namespace
 
-extern const EffectKernel kZoomKernel{kZoomEffect, "Zoom", Prepare, SetUpStep, RenderRows};
+extern const EffectKernel kZoomKernel{kZoomEffect, "Zoom", Prepare, SetUpStep, RenderZoom};

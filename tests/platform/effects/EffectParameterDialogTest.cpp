@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,24 @@ TEST_F(ParameterDialog, ClosingTheComponentClosesItsDialog)
     EXPECT_EQ(GetOpenStandardParameterDialog(), nullptr);
 }
 
+TEST_F(ParameterDialog, ADialogGoneWithTheWindowItWasOpenedOverCountsAsCancelled)
+{
+    auto* window = new QWidget;
+    window->show();
+    window->activateWindow();
+    Pump();
+    Open(EffectParameters::Defaults(kZoomEffect));
+    if (mDialog->parentWidget() == window)
+        delete window; // it takes the dialog along
+    else
+        delete mDialog, delete window;
+    EXPECT_EQ(Ask(), userCanceledErr);
+    EXPECT_EQ(ImageCodecStandardParameterDialogDoAction(mComponent, mDialog, pdActionConfirmDialog, nullptr), paramErr);
+    EXPECT_EQ(ImageCodecDismissStandardParameterDialog(mComponent, mDialog), noErr);
+    mDialog = nullptr;
+    EXPECT_EQ(GetOpenStandardParameterDialog(), nullptr);
+}
+
 TEST(ParameterDialogControls, EveryParameterOfEveryEffectHasItsControl)
 {
     for (const EffectKernel* kernel : EffectKernels()) {
@@ -201,11 +222,20 @@ TEST(ParameterDialogControls, Pictures)
         p.borderColor = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
         EffectParameterDialog dialog(FindEffectKernel(type)->name, EffectParameterAtoms(type), p, nullptr);
         dialog.show();
+        // On a real screen the window manager frames it first; the preview keeps playing.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < (QGuiApplication::platformName() == "offscreen" ? 0 : 1200))
+            Pump();
         dialog.GetPreview()->RenderAt(0.5);
         Pump();
         const std::filesystem::path out = std::filesystem::path(dir) / ("dialog-" + FourCCToString(type) + ".png");
         std::filesystem::create_directories(out.parent_path());
         EXPECT_TRUE(dialog.grab().save(QString::fromStdString(out.string())));
+        if (QGuiApplication::platformName() != "offscreen") {
+            const auto screen = std::filesystem::path(dir) / ("screen-dialog-" + FourCCToString(type) + ".png");
+            EXPECT_TRUE(dialog.screen()->grabWindow(0).save(QString::fromStdString(screen.string())));
+        }
     }
 }
 
