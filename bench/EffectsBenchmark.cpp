@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -279,9 +280,11 @@ class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // A kernel's best of its repetitions (the machine may be shared), xfade's one run.
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                mMilliseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Unit(run.time_unit);
+            const bool kept = run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "min";
+            if (!run.error_occurred && kept)
+                mMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * Unit(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -322,7 +325,9 @@ private:
             std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", shown.c_str(), ms, fade,
                         fade > 0 ? ms / fade : 0.0, wipe, wipe > 0 ? ms / wipe : 0.0);
         }
-        std::printf("ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
+        std::printf("ours: the best of five runs of one step; xfade: the extra time of a 240-frame (4K: 120) over\n"
+                    "a 60-frame (30) ffmpeg run per extra frame, each run the best of three\n"
+                    "ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
     }
 
     std::map<std::string, double> mMilliseconds;
@@ -347,14 +352,17 @@ void RegisterAll()
         {kRadialWipeEffect, 201}, {kRadialWipeEffect, 263}, {kMatrixWipeEffect, 310}, {kMatrixWipeEffect, 350},
         {kZoomEffect, 0}, {kHSLBalanceEffect, 0}, {kBrightnessContrastEffect, 0},
     };
+    const auto repeated = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    };
     for (const Case& c : cases) {
         const std::string name = "Effect/" + Name(c.type) + (c.wipeID ? "-" + std::to_string(c.wipeID) : "") + "/1920x1080";
-        benchmark::RegisterBenchmark(name.c_str(), TimeStep, c.type, c.wipeID, hd)->Unit(benchmark::kMillisecond);
+        repeated(benchmark::RegisterBenchmark(name.c_str(), TimeStep, c.type, c.wipeID, hd));
     }
-    benchmark::RegisterBenchmark("Effect/dslv/3840x2160", TimeStep, kCrossFadeEffect, 0, uhd)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd)
-        ->Unit(benchmark::kMillisecond);
+    repeated(benchmark::RegisterBenchmark("Effect/dslv/3840x2160", TimeStep, kCrossFadeEffect, 0, uhd));
+    repeated(benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd));
+    repeated(benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd));
     for (const QSize size : {hd, uhd}) {
         for (const std::string transition : {"fade", "wipeleft"}) {
             const std::string name = "FFmpegXfade/" + transition + "/" + std::to_string(size.width()) + "x" + std::to_string(size.height());

@@ -105,6 +105,6 @@ EFFECT_ROW_LOOPS void RenderColors(const EffectImage& a, const EffectImage& b, c
 
 } // namespace
 
-extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", nullptr, SetUpHSL, RenderColors};
-extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", nullptr,
+extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", false, nullptr, SetUpHSL, RenderColors};
+extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", false, nullptr,
                                                     SetUpBrightnessContrast, RenderColors};

@@ -16,4 +16,4 @@ EFFECT_ROW_LOOPS void RenderCrossFade(const EffectImage& a, const EffectImage& b
 
 } // namespace
 
-extern const EffectKernel kCrossFadeKernel{kCrossFadeEffect, "Cross Fade", nullptr, nullptr, RenderCrossFade};
+extern const EffectKernel kCrossFadeKernel{kCrossFadeEffect, "Cross Fade", true, nullptr, nullptr, RenderCrossFade};

@@ -37,6 +37,8 @@ struct EffectPlan {
 
     // Wipes: the order in which pixels turn (0..65535, width x height), the edge per step.
     std::vector<UInt16> field;
+    std::vector<UInt16> runLowest;    // per row and run of pixels: the order's range
+    std::vector<UInt16> runHighest;
     SInt32 fieldUnitsPerPixel = 1;    // how far the order moves across one pixel, about
     SInt32 borderUnits = 0;
     SInt32 rampUnits = 1;
@@ -64,6 +66,9 @@ struct EffectPlan {
 struct EffectKernel {
     OSType type;
     const char* name;
+    // Little work per pixel (a copy or a blend): memory, not arithmetic, limits it, and
+    // threads pay only for very large pictures.
+    bool light;
     void (*prepare)(EffectPlan& plan);                                 // nullptr: nothing to do
     void (*setUpStep)(EffectPlan& plan, const EffectStep& step);       // nullptr: nothing to do
     void (*renderRows)(const EffectImage& a, const EffectImage& b, const EffectImage& dest,

@@ -59,6 +59,7 @@ EffectParameterDialog::EffectParameterDialog(const QString& title, std::span<con
     : QDialog(parent), mParams(params)
 {
     setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose, false);
 

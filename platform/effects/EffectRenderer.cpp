@@ -14,7 +14,7 @@ OSErr EffectRenderer::Prepare(const EffectParameters& params, SInt32 width, SInt
     mPlan.params = params;
     mPlan.width = width;
     mPlan.height = height;
-    mPlan.bands = EffectWorkers::BandsFor(width, height);
+    mPlan.bands = EffectWorkers::BandsFor(width, height, kernel->light);
     try {
         if (kernel->prepare)
             kernel->prepare(mPlan);

@@ -8,8 +8,10 @@
 
 namespace {
 
-// Below this many pixels a step is quicker on one thread than the hand-over costs.
+// Below this many pixels a step is quicker on one thread than the hand-over costs; a light
+// kernel's step runs at memory's pace until its pictures no longer fit the caches.
 constexpr SInt64 kPixelsWorthSharing = 640 * 480;
+constexpr SInt64 kLightPixelsWorthSharing = 2560 * 1440;
 constexpr SInt32 kMostBands = 4;
 
 class Pool {
@@ -111,9 +113,9 @@ Pool& SharedPool()
 
 } // namespace
 
-SInt32 EffectWorkers::BandsFor(SInt32 width, SInt32 height)
+SInt32 EffectWorkers::BandsFor(SInt32 width, SInt32 height, bool light)
 {
-    if (SInt64(width) * height < kPixelsWorthSharing)
+    if (SInt64(width) * height < (light ? kLightPixelsWorthSharing : kPixelsWorthSharing))
         return 1;
     return std::min(SharedPool().Helpers() + 1, sBandLimit);
 }

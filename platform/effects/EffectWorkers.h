@@ -6,8 +6,9 @@
 
 class EffectWorkers {
 public:
-    // How many bands a step of this size is cut into (1: the calling thread alone).
-    static SInt32 BandsFor(SInt32 width, SInt32 height);
+    // How many bands a step of this size is cut into (1: the calling thread alone). A light
+    // kernel (a copy or a blend per pixel) shares only very large pictures.
+    static SInt32 BandsFor(SInt32 width, SInt32 height, bool light);
     // At most this many bands from now on (at least 1); tests and benchmarks compare.
     static void LimitBands(SInt32 most);
     // Calls render(top, bottom, band) for each of `bands` row bands of `height` rows, the

@@ -96,5 +96,5 @@ void RenderImplode(const EffectImage& a, const EffectImage& b, const EffectImage
 
 } // namespace
 
-extern const EffectKernel kExplodeKernel{kExplodeEffect, "Explode", Prepare, SetUpExplode, RenderExplode};
-extern const EffectKernel kImplodeKernel{kImplodeEffect, "Implode", Prepare, SetUpImplode, RenderImplode};
+extern const EffectKernel kExplodeKernel{kExplodeEffect, "Explode", true, Prepare, SetUpExplode, RenderExplode};
+extern const EffectKernel kImplodeKernel{kImplodeEffect, "Implode", true, Prepare, SetUpImplode, RenderImplode};

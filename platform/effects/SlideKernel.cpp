@@ -60,4 +60,4 @@ void RenderSlide(const EffectImage& a, const EffectImage& b, const EffectImage& 
 
 } // namespace
 
-extern const EffectKernel kSlideKernel{kSlideEffect, "Slide", nullptr, SetUpStep, RenderSlide};
+extern const EffectKernel kSlideKernel{kSlideEffect, "Slide", true, nullptr, SetUpStep, RenderSlide};

@@ -143,4 +143,4 @@ void RenderZoom(const EffectImage& a, const EffectImage& b, const EffectImage& d
 
 } // namespace
 
-extern const EffectKernel kZoomKernel{kZoomEffect, "Zoom", Prepare, SetUpStep, RenderZoom};
+extern const EffectKernel kZoomKernel{kZoomEffect, "Zoom", false, Prepare, SetUpStep, RenderZoom};

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 using namespace EffectsTest;
 
@@ -151,13 +152,19 @@ INSTANTIATE_TEST_SUITE_P(EveryEffect, KernelTable, ::testing::ValuesIn(Cases()),
 
 TEST(EffectKernels, AStepIsTheSameOnOneThreadAndOnSeveral)
 {
-    constexpr int w = 720;
-    constexpr int h = 480; // large enough to be shared out
-    const QImage a = PictureA(w, h);
-    const QImage b = PictureB(w, h);
     for (const KernelCase& c : Cases()) {
-        if (c.params.wipeID != 0 && c.params.wipeID % 100 > 3 && c.name.find('-', 5) == std::string::npos)
-            continue; // a few wipes of each family are enough here
+        // Large enough to be shared out: light kernels share only very large pictures, so
+        // a few of them stand for all (each row function once).
+        const bool light = FindEffectKernel(c.params.type)->light;
+        static const std::set<std::string> kLightOnes = {"dslv", "slid-diagonal", "xplo-off-centre",
+                                                         "smpt-001-border-soft", "smp2-119-repeat"};
+        if (light && !kLightOnes.count(c.name))
+            continue;
+        const int w = light ? 2560 : 720;
+        const int h = light ? 1440 : 480;
+        ASSERT_GT(EffectWorkers::BandsFor(w, h, light), 1);
+        const QImage a = PictureA(w, h);
+        const QImage b = PictureB(w, h);
         EffectWorkers::LimitBands(1);
         const QImage alone = RenderAt(c.params, 0.4, a, b);
         EffectWorkers::LimitBands(4);
