@@ -245,7 +245,7 @@ std::vector<std::string> XfadeArgs(QSize size, const fs::path& a, const fs::path
 
 // xfade's time per frame: the difference between a long and a short run over the frames
 // between them, so that starting ffmpeg and reading the pictures do not count. Each run is
-// the best of three, the machine being shared.
+// the best of five, the machine being shared.
 void TimeXfade(benchmark::State& state, const std::string& transition, QSize size)
 {
     Pictures& pics = PicturesOf(size);
@@ -253,10 +253,10 @@ void TimeXfade(benchmark::State& state, const std::string& transition, QSize siz
     const fs::path a = RawFrame(pics.a, "a-" + tag + ".gbrap");
     const fs::path b = RawFrame(pics.b, "b-" + tag + ".gbrap");
     const int shortRun = size.width() > 1920 ? 30 : 60;
-    const int longRun = shortRun * 4;
+    const int longRun = size.width() > 1920 ? 180 : 240;
     const auto best = [&](int frames) {
         double fastest = -1;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const double t = RunSeconds(XfadeArgs(size, a, b, transition, frames));
             if (t < 0)
                 return -1.0;
@@ -325,8 +325,8 @@ private:
             std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", shown.c_str(), ms, fade,
                         fade > 0 ? ms / fade : 0.0, wipe, wipe > 0 ? ms / wipe : 0.0);
         }
-        std::printf("ours: the best of five runs of one step; xfade: the extra time of a 240-frame (4K: 120) over\n"
-                    "a 60-frame (30) ffmpeg run per extra frame, each run the best of three\n"
+        std::printf("ours: the best of five runs of one step; xfade: the extra time of a 240-frame (4K: 180) over\n"
+                    "a 60-frame (30) ffmpeg run per extra frame, each run the best of five\n"
                     "ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
     }
 
