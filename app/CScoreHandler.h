@@ -5,7 +5,7 @@
 // shown and hidden, never closed; it keeps its place and visibility in the preferences.
 #pragma once
 
-#include "app/PrefRecords.h"
+#include "engine/PrefRecords.h"
 #include "engine/SlideRecords.h"
 #include "files/FSSpec.h"
 #include "framework/LListener.h"

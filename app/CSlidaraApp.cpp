@@ -10,9 +10,6 @@
 
 #include <array>
 
-Boolean CSlidaraApp::sSetDirty = false;
-Rect CSlidaraApp::sMainDeviceRect{0, 0, 768, 1024};
-
 namespace {
 
 // A file of that name in that folder; a folder of that name is not a file.
@@ -143,8 +140,7 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
     LFileStream stream(file);
     stream.OpenDataFork(fsRdPerm);
     // The slides are read behind the progress window of the new slide set (stop disabled).
-    CImageTrack::ProgressWindowListener progress(this);
-    if (ReadSet(stream, file, &progress) == kErrNotASetFile) {
+    if (ReadSet(stream, file, true) == kErrNotASetFile) {
         GiveError(kErrNotASetFile);
         return kErrNotASetFile;
     }
@@ -153,7 +149,7 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
     return 0;
 }
 
-SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::ProgressListener* progress)
+SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress)
 {
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
     stream.ReadBlock(headerBytes.data(), SInt32(headerBytes.size()));
@@ -177,7 +173,7 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, CImageTrack::Pr
     mTrack = std::make_unique<CImageTrack>(this);
     // The views let go of the old slides before the progress window lets them draw.
     ShowTrack();
-    mTrack->Read(stream, header.version, progress);
+    mTrack->Read(stream, header.version, showProgress);
     ShowTrack();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);

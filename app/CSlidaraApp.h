@@ -6,12 +6,13 @@
 // tests use; the entry point launches with the start-up constructor.
 #pragma once
 
-#include "app/CBGMList.h"
+#include "engine/CBGMList.h"
 #include "app/CScoreHandler.h"
 #include "app/CSlidaraPref.h"
-#include "app/CTextStyleList.h"
-#include "app/PrefRecords.h"
+#include "engine/CTextStyleList.h"
+#include "engine/PrefRecords.h"
 #include "engine/CChromatone.h"
+#include "engine/CEngineHost.h"
 #include "engine/CFiler.h"
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
@@ -40,30 +41,16 @@ class LStream;
 class LView;
 class LWindow;
 
-class CSlidaraApp : public LApplication, public LListener, public LPeriodical {
+class CSlidaraApp : public LApplication, public LListener, public LPeriodical, public CEngineHost {
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
     // Items of string list 201: the sub-folders beside a set that hold its files.
-    static constexpr SInt16 kStringListMisc = 201;
     static constexpr SInt16 kImagesFolderItem = 20;
     static constexpr SInt16 kAudioFolderItem = 21;
     // Finder information of a set file.
     static constexpr OSType kSetFileType = 'pSET';
     static constexpr OSType kCreator = 'COSL';
-
-    // The modified flag of the open set.
-    static Boolean sSetDirty;
-    static void SetDirty(Boolean dirty) { sSetDirty = dirty; }
-
-    // The main screen's rectangle (global coordinates); returns its pixel depth. Start-up
-    // stores the real screen's bounds in sMainDeviceRect once it knows them.
-    static Rect sMainDeviceRect;
-    static SInt16 GetMainDeviceRect(Rect& r)
-    {
-        r = sMainDeviceRect;
-        return 32;
-    }
 
     // The resource file current now becomes the application's resource file. Makes the
     // plug-in manager, an empty slide set and the default show options; the option records
@@ -73,31 +60,31 @@ public:
     CSlidaraApp(const CSlidaraApp&) = delete;
     CSlidaraApp& operator=(const CSlidaraApp&) = delete;
 
-    virtual SInt16 GetAppResRef() const { return mAppResRef; }
+    SInt16 GetAppResRef() const override { return mAppResRef; }
     virtual SInt16 GetCurSetSndFileResRef() const { return mTransSndResRef; }
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
     virtual CImageTrack* GetTrack() const { return mTrack.get(); }
     virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
     // Stores the current slide (nullptr: none) and refreshes the panels that show it.
-    virtual void SetCurMedia(CImageMedia* slide);
+    void SetCurMedia(CImageMedia* slide) override;
     // Main window buttons, layout and link options.
-    virtual void UpdateMiscControls();
+    void UpdateMiscControls() override;
     // The link panel's popup of slide file names.
-    virtual void BuildSlideFilePopup();
-    virtual ShowOptions* GetShowOptions() { return &mShowOptions; }
-    virtual CTextStyleList* GetTextStyleList() { return &mTextStyles; }
-    virtual CBGMList* GetBGMList() { return &mBGMList; }
-    virtual CTransPlugInManager* GetTransPlugInManager() const { return mPlugInManager.get(); }
+    void BuildSlideFilePopup() override;
+    ShowOptions* GetShowOptions() override { return &mShowOptions; }
+    CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
+    CBGMList* GetBGMList() override { return &mBGMList; }
+    CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager.get(); }
     virtual void SetHTMLOptions(const HTMLOptions& rec) { mHTMLOptions = rec; }
     virtual void SetXMLOptions(const XMLOptions& rec) { mXMLOptions = rec; }
     virtual void SetJPEGOptions(const JPEGOptions& rec) { mJPEGOptions = rec; }
     virtual void SetMovieOptions(const MovieOptions& rec) { mMovieOptions = rec; }
     virtual void SetHandoutOptions(const HandoutOptions& rec) { mHandoutOptions = rec; }
     virtual void SetPrefs(const MiscPrefRec& rec) { mPrefs = rec; }
-    virtual MiscPrefRec* GetPrefs() { return &mPrefs; }
+    MiscPrefRec* GetPrefs() override { return &mPrefs; }
     // The preferences object; nullptr until start-up has opened the preferences file.
     virtual CSlidaraPref* GetPrefHandler() const { return mPrefHandler.get(); }
-    virtual CImageMedia* GetMasterSlide() const { return mMasterSlide.get(); }
+    CImageMedia* GetMasterSlide() const override { return mMasterSlide.get(); }
     virtual PicHandle GetMasterSlidePoster() const { return mMasterSlidePoster.get(); }
     virtual void GetCurSetSpec(FSSpec& spec) const { spec = mCurSetSpec; }
 
@@ -108,8 +95,8 @@ public:
     // Where a file a set refers to is now: its stored place, else a file of its name beside
     // the set file, else in the set's images (audio) sub-folder. noErr with found naming it;
     // otherwise the error of the last attempt and found all zero. An empty name is not found.
-    virtual OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const;
-    virtual OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const;
+    OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const override;
+    OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const override;
 
     // Opens a set file, after the save question when askSave is true: 0; userCanceledErr when
     // the question stopped it; kErrNotASetFile (shown to the user, nothing changed) when the
@@ -125,8 +112,9 @@ public:
 
     // The data side of the set file, as one stream: header, text styles, music, slides.
     void WriteSet(LStream& stream) const;
-    // Reads a set whose file is `file`; 0, or kErrNotASetFile with nothing changed.
-    SInt16 ReadSet(LStream& stream, const FSSpec& file, CImageTrack::ProgressListener* progress = nullptr);
+    // Reads a set whose file is `file`, its slides behind the progress window when
+    // showProgress is set; 0, or kErrNotASetFile with nothing changed.
+    SInt16 ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress = false);
 
 private:
     OSErr FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolderItem) const;
@@ -156,12 +144,6 @@ private:
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
-    // Stop alert 129 with item n of the error list (an item the list lacks shows empty).
-    static void GiveError(SInt16 n);
-    // Stop alert 129 with the given text.
-    static void GiveError(const Str255& text);
-    // Dialog 203: memory ran short; returns when the user dismisses it.
-    static void ShowMemoryWarning();
     // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
     static void GetSizeString(LStr255& out, UInt64 bytes);
     // Opens a web address in the user's browser.
@@ -169,9 +151,6 @@ public:
     // Places a palette at its saved global content bounds, kept on the desktop; an empty
     // rectangle puts it at the top right of the main screen.
     static void SetWinLoc(LWindow* window, const Rect& saved);
-
-    // The super-commander of dialogs built outside the application object.
-    static LCommander* sAppCommander;
 
     // The slide before index (0: the current index); nullptr for the first slide or none.
     virtual CImageMedia* GetPrevMedia(SInt32 index) const;
@@ -298,6 +277,8 @@ public:
     virtual void HandleNew();
     virtual LWindow* GetMainWindow() const { return mMain.window; }
     virtual CThumbListView* GetThumbListView() const { return mMain.thumbList; }
+    // The strip shows the sorted slides from the first.
+    void TrackSorted() override;
     // The slide canvas; nullptr before the windows are built.
     virtual CPreviewView* GetPreview() const { return mMain.preview; }
 private:

@@ -89,6 +89,7 @@ Boolean CSlidaraApp::AskSetFileToSave(FSSpec& file)
     designator.SetFileType(kSetFileType);
     designator.SetFileCreator(kCreator);
     designator.SetTitle(title.ToString());
+    designator.SetPreferenceKey(kSetFileType); // set files open and save in one folder
     return designator.AskDesignateFile(defaultName.ToString(), file);
 }
 
@@ -131,6 +132,7 @@ Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)
     }
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetTitle(title.ToString());
+    chooser.SetPreferenceKey(kSetFileType);
     return chooser.AskChooseOneFile(LFileTypeList(std::vector<OSType>{kSetFileType}), file);
 }
 
@@ -170,6 +172,21 @@ void CSlidaraApp::ShowTrack()
         mMain.sortPanel->SetTrack(mTrack.get());
     if (CPreviewView* canvas = GetPreview())
         canvas->SetCurMedia(nullptr, false, true, false);
+}
+
+void CSlidaraApp::TrackSorted()
+{
+    CThumbListView* strip = GetThumbListView();
+    if (strip == nullptr) {
+        mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0);
+        return;
+    }
+    const STableCell first(1, 1);
+    const Boolean firstWasSelected = strip->CellIsSelected(first);
+    strip->UpdateTable();
+    strip->SelectCell(first);
+    if (firstWasSelected)
+        strip->SelectionChanged();
 }
 
 void CSlidaraApp::SetWindowTitle()

@@ -14,14 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 
-LCommander* CSlidaraApp::sAppCommander = nullptr;
-
 namespace {
 
-constexpr SInt16 kErrorListID = 210;
-constexpr ResIDT kStopAlertID = 129;
 constexpr ResIDT kCautionAlertID = 130;
-constexpr ResIDT kMemoryWarningID = 203;
 constexpr ResIDT kVersionID = 1;
 // The short version string follows the numeric version (4 bytes) and the region code (2).
 constexpr std::size_t kVersShortStringOffset = 6;
@@ -31,39 +26,12 @@ constexpr SInt16 kMinVisible = 50;
 constexpr SInt16 kEdgeGap = 5;
 constexpr SInt16 kBelowMenuBar = 21;
 
-void ShowParamAlert(const Str255& text)
-{
-    ParamText(text, Str255(), Str255(), Str255());
-}
-
 } // namespace
-
-void CSlidaraApp::GiveError(SInt16 n)
-{
-    Str255 text;
-    GetIndString(text, kErrorListID, n);
-    GiveError(text);
-}
-
-void CSlidaraApp::GiveError(const Str255& text)
-{
-    ShowParamAlert(text);
-    UModalAlerts::StopAlert(kStopAlertID);
-}
 
 Boolean CSlidaraApp::AskDelete(const Str255& text)
 {
-    ShowParamAlert(text);
+    ParamText(text, Str255(), Str255(), Str255());
     return UModalAlerts::CautionAlert(kCautionAlertID) == 1;
-}
-
-void CSlidaraApp::ShowMemoryWarning()
-{
-    StDialogHandler handler(kMemoryWarningID, sAppCommander);
-    handler.GetDialog()->Show();
-    MessageT message = msg_Nothing;
-    while (message != msg_OK && message != msg_Cancel)
-        message = handler.DoDialog();
 }
 
 void CSlidaraApp::GetSizeString(LStr255& out, UInt64 bytes)

@@ -1,6 +1,6 @@
 #include "engine/CImageMedia.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "engine/CChromatone.h"
 #include "engine/CFiler.h"
 #include "engine/CTransPlugInManager.h"
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-CSlidaraApp* CImageMedia::sApp = nullptr;
+CEngineHost* CImageMedia::sApp = nullptr;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CSlidaraApp;
+class CEngineHost;
 class LStream;
 struct PreviewInfoRec;
 
@@ -32,7 +32,7 @@ public:
     static constexpr OSType kTextOnlyType = '?\?\?\?';
 
     // The application object the slides call back; set before any slide is made.
-    static CSlidaraApp* sApp;
+    static CEngineHost* sApp;
 
     explicit CImageMedia(Boolean textOnly);
     explicit CImageMedia(const FSSpec& file);

@@ -2,7 +2,7 @@
 // layer, without the master slide.
 #include "engine/CImageMedia.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "engine/ShowOptions.h"
 #include "framework/LClipboard.h"
 #include "quickdraw/QDDrawing.h"
@@ -51,8 +51,8 @@ void CImageMedia::CopyImageIntoClipboard()
     } catch (const LException& e) {
         if (e.GetErrorCode() != memFullErr)
             throw;
-        CSlidaraApp::ShowMemoryWarning();
+        CEngineHost::ShowMemoryWarning();
     } catch (const std::bad_alloc&) {
-        CSlidaraApp::ShowMemoryWarning();
+        CEngineHost::ShowMemoryWarning();
     }
 }

@@ -2,7 +2,8 @@
 // that the views, the shows and the exports share, and the JPEG writer.
 #include "engine/CImageMedia.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
+#include "engine/PrefRecords.h"
 #include "engine/ShowOptions.h"
 #include "media/GraphicsImport.h"
 #include "media/ImageCompression.h"
@@ -96,7 +97,7 @@ void CImageMedia::GetPosterRect(Rect& r) const
     else if (const CImageMedia* master = ShownMaster())
         master->GetPosterRect(r);
     else
-        CSlidaraApp::GetMainDeviceRect(r);
+        CEngineHost::GetMainDeviceRect(r);
 }
 
 void CImageMedia::GetThumbnailRect(Rect& r) const
@@ -265,7 +266,7 @@ Rect CImageMedia::BaseRect(Boolean useScreen) const
 {
     Rect base;
     if (useScreen && sApp && sApp->GetShowOptions()->screenLayout == 1)
-        CSlidaraApp::GetMainDeviceRect(base);
+        CEngineHost::GetMainDeviceRect(base);
     else
         GetPosterRect(base);
     return base;

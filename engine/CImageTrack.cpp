@@ -1,13 +1,12 @@
 #include "engine/CImageTrack.h"
 
-#include "app/CSlidaraApp.h"
-#include "app/CThumbListView.h"
+#include "engine/CEngineHost.h"
 #include "engine/ShowOptions.h"
 #include "streams/LStream.h"
 
 #include <algorithm>
 
-CImageTrack::CImageTrack(CSlidaraApp* app)
+CImageTrack::CImageTrack(CEngineHost* app)
     : mApp(app)
 {
 }
@@ -33,17 +32,10 @@ void CImageTrack::DoSort(SInt16 key)
     std::stable_sort(mSlides.begin(), mSlides.end(),
         [this](const auto& a, const auto& b) { return mComparator.Compare(*a, *b) < 0; });
     // The new first slide becomes current, also when the first cell was selected before.
-    CThumbListView* strip = mApp != nullptr ? mApp->GetThumbListView() : nullptr;
-    if (strip == nullptr) {
+    if (mApp != nullptr)
+        mApp->TrackSorted();
+    else
         SetCurIdx(GetMediaCount() > 0 ? 1 : 0);
-        return;
-    }
-    const STableCell first(1, 1);
-    const Boolean firstWasSelected = strip->CellIsSelected(first);
-    strip->UpdateTable();
-    strip->SelectCell(first);
-    if (firstWasSelected)
-        strip->SelectionChanged();
 }
 
 void CImageTrack::Save(LStream& stream) const
@@ -53,7 +45,7 @@ void CImageTrack::Save(LStream& stream) const
         slide->Save(stream);
 }
 
-void CImageTrack::Read(LStream& stream, UInt32 version, ProgressListener* progress)
+void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
 {
     SInt32 count = 0;
     stream >> count;
@@ -64,8 +56,8 @@ void CImageTrack::Read(LStream& stream, UInt32 version, ProgressListener* progre
     if (count == 0)
         return;
 
-    if (progress)
-        progress->Open(count, kReadingTitleIndex, false);
+    if (showProgress)
+        OpenProgressWindow(count, kReadingTitleIndex, false);
     for (SInt32 i = 1; i <= count; ++i) {
         auto slide = std::make_unique<CImageMedia>(false);
         FSSpec shown;
@@ -73,9 +65,10 @@ void CImageTrack::Read(LStream& stream, UInt32 version, ProgressListener* progre
             slide->GetFile(shown);
             mSlides.push_back(std::move(slide));
         }
-        if (progress)
-            progress->Step(shown, i);
+        // The stop button is disabled: the message is not looked at.
+        if (showProgress)
+            DoProgressWindow(shown, i);
     }
-    if (progress)
-        progress->Close();
+    if (showProgress)
+        CloseProgressWindow();
 }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class CSlidaraApp;
+class CEngineHost;
 class LProgressBar;
 class LPushButton;
 class LStaticText;
@@ -19,29 +19,19 @@ class LWindow;
 
 class CImageTrack {
 public:
-    // Where reading a set reports its steps (the progress window, when there is one).
-    class ProgressListener {
-    public:
-        virtual ~ProgressListener() = default;
-        virtual void Open(SInt32 total, SInt32 titleIndex, Boolean canStop) = 0;
-        // The file of slide i (an empty specification for a slide that was dropped).
-        virtual void Step(const FSSpec& file, SInt32 i) = 0;
-        virtual void Close() = 0;
-    };
-
     // Insertion index that appends.
     static constexpr SInt32 kAtEnd = 0x7FFFFFFF;
     // Title of the progress window while a set is read (string list 201).
     static constexpr SInt32 kReadingTitleIndex = 13;
 
-    explicit CImageTrack(CSlidaraApp* app);
+    explicit CImageTrack(CEngineHost* app);
     virtual ~CImageTrack() = default;
     CImageTrack(const CImageTrack&) = delete;
     CImageTrack& operator=(const CImageTrack&) = delete;
 
     virtual CImageMedia* GetMedia(SInt32 index) const;
     virtual SInt32 GetMediaCount() const { return static_cast<SInt32>(mSlides.size()); }
-    virtual void SetApp(CSlidaraApp* app) { mApp = app; }
+    virtual void SetApp(CEngineHost* app) { mApp = app; }
     // Inserts a slide at a 1-based index; kAtEnd or any index past the end appends.
     virtual void AddMedia(SInt32 at, std::unique_ptr<CImageMedia> slide);
     // Orders the slides by the key (name, size, type, date); slides that tie keep their order.
@@ -49,9 +39,10 @@ public:
 
     // The slide block: the count, then each slide's entry.
     virtual void Save(LStream& stream) const;
-    // Reads the slide block of a set of the given version; slides whose files cannot be found
-    // are dropped, and a damaged entry ends the block.
-    virtual void Read(LStream& stream, UInt32 version, ProgressListener* progress = nullptr);
+    // Reads the slide block of a set of the given version, behind the progress window (stop
+    // disabled) when showProgress is set; slides whose files cannot be found are dropped, and
+    // a damaged entry ends the block.
+    virtual void Read(LStream& stream, UInt32 version, Boolean showProgress = false);
 
     // Title of the progress window while files are added (string list 201).
     static constexpr SInt32 kAddingTitleIndex = 13;
@@ -111,19 +102,6 @@ public:
     virtual MessageT DoProgressWindow(SInt32 i);
     virtual void CloseProgressWindow();
 
-    // Shows the reading of a set in the progress window of the application's slide set
-    // (the one being read into).
-    class ProgressWindowListener : public ProgressListener {
-    public:
-        explicit ProgressWindowListener(CSlidaraApp* app) : mApp(app) {}
-        void Open(SInt32 total, SInt32 titleIndex, Boolean canStop) override;
-        void Step(const FSSpec& file, SInt32 i) override;
-        void Close() override;
-
-    private:
-        CSlidaraApp* mApp;
-    };
-
 private:
     void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
     std::size_t PrefetchFrom(const std::vector<FSSpec>& files, std::size_t from, std::size_t upTo) const;
@@ -145,7 +123,7 @@ private:
     LPushButton* mProgressStop = nullptr;
     SInt32 mProgressTotal = 0;
 
-    CSlidaraApp* mApp;
+    CEngineHost* mApp;
     std::vector<std::unique_ptr<CImageMedia>> mSlides;
     CImageMediaComparator mComparator;
 };

@@ -2,7 +2,7 @@
 // and the queries over the list.
 #include "engine/CImageTrack.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "engine/CFiler.h"
 #include "media/ImagePrefetch.h"
 
@@ -137,7 +137,7 @@ Boolean CImageTrack::AddNewSlide(const FSSpec& file, SInt32 at)
 // The set changed: it is modified, and the panels that count or name the slides follow.
 void CImageTrack::SlidesAdded()
 {
-    CSlidaraApp::SetDirty(true);
+    CEngineHost::SetDirty(true);
     if (mApp == nullptr)
         return;
     mApp->UpdateMiscControls();
@@ -148,7 +148,7 @@ void CImageTrack::AddSlides(SInt32 count, Boolean afterCurrent)
 {
     for (SInt32 i = 0; i < count; ++i)
         AddMedia(afterCurrent ? mCurIdx + 1 : kAtEnd, std::make_unique<CImageMedia>(true));
-    CSlidaraApp::SetDirty(true);
+    CEngineHost::SetDirty(true);
 }
 
 Boolean CImageTrack::IsExist(const FSSpec& file) const
@@ -171,7 +171,7 @@ std::unique_ptr<CImageMedia> CImageTrack::RemoveMedia(SInt32 index, Boolean dele
     mSlides.erase(at);
     ForgetCurrentIf(slide.get());
     SyncCurIdx();
-    CSlidaraApp::SetDirty(true);
+    CEngineHost::SetDirty(true);
     if (deleteIt)
         slide.reset();
     return slide;
@@ -188,7 +188,7 @@ std::vector<std::unique_ptr<CImageMedia>> CImageTrack::RemoveMedia(const std::ve
             removed.push_back(std::move(slide));
     }
     std::reverse(removed.begin(), removed.end());
-    CSlidaraApp::SetDirty(true);
+    CEngineHost::SetDirty(true);
     return removed;
 }
 

@@ -2,7 +2,7 @@
 // progress bar and a stop button, for adding files, reading a set and the exports.
 #include "engine/CImageTrack.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "files/Files.h"
 #include "framework/LApplication.h"
 #include "framework/LBroadcaster.h"
@@ -29,7 +29,7 @@ constexpr SInt16 kTextSlideNameItem = 19;
 // The application's resource file is current for the scope (when there is an application).
 class StAppResources {
 public:
-    explicit StAppResources(const CSlidaraApp* app)
+    explicit StAppResources(const CEngineHost* app)
     {
         if (app != nullptr)
             mSaver.emplace(app->GetAppResRef());
@@ -70,7 +70,7 @@ void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 {
     LWindow* window = mProgress->GetDialog();
     Str255 title;
-    GetIndString(title, CSlidaraApp::kStringListMisc, SInt16(titleIndex));
+    GetIndString(title, CEngineHost::kStringListMisc, SInt16(titleIndex));
     window->SetDescriptor(title);
     window->Show();
     mProgress->DoDialog();
@@ -116,7 +116,7 @@ void CImageTrack::SetProgressPath(const FSSpec& file)
     std::string text;
     if (file.name.IsEmpty()) {
         Str255 name;
-        GetIndString(name, CSlidaraApp::kStringListMisc, kTextSlideNameItem);
+        GetIndString(name, CEngineHost::kStringListMisc, kTextSlideNameItem);
         text = name.ToString();
     } else if (FSpGetFullPath(file, text) != noErr) {
         text = file.name.ToString();
@@ -128,19 +128,4 @@ void CImageTrack::SetProgressPath(const FSSpec& file)
         TruncateUTF8(mProgressPath->GetFrameWidth(), text, truncMiddle);
     }
     mProgressPath->SetDescriptor(text);
-}
-
-void CImageTrack::ProgressWindowListener::Open(SInt32 total, SInt32 titleIndex, Boolean canStop)
-{
-    mApp->GetTrack()->OpenProgressWindow(total, titleIndex, canStop);
-}
-
-void CImageTrack::ProgressWindowListener::Step(const FSSpec& file, SInt32 i)
-{
-    mApp->GetTrack()->DoProgressWindow(file, i);
-}
-
-void CImageTrack::ProgressWindowListener::Close()
-{
-    mApp->GetTrack()->CloseProgressWindow();
 }

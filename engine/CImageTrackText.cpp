@@ -2,7 +2,8 @@
 // for heading and subheading, the text) of the nearest earlier slide whose part does.
 #include "engine/CImageTrack.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
+#include "engine/CTextStyleList.h"
 
 #include <algorithm>
 #include <string_view>
@@ -28,7 +29,7 @@ void TakeLook(const TextStyleBody& from, TextStyleBody& to)
 }
 
 template <typename Part>
-Boolean FindPrevPart(const CImageTrack& track, CSlidaraApp* app, SInt32 index, Part TextLayerRec::*member,
+Boolean FindPrevPart(const CImageTrack& track, CEngineHost* app, SInt32 index, Part TextLayerRec::*member,
                      std::string_view defaultStyle, Part& part)
 {
     const SInt32 start = (index == 0 ? track.GetCurIdx() : index) - 1;

@@ -1,13 +1,13 @@
 #include "engine/CImageTrans.h"
 
-#include "app/CSlidaraApp.h"
+#include "engine/CEngineHost.h"
 #include "engine/CTransPlugInManager.h"
 #include "streams/LStream.h"
 
 #include <array>
 #include <limits>
 
-CSlidaraApp* CImageTrans::sApp = nullptr;
+CEngineHost* CImageTrans::sApp = nullptr;
 
 namespace {
 

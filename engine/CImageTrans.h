@@ -8,12 +8,12 @@
 
 #include <memory>
 
-class CSlidaraApp;
+class CEngineHost;
 class LStream;
 
 class CImageTrans {
 public:
-    static CSlidaraApp* sApp;
+    static CEngineHost* sApp;
 
     CImageTrans() = default;
     virtual ~CImageTrans() = default;

@@ -1,7 +1,7 @@
 #include "engine/CTextLayer.h"
 
-#include "app/CSlidaraApp.h"
-#include "app/CTextStyleList.h"
+#include "engine/CEngineHost.h"
+#include "engine/CTextStyleList.h"
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDText.h"
 #include "quickdraw/StTextState.h"
@@ -99,7 +99,7 @@ void DrawPart(const Part& part, std::string_view text, const Rect& band, const D
 
 } // namespace
 
-CTextLayer::CTextLayer(CSlidaraApp* app)
+CTextLayer::CTextLayer(CEngineHost* app)
     : mApp(app)
 {
 }

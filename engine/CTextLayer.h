@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-class CSlidaraApp;
+class CEngineHost;
 class LStream;
 
 class CTextLayer {
 public:
-    explicit CTextLayer(CSlidaraApp* app);
+    explicit CTextLayer(CEngineHost* app);
     virtual ~CTextLayer() = default;
     CTextLayer(const CTextLayer&) = delete;
     CTextLayer& operator=(const CTextLayer&) = delete;
@@ -38,6 +38,6 @@ public:
     virtual void Read(LStream& stream, SInt32 byteCount);
 
 private:
-    CSlidaraApp* mApp;   // the set's text styles, for drawing
+    CEngineHost* mApp;   // the set's text styles, for drawing
     TextLayerRec mRec;
 };

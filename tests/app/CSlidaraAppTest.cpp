@@ -4,6 +4,7 @@
 #include "framework/UModalScript.h"
 #include "resources/Resources.h"
 #include "streams/LDataStream.h"
+#include "tests/app/RecordingApp.h"
 #include "tests/app/SetFileFixture.h"
 #include "tests/engine/GoldenBytes.h"
 #include "tests/engine/TrackTestSupport.h"

@@ -1,4 +1,4 @@
-#include "app/PrefRecords.h"
+#include "engine/PrefRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/CSlidaraApp.h"
+#include "tests/engine/TestHost.h"
 #include "engine/CImageMedia.h"
 #include "files/Files.h"
 #include "quickdraw/LGWorld.h"
@@ -92,7 +92,7 @@ protected:
     }
 
     TempFolder mFolder;
-    CSlidaraApp mApp;
+    TestHost mApp;
 };
 
 } // namespace
@@ -271,7 +271,7 @@ TEST_F(Imaging, TextOnlySlideShowsTheScreenOrNothing)
     Rect r;
     slide.GetPosterRect(r);
     Rect screen;
-    CSlidaraApp::GetMainDeviceRect(screen);
+    CEngineHost::GetMainDeviceRect(screen);
     EXPECT_EQ(r, screen);
     slide.GetThumbnailRect(r);
     EXPECT_EQ(r, Rect{});

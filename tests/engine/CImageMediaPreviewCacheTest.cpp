@@ -1,4 +1,4 @@
-#include "app/CSlidaraApp.h"
+#include "tests/engine/TestHost.h"
 #include "engine/CImageMedia.h"
 #include "engine/PreviewInfoRec.h"
 #include "files/Files.h"
@@ -98,7 +98,7 @@ protected:
     void RepaintKeepingTheDate() { WritePicture(Qt::blue, kMacDate); }
 
     TempFolder mFolder;
-    CSlidaraApp mApp;
+    TestHost mApp;
     std::filesystem::path mPath = mFolder / "photo.png";
     FSSpec mSpec;
 };

@@ -1,4 +1,4 @@
-#include "app/CSlidaraApp.h"
+#include "tests/engine/TestHost.h"
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
@@ -35,12 +35,12 @@ public:
     }
 };
 
-class AppWithPlugIn : public CSlidaraApp {
+class AppWithPlugIn : public TestHost {
 public:
-    CTransPlugInManager* GetTransPlugInManager() const override { return &mManager; }
+    AppWithPlugIn() { SetTransPlugInManager(&mManager); }
 
 private:
-    mutable OnePlugInManager mManager;
+    OnePlugInManager mManager;
 };
 
 ImageTransData Entry(OSType type)
@@ -174,7 +174,7 @@ TEST(CImageMedia, TransApplyCopiesParametersByEffectType)
 
 TEST(CImageMedia, PlugInTransitionWithoutItsPlugInLeavesNoTransition)
 {
-    CSlidaraApp app;   // its manager has no plug-ins
+    TestHost app;   // its manager has no plug-ins
     CImageMedia slide(true);
     slide.TransApply(Entry('dslv'));
     slide.TransApply(PlugInEntry(77, 12));
@@ -291,7 +291,7 @@ protected:
     }
 
     TempFolder mFolder;
-    CSlidaraApp mApp;
+    TestHost mApp;
 };
 
 TEST_F(SlideFiles, SlideOfAFileReadsItsTypeSizeAndDate)

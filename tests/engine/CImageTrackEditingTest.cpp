@@ -27,7 +27,7 @@ private:
 
 class TrackEditing : public ::testing::Test {
 protected:
-    TrackEditing() { CSlidaraApp::SetDirty(false); }
+    TrackEditing() { CEngineHost::SetDirty(false); }
 
     CImageTrack& Track() { return *mApp.GetTrack(); }
 
@@ -42,13 +42,13 @@ protected:
 
     void ResetRecords()
     {
-        CSlidaraApp::SetDirty(false);
+        CEngineHost::SetDirty(false);
         mApp.curMediaCalls = mApp.miscUpdates = mApp.popupBuilds = 0;
     }
 
     TempFolder mFolder;
     AppResFile mResFile;
-    RecordingApp mApp;
+    TestHost mApp;
 };
 
 using Names = std::vector<std::string>;
@@ -63,7 +63,7 @@ TEST_F(TrackEditing, FilesDroppedAtAnIndexLandThereInTheirOrder)
                                       WritePicture(mFolder, "drop/C.bmp")};
     Track().AddFiles(dropped, 2);
     EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "A.bmp", "B.bmp", "C.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}));
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     EXPECT_EQ(mApp.miscUpdates, 1);
     EXPECT_EQ(mApp.popupBuilds, 1);
 }
@@ -102,7 +102,7 @@ TEST_F(TrackEditing, AddingFilesAlreadyThereChangesNothing)
     Track().Add1File(one, CImageTrack::kAtEnd);
 
     EXPECT_EQ(Track().GetMediaCount(), 2);
-    EXPECT_FALSE(CSlidaraApp::sSetDirty);
+    EXPECT_FALSE(CEngineHost::sSetDirty);
     EXPECT_EQ(mApp.popupBuilds, 0);
     EXPECT_EQ(mApp.miscUpdates, 0);
 }
@@ -137,7 +137,7 @@ TEST_F(TrackEditing, TextSlidesGoAfterTheCurrentSlideOrFirst)
     EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "", "", "", "5.bmp"}));
     for (SInt32 i = 5; i <= 7; ++i)
         EXPECT_TRUE(Track().GetMedia(i)->GetTextOnly());
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     EXPECT_EQ(Track().GetCurMedia(), fourth);
     EXPECT_EQ(Track().GetCurIdx(), 4);
 
@@ -152,7 +152,7 @@ TEST_F(TrackEditing, RemovingByAListTakesTheSlidesOfTheOldIndices)
     ResetRecords();
     const auto kept = Track().RemoveMedia(std::vector<SInt32>{2, 5, 7}, false);
     EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "3.bmp", "4.bmp", "6.bmp", "8.bmp"}));
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     ASSERT_EQ(kept.size(), 3u);
     FSSpec file;
     kept[0]->GetFile(file);
@@ -181,7 +181,7 @@ TEST_F(TrackEditing, RemovingTheCurrentSlideLeavesNoCurrentSlideAnywhere)
     EXPECT_EQ(Track().GetCurMedia(), nullptr);
     EXPECT_EQ(mApp.GetCurMedia(), nullptr);
     EXPECT_EQ(mApp.popupBuilds, 1);
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     EXPECT_EQ(SlideNames(Track()), (Names{"1.bmp", "2.bmp", "4.bmp"}));
 
     // Removing a slide before the current one keeps that slide current at its new index.

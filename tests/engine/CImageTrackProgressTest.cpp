@@ -11,6 +11,8 @@
 #include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
 #include "resources/ApplicationResFile.h"
+#include "engine/ShowOptions.h"
+#include "streams/LDataStream.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
 
@@ -36,8 +38,8 @@ protected:
     TrackProgress()
     {
         UseResFile(sResRef);
-        mApp = std::make_unique<RecordingApp>();
-        CSlidaraApp::SetDirty(false);
+        mApp = std::make_unique<TestHost>();
+        CEngineHost::SetDirty(false);
     }
     ~TrackProgress() override { UModalScript::Clear(); }
 
@@ -54,13 +56,13 @@ protected:
     static inline SInt16 sResRef = 0;
     static inline LApplication* sApplication = nullptr;
     TempFolder mFolder;
-    std::unique_ptr<RecordingApp> mApp;
+    std::unique_ptr<TestHost> mApp;
 };
 
 // Fails at the given step of an add, as a slide that runs out of memory would.
 class FailingTrack : public CImageTrack {
 public:
-    FailingTrack(CSlidaraApp* app, SInt32 failAt) : CImageTrack(app), mFailAt(failAt) {}
+    FailingTrack(CEngineHost* app, SInt32 failAt) : CImageTrack(app), mFailAt(failAt) {}
     MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
     {
         sWasOpen = StDialogHandler::IsRunning();
@@ -136,7 +138,7 @@ TEST_F(TrackProgress, StopEndsAnAddAndKeepsWhatWasAdded)
 
     EXPECT_EQ(SlideNames(Track()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
     EXPECT_FALSE(StDialogHandler::IsRunning());
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     EXPECT_EQ(mApp->popupBuilds, 1);
 }
 
@@ -149,28 +151,47 @@ TEST_F(TrackProgress, AnExceptionDuringAnAddClosesTheWindowAndKeepsTheChange)
     EXPECT_FALSE(StDialogHandler::IsRunning());
     // The second slide was made before its step failed; the third never was.
     EXPECT_EQ(track.GetMediaCount(), 2);
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CEngineHost::sSetDirty);
     EXPECT_EQ(mApp->popupBuilds, 1);
     EXPECT_EQ(mApp->miscUpdates, 1);
 }
 
+// Notes what the window looked like at each step of a read, and clicks its stop button.
+class ReadingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    LWindow* OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop) override
+    {
+        mWindow = CImageTrack::OpenProgressWindow(total, titleIndex, canStop);
+        return mWindow;
+    }
+    MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
+    {
+        const bool shown = mWindow != nullptr && StDialogHandler::IsRunning();
+        stopEnabled = shown && mWindow->FindPaneByID('stop')->IsEnabled();
+        steps.push_back(shown ? i : -i);
+        UModalScript::ClickPane('stop');
+        return CImageTrack::DoProgressWindow(file, i);
+    }
+    std::vector<SInt32> steps;
+    Boolean stopEnabled = true;
+
+private:
+    LWindow* mWindow = nullptr;
+};
+
 TEST_F(TrackProgress, ReadingASetShowsTheWindowWithoutStop)
 {
-    CImageTrack::ProgressWindowListener listener(mApp.get());
-    listener.Open(4, CImageTrack::kReadingTitleIndex, false);
-    EXPECT_TRUE(StDialogHandler::IsRunning());
-    listener.Step(FSSpec(), 1);
-    UModalScript::ClickPane('stop');
-    EXPECT_EQ(Track().DoProgressWindow(2), msg_Nothing);
-    listener.Close();
-    EXPECT_FALSE(StDialogHandler::IsRunning());
+    Track().AddFiles(Pictures(3), CImageTrack::kAtEnd);
+    LDataStream block;
+    Track().Save(block);
+    block.SetMarker(0, streamFrom_Start);
 
-    // Opening a set file goes the same way and leaves no window behind.
-    Track().AddFiles(Pictures(2), CImageTrack::kAtEnd);
-    FSSpec setFile;
-    FSpFromPath(mFolder / "show.pset", setFile);
-    mApp->WriteSetFile(setFile);
-    ASSERT_EQ(mApp->_OpenSet(setFile), 0);
-    EXPECT_EQ(Track().GetMediaCount(), 2);
+    ReadingTrack track(mApp.get());
+    track.Read(block, kSetVersion, true);
+    // Every slide is read, each step behind the window, whatever the stop button says.
+    EXPECT_EQ(track.GetMediaCount(), 3);
+    EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2, 3}));
+    EXPECT_FALSE(track.stopEnabled);
     EXPECT_FALSE(StDialogHandler::IsRunning());
 }

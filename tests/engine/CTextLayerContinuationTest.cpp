@@ -40,7 +40,7 @@ protected:
     CImageTrack& Track() { return *mApp.GetTrack(); }
     const TextLayerRec& Layer(SInt32 i) { return Track().GetMedia(i)->GetTextLayer()->GetData(); }
 
-    RecordingApp mApp;
+    TestHost mApp;
 };
 
 TEST_F(TextContinuation, AHeadingWithoutItsOwnStyleRunsTheNearestOwnHeading)

@@ -1,5 +1,5 @@
-#include "app/CSlidaraApp.h"
 #include "engine/CTextLayer.h"
+#include "tests/engine/TestHost.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDPorts.h"
@@ -50,6 +50,7 @@ TextStyleHead Part(const char* text, SInt16 position, const char* style = "Big")
 
 class TextLayerDrawing : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
     void SetUp() override
     {
         mApp.GetTextStyleList()->Append(MakeStyle("Big", 24, kBlack));
@@ -97,7 +98,7 @@ protected:
         return info.ascent + info.descent + info.leading;
     }
 
-    CSlidaraApp mApp;
+    TestHost mApp;
     LGWorld mWorld{kFrame};
 };
 

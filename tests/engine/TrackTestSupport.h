@@ -1,8 +1,8 @@
-// What the slide set's tests share: an application object that records the calls the slide set
-// makes on it, and small picture files written by the tests.
+// What the slide set's tests share: small picture files written by the tests (the test host
+// records the calls the slide set makes on the application).
 #pragma once
 
-#include "app/CSlidaraApp.h"
+#include "tests/engine/TestHost.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
 #include "tests/support/TempFolder.h"
@@ -11,21 +11,6 @@
 
 #include <string>
 #include <vector>
-
-class RecordingApp : public CSlidaraApp {
-public:
-    void SetCurMedia(CImageMedia* slide) override
-    {
-        CSlidaraApp::SetCurMedia(slide);
-        ++curMediaCalls;
-    }
-    void UpdateMiscControls() override { ++miscUpdates; }
-    void BuildSlideFilePopup() override { ++popupBuilds; }
-
-    int curMediaCalls = 0;
-    int miscUpdates = 0;
-    int popupBuilds = 0;
-};
 
 // A 24-bit BMP of that size, all one colour.
 inline std::vector<unsigned char> MakeBMP(int width, int height, const RGBColor& color = {0x8080, 0x8080, 0x8080})

@@ -3,42 +3,42 @@
 // must end (an error or the readable part of the set), and a set that was read must write
 // out bytes that read back and write out the same. Slides and music found in the sandbox's
 // "files" folder (a picture and a sound) are read as file slides and music.
-#include "FuzzQt.h"
 #include "FuzzSupport.h"
 
-#include "app/CSlidaraApp.h"
 #include "engine/CImageTrack.h"
 #include "engine/ShowOptions.h"
 #include "streams/LDataStream.h"
+#include "tests/engine/TestHost.h"
 
 #include <QImage>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <span>
 #include <vector>
 
 namespace {
 
-// One application object for the whole run: it answers the slides' and the music's file
-// look-ups. It writes no preview caches (the preference is off by default).
-CSlidaraApp& App()
+// The application as the slides see it, for the whole run: it holds the set's lists and
+// finds the files that the slides and the music name where they are stored. It writes no
+// preview caches (the preference is off by default).
+TestHost& App()
 {
-    static CSlidaraApp* const app = [] {
+    static TestHost* const host = [] {
         QImage picture(8, 6, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         fuzz::Require(picture.save(QString::fromStdString((fuzz::FilesFolder() / "a.png").string())));
         std::ofstream(fuzz::FilesFolder() / "s.aiff") << "sound";
-        fuzz::MakeQtApplication();
-        return new CSlidaraApp;
+        return new TestHost;
     }();
-    return *app;
+    return *host;
 }
 
 // The set as the readers leave it; false when the bytes are not a set.
 bool ReadSet(std::span<const UInt8> bytes, ShowOptions& header, CImageTrack& track)
 {
-    CSlidaraApp& app = App();
+    TestHost& app = App();
     LDataStream in(bytes);
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
     in.ReadBlock(headerBytes.data(), SInt32(headerBytes.size()));
@@ -55,7 +55,7 @@ bool ReadSet(std::span<const UInt8> bytes, ShowOptions& header, CImageTrack& tra
 
 std::vector<UInt8> WriteSet(ShowOptions header, const CImageTrack& track)
 {
-    CSlidaraApp& app = App();
+    TestHost& app = App();
     header.version = kSetVersion;
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
     header.Store(headerBytes.data());

@@ -4,10 +4,10 @@
 // memory it does not own.
 #include "FuzzQt.h"
 
-#include "app/CSlidaraApp.h"
 #include "engine/CTextLayer.h"
 #include "quickdraw/LGWorld.h"
 #include "streams/LDataStream.h"
+#include "tests/engine/TestHost.h"
 
 #include <cstdint>
 #include <span>
@@ -17,14 +17,14 @@ namespace {
 constexpr std::size_t kScaleBytes = 2;
 constexpr std::size_t kHeader = kScaleBytes + MyTextStyle::kStoredSize;
 
-// One application object for the whole run: it holds the set's text styles.
-CSlidaraApp& App()
+// The application as the slides see it, for the whole run: it holds the set's text styles.
+TestHost& App()
 {
-    static CSlidaraApp* const app = [] {
+    static TestHost* const host = [] {
         fuzz::MakeQtApplication();
-        return new CSlidaraApp;
+        return new TestHost;
     }();
-    return *app;
+    return *host;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < kHeader + TextLayerRec::kStoredSize)
         return 0;
-    CSlidaraApp& app = App();
+    TestHost& app = App();
     app.GetTextStyleList()->Clear();
     app.GetTextStyleList()->Append(MyTextStyle::Load(data + kScaleBytes));
     LDataStream stored(std::span<const UInt8>(data + kHeader, size - kHeader));

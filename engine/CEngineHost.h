@@ -1,0 +1,75 @@
+// The application object as the slide set and its slides see it: the records of the open set
+// and of the preferences that they read, the moved-file search, and the calls by which they
+// tell the application what changed. The application object implements it; tests fill it in.
+// The class-level services below (the modified flag, the main screen's rectangle, the error
+// and memory alerts) are the application object's own, reached through this base.
+#pragma once
+
+#include "files/FSSpec.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/PString.h"
+
+class CImageMedia;
+class CTextStyleList;
+class CBGMList;
+class CTransPlugInManager;
+class LCommander;
+struct MiscPrefRec;
+struct ShowOptions;
+
+class CEngineHost {
+public:
+    // The string list of miscellaneous texts: window titles, folder and file names.
+    static constexpr SInt16 kStringListMisc = 201;
+
+    virtual ~CEngineHost() = default;
+
+    // ---- Records of the open set and the preferences.
+    virtual SInt16 GetAppResRef() const = 0;
+    virtual ShowOptions* GetShowOptions() = 0;
+    virtual MiscPrefRec* GetPrefs() = 0;
+    virtual CTextStyleList* GetTextStyleList() = 0;
+    virtual CBGMList* GetBGMList() = 0;
+    // nullptr when the set has no master slide.
+    virtual CImageMedia* GetMasterSlide() const = 0;
+    virtual CTransPlugInManager* GetTransPlugInManager() const = 0;
+
+    // Where a file a set refers to is now: noErr with found naming it; otherwise the error of
+    // the last attempt and found all zero.
+    virtual OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const = 0;
+    virtual OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const = 0;
+
+    // ---- What the slide set tells the application.
+    // The current slide changed (nullptr: none); the panels that show it follow.
+    virtual void SetCurMedia(CImageMedia* slide) = 0;
+    // Slides were added or removed: the panels that count or name them follow.
+    virtual void UpdateMiscControls() = 0;
+    virtual void BuildSlideFilePopup() = 0;
+    // The slides were sorted: the thumbnail strip rebuilds itself and selects its first cell,
+    // making the new first slide current also when that cell was selected before.
+    virtual void TrackSorted() = 0;
+
+    // ---- The application's class-level services.
+    // The modified flag of the open set.
+    static Boolean sSetDirty;
+    static void SetDirty(Boolean dirty) { sSetDirty = dirty; }
+
+    // The main screen's rectangle (global coordinates); returns its pixel depth. Start-up
+    // stores the real screen's bounds in sMainDeviceRect once it knows them.
+    static Rect sMainDeviceRect;
+    static SInt16 GetMainDeviceRect(Rect& r)
+    {
+        r = sMainDeviceRect;
+        return 32;
+    }
+
+    // The super-commander of dialogs built outside the application object.
+    static LCommander* sAppCommander;
+
+    // Stop alert 129 with item n of the error list (an item the list lacks shows empty).
+    static void GiveError(SInt16 n);
+    // Stop alert 129 with the given text.
+    static void GiveError(const Str255& text);
+    // Dialog 203: memory ran short; returns when the user dismisses it.
+    static void ShowMemoryWarning();
+};

@@ -1,0 +1,90 @@
+// The application as the engine's tests play it: the records of an open set and of the
+// preferences, a slide set of its own, and counters of the calls the slide set makes. It is
+// the slides' application while it lives. Files are found where they are stored, nowhere else.
+#pragma once
+
+#include "engine/CBGMList.h"
+#include "engine/CEngineHost.h"
+#include "engine/CImageMedia.h"
+#include "engine/CImageTrack.h"
+#include "engine/CTextStyleList.h"
+#include "engine/CTransPlugInManager.h"
+#include "engine/PrefRecords.h"
+#include "engine/ShowOptions.h"
+#include "files/Files.h"
+#include "resources/Resources.h"
+
+#include <memory>
+
+class TestHost : public CEngineHost {
+public:
+    TestHost()
+    {
+        ::InitPrefs(mPrefs);
+        CImageMedia::sApp = this;
+        CImageTrans::sApp = this;
+    }
+    ~TestHost() override
+    {
+        mTrack.reset();
+        if (CImageMedia::sApp == this)
+            CImageMedia::sApp = nullptr;
+        if (CImageTrans::sApp == this)
+            CImageTrans::sApp = nullptr;
+    }
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    SInt16 GetAppResRef() const override { return mAppResRef; }
+    ShowOptions* GetShowOptions() override { return &mShowOptions; }
+    MiscPrefRec* GetPrefs() override { return &mPrefs; }
+    CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
+    CBGMList* GetBGMList() override { return &mBGMList; }
+    CImageMedia* GetMasterSlide() const override { return mMasterSlide.get(); }
+    CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager; }
+
+    OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const override { return FindStored(stored, found); }
+    OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const override { return FindStored(stored, found); }
+
+    void SetCurMedia(CImageMedia* slide) override
+    {
+        mCurMedia = slide;
+        ++curMediaCalls;
+    }
+    void UpdateMiscControls() override { ++miscUpdates; }
+    void BuildSlideFilePopup() override { ++popupBuilds; }
+    void TrackSorted() override { mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0); }
+
+    CImageTrack* GetTrack() const { return mTrack.get(); }
+    CImageMedia* GetCurMedia() const { return mCurMedia; }
+    void SetMasterSlide(std::unique_ptr<CImageMedia> slide) { mMasterSlide = std::move(slide); }
+    // nullptr: no plug-in manager, as before the application has loaded its plug-ins.
+    void SetTransPlugInManager(CTransPlugInManager* manager) { mPlugInManager = manager; }
+
+    int curMediaCalls = 0;
+    int miscUpdates = 0;
+    int popupBuilds = 0;
+
+private:
+    static OSErr FindStored(const FSSpec& stored, FSSpec& found)
+    {
+        found = FSSpec();
+        if (stored.name.IsEmpty())
+            return fnfErr;
+        const OSErr err = FSMakeFSSpec(stored.vRefNum, stored.parID, Str255(stored.name), found);
+        if (err != noErr)
+            found = FSSpec();
+        return err;
+    }
+
+    SInt16 mAppResRef = CurResFile();
+    ShowOptions mShowOptions = ShowOptions::MakeDefault();
+    MiscPrefRec mPrefs;
+    CTextStyleList mTextStyles;
+    CBGMList mBGMList{this};
+    std::unique_ptr<CImageMedia> mMasterSlide;
+    CTransPlugInManager mDefaultPlugIns;
+    CTransPlugInManager* mPlugInManager = &mDefaultPlugIns;
+    CImageMedia* mCurMedia = nullptr;
+    std::unique_ptr<CImageTrack> mTrack = std::make_unique<CImageTrack>(this);
+};
