@@ -5,10 +5,14 @@
 // The framework installs one on the QApplication at start-up.
 #pragma once
 
+#include "events/Events.h"
+
 #include <QObject>
 
 class UToolboxEventFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The toolbox modifiers of Qt's keyboard modifiers (Ctrl is the command key).
+    static EventModifiers ToolboxModifiers(Qt::KeyboardModifiers modifiers);
 };

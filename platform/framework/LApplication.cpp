@@ -59,7 +59,9 @@ public:
         record.what = mouseDown;
         record.when = TickCount();
         record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
-        record.modifiers = GetCurrentKeyModifiers();
+        // From the event itself: asking the queue would let Qt deliver the events waiting
+        // (the release of this very click among them) before this press reaches its widget.
+        record.modifiers = UToolboxEventFilter::ToolboxModifiers(mouse->modifiers());
         return !mApp->FilterMouseDown(watched, record);
     }
 

@@ -10,6 +10,8 @@
 #include "toolbox/LException.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -59,3 +61,24 @@ TEST(ApplicationTest, ExceptionsOfListenersAreReportedAndTheProgramGoesOn)
 }
 
 } // namespace
+
+TEST(ApplicationTest, AClickWhoseReleaseIsAlreadyWaitingReachesItsControlWhole)
+{
+    LApplication app;
+    auto window = FrameworkTest::MakeWindow("AllControls.json");
+    auto* box = window->FetchPaneByID<LCheckBox>('hdov');
+    auto* button = static_cast<QAbstractButton*>(box->GetWidget());
+    // On the box itself.
+    const QPointF local(8, button->height() / 2);
+    const QPointF global = button->mapToGlobal(local);
+    // A quick click: press and release are both waiting before the press is handled.
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(button->isDown()) << "the release came after the press";
+    EXPECT_EQ(clicks, 1);
+}
