@@ -22,6 +22,7 @@
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "framework/LWindow.h"
+#include "framework/UNavServicesDialogs.h"
 #include "framework/URegistrar.h"
 #include "media/Movies.h"
 #include "quickdraw/Screens.h"
@@ -174,6 +175,7 @@ void CSlidaraApp::OpenPreferences()
     mEncapOptions = mPrefHandler->mEncapOptions;
     mHandoutOptions = mPrefHandler->mHandoutOptions;
     mPrefs = mPrefHandler->mPrefs;
+    UNavServicesDialogs::SetLastFolders(mPrefHandler->mDialogFolders);
 }
 
 void CSlidaraApp::ListSystemSounds()
@@ -197,6 +199,7 @@ void CSlidaraApp::WritePreferences()
     mPrefHandler->mEncapOptions = mEncapOptions;
     mPrefHandler->mHandoutOptions = mHandoutOptions;
     mPrefHandler->mPrefs = mPrefs;
+    mPrefHandler->mDialogFolders = UNavServicesDialogs::GetLastFolders();
     if (mOptionPalette != nullptr) {
         WinPosRec pos;
         mPrefHandler->GetWinBound_Option(pos);

@@ -38,7 +38,7 @@ UInt64 WindowIdentity(QObject* window)
 void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
 {
     UEventQueue::SetMouse(ToPoint(mouse.globalPosition()));
-    UEventQueue::SetModifiers(UToolboxEventFilter::ToolboxModifiers(mouse.modifiers()));
+    UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(mouse.modifiers()));
     if (type == QEvent::MouseMove) {
         UCursor::MouseMoved();
         return;
@@ -51,7 +51,7 @@ void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
 void HandleKey(const QKeyEvent& key, QEvent::Type type)
 {
     const UInt16 code = KeyCodeOf(key);
-    UEventQueue::SetModifiers(UToolboxEventFilter::ToolboxModifiers(key.modifiers()));
+    UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(key.modifiers()));
     if (code == kKeyUnknown)
         return;
     const bool down = type == QEvent::KeyPress;
@@ -64,7 +64,7 @@ void HandleKey(const QKeyEvent& key, QEvent::Type type)
 
 } // namespace
 
-EventModifiers UToolboxEventFilter::ToolboxModifiers(Qt::KeyboardModifiers m)
+EventModifiers UToolboxEventFilter::ModifiersOf(Qt::KeyboardModifiers m)
 {
     EventModifiers out = 0;
     if (m & Qt::ControlModifier)

@@ -13,6 +13,7 @@ class UToolboxEventFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The toolbox modifiers of Qt's keyboard modifiers (Ctrl is the command key).
-    static EventModifiers ToolboxModifiers(Qt::KeyboardModifiers modifiers);
+
+    // The toolbox modifier bits (cmdKey, shiftKey, ...) of Qt's, without btnState.
+    static EventModifiers ModifiersOf(Qt::KeyboardModifiers modifiers);
 };

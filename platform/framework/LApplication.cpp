@@ -59,9 +59,9 @@ public:
         record.what = mouseDown;
         record.when = TickCount();
         record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
-        // From the event itself: asking the queue would let Qt deliver the events waiting
-        // (the release of this very click among them) before this press reaches its widget.
-        record.modifiers = UToolboxEventFilter::ToolboxModifiers(mouse->modifiers());
+        // From the event itself: letting Qt run here could deliver the release of a short
+        // click before its press reaches the button, and the click would be lost.
+        record.modifiers = UToolboxEventFilter::ModifiersOf(mouse->modifiers());
         return !mApp->FilterMouseDown(watched, record);
     }
 
