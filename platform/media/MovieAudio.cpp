@@ -20,6 +20,9 @@ constexpr int kMaxFailures = 500;
 constexpr int kMaxFrameOut = kMixRate * 10;
 // Silence put before a stream that starts after the time asked for, at most this much.
 constexpr SInt64 kMaxLeadFrames = kMixRate * 10;
+// Above the fastest rate that sound is recorded at, a rate is damaged data: the resampler's
+// filter grows with the rate it brings down, to gigabytes for a rate in the gigahertz.
+constexpr int kMaxSampleRate = 768000;
 
 SInt64 FramesToMicros(SInt64 frames)
 {
@@ -246,7 +249,7 @@ bool MovieAudio::ConfigureResampler(const AVFrame& frame)
         av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
     else if (av_channel_layout_copy(&layout, &frame.ch_layout) < 0)
         return false;
-    if (layout.nb_channels <= 0 || frame.sample_rate <= 0) {
+    if (layout.nb_channels <= 0 || frame.sample_rate <= 0 || frame.sample_rate > kMaxSampleRate) {
         av_channel_layout_uninit(&layout);
         return false;
     }

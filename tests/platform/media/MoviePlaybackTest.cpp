@@ -144,6 +144,11 @@ TEST_F(MoviePlayback, DamagedFilesFailOrEndCleanly)
         scrambled[i] ^= 0x5A;
     const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
     const auto noise = std::vector<unsigned char>(20000, 0xA7);
+    // 8-bit mono samples said to come at 1.6 GHz: no sound is recorded that fast.
+    std::vector<unsigned char> gigahertz = {'R', 'I', 'F', 'F', 136, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                            16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x9C, 0x00, 0x62, 0x40, 0x9C, 0x00, 0x62,
+                                            1, 0, 8, 0, 'd', 'a', 't', 'a', 100, 0, 0, 0};
+    gigahertz.resize(gigahertz.size() + 100, 0xC0);
     struct Case {
         std::string name;
         std::vector<unsigned char> bytes;
@@ -154,6 +159,7 @@ TEST_F(MoviePlayback, DamagedFilesFailOrEndCleanly)
         {"noise.ogg", noise},
         {"empty.mp3", {}},
         {"text.wav", std::vector<unsigned char>{'R', 'I', 'F', 'F', 1, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+        {"gigahertz.wav", gigahertz},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
