@@ -8,6 +8,10 @@
 #include "quickdraw/GrafPort.h"
 #include "toolbox/Ticks.h"
 
+extern "C" {
+#include <libavutil/cpu.h>
+}
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,6 +28,9 @@ struct PlayEnvironment {
     {
         TestClock::Install([] { return sTicks; });
         TestSound::Install();
+        // A decoder per core would set up (and clear) a copy of its state per core for every
+        // input; one is all that a few frames need.
+        av_cpu_force_count(1);
     }
 };
 
