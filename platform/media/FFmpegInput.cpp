@@ -1,15 +1,26 @@
 #include "media/FFmpegInput.h"
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace FFmpegInput {
 
 OSErr Open(const std::filesystem::path& path, UniqueFormat& out)
 {
-    // FFmpeg's own messages stay off the terminal: failures come back as error codes.
-    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
-    (void)quiet;
+    static const bool configured = [] {
+        // FFmpeg's own messages stay off the terminal: failures come back as error codes.
+        av_log_set_level(AV_LOG_FATAL);
+        // A damaged header can ask for any size (a WAV tag says 2 GB, which FFmpeg would clear
+        // byte by byte); the largest block a picture of 8K needs is a fraction of this.
+        av_max_alloc(std::size_t(512) << 20);
+        return true;
+    }();
+    (void)configured;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     // The "file:" prefix keeps a name such as "http:x.mov" a file name.
