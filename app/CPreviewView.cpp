@@ -136,6 +136,7 @@ void CPreviewView::SetCurMedia(CImageMedia* slide, Boolean resetZoom, Boolean fi
     mDrawnRect = Rect{};
     mPictureRect = Rect{};
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     mCurMedia = slide;
     // Movie slides show their poster frame until the canvas has a movie controller.
     if (mCurMedia != nullptr)
@@ -375,6 +376,7 @@ void CPreviewView::ClickSelf(const SMouseDownEvent& event)
         return;
     TrackHandScroll(event);
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     Refresh();
 }
 
@@ -442,6 +444,7 @@ void CPreviewView::ClearLinkItem()
         return;
     mCurMedia->DeleteLinkObject(mCurrentLinkItem);
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     Refresh();
 }
 

@@ -144,8 +144,6 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
         GiveError(kErrNotASetFile);
         return kErrNotASetFile;
     }
-    OpenTransSndFile();
-    SetWindowTitle();
     return 0;
 }
 
@@ -159,6 +157,12 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
 
     mCurSetSpec = file;
     mCurMedia = nullptr;
+    // Text typed for a slide of the set before has no slide to go to.
+    mTypingPending = false;
+    // The set's transition sounds and plug-ins come with it.
+    OpenTransSndFile();
+    RebuildSndPopups();
+    LoadSetPlugIns();
     // The pad at 166 is the application's own; everything else comes from the file.
     const UInt16 pad = mShowOptions.pad166;
     mShowOptions = header;
@@ -167,6 +171,7 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
 
     mTextStyles.Clear();
     mTextStyles.Read(stream);
+    BuildTextStylePopup();
     mBGMList.Clear();
     mBGMList.Read(stream);
     mTrack.reset();
@@ -177,7 +182,7 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     ShowTrack();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);
-    BuildSlideFilePopup();
+    ShowSetPanels();
     SetDirty(false);
     return 0;
 }

@@ -103,6 +103,12 @@ void CTransListView::SelectType(const MyEffectParamsRec& params)
     SelectRow(match == mTransAry.end() ? 1 : TableIndexT(match - mTransAry.begin() + 1));
 }
 
+void CTransListView::SelectionChanged()
+{
+    if (mApp != nullptr)
+        mApp->UpdateTransControls(nullptr);
+}
+
 void CTransListView::DrawRow(TableIndexT row, const Rect& rowRect)
 {
     if (row < 1 || row > TableIndexT(GetCount()))
