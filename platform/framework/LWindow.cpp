@@ -11,6 +11,7 @@
 #include "quickdraw/QtBridge.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
+#include "toolbox/Ticks.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -69,7 +71,7 @@ LWindow::LWindow(const LLayoutData& data)
     mFrame = SizedRect(global.Width(), global.Height());
     mPort = std::make_unique<GrafPort>(mFrame);
     GrafPortImage(*mPort).fill(Qt::transparent);
-    mPort->SetFlushHook([this](const Rect* pixels) { PresentPort(pixels); });
+    mPort->SetFlushHook([this](const Rect* pixels, GrafPort::FlushPace pace) { FlushPortBuffer(pixels, pace); });
     SetWidget(new LPortWidget(this));
     mFrameWidget = mWidget;
     if (mKind == EWindowKind::Document) {
@@ -380,6 +382,30 @@ void LWindow::PresentPort(const Rect* portRect)
         mWidget->update();
     else
         mWidget->update(ToQRect(*portRect));
+}
+
+void LWindow::FlushPortBuffer(const Rect* portRect, GrafPort::FlushPace pace)
+{
+    if (mUpdating)
+        return;
+    if (!mWidget->isVisible()) {
+        PresentPort(portRect);
+        return;
+    }
+    if (pace == GrafPort::FlushPace::OncePerRefresh) {
+        // Ticks per refresh: one for displays of 60 Hz and faster, more for slower ones.
+        const QScreen* screen = mWidget->screen();
+        const double hertz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+        const UInt32 interval = std::max<UInt32>(1, UInt32(std::lround(60.0 / hertz)));
+        if (mFlushed)
+            TestClock::SleepUntil(mLastFlushTick + interval);
+        mFlushed = true;
+        mLastFlushTick = TickCount();
+    }
+    if (portRect == nullptr)
+        mWidget->repaint();
+    else
+        mWidget->repaint(ToQRect(*portRect));
 }
 
 void LWindow::WindowActivated(bool active)

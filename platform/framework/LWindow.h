@@ -83,6 +83,11 @@ public:
     bool FocusPane(const LPane& pane);
     // Repaints the widgets over that part of the port (nullptr: all).
     void PresentPort(const Rect* portRect);
+    // QDFlushPortBuffer of the window's port: shows that part of the port (nullptr: all) on
+    // the screen now, but at most once per display refresh, as buffered windows present: a
+    // flush that comes sooner waits for the next refresh. So an animation drawn as fast as it
+    // can be runs at the display's pace. A Core Graphics flush (AtOnce) never waits.
+    void FlushPortBuffer(const Rect* portRect, GrafPort::FlushPace pace = GrafPort::FlushPace::OncePerRefresh);
     bool HasInvalidArea() const;
 
     // The top-level Qt widget: the content itself, or for a document window the frame that
@@ -130,4 +135,6 @@ private:
     bool mWindowActive = false;
     bool mUpdating = false;
     bool mSettingBounds = false; // inside DoSetBounds: a resize the program asked for
+    bool mFlushed = false;
+    UInt32 mLastFlushTick = 0;
 };

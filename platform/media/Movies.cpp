@@ -103,6 +103,11 @@ OSErr GetMoviesError()
     return sMoviesError;
 }
 
+OSErr ReportMoviesError(OSErr err)
+{
+    return Report(err);
+}
+
 OSErr OpenMovieFile(const FSSpec& file, SInt16* refNum, SInt8 /*permission: movies are only read*/)
 {
     if (refNum == nullptr)

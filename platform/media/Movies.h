@@ -56,6 +56,8 @@ OSErr EnterMovies();
 void ExitMovies();
 // Error of the last movie call that failed (noErr after one that succeeded).
 OSErr GetMoviesError();
+// Records the result of a movie call for GetMoviesError (for the toolkit's own calls).
+OSErr ReportMoviesError(OSErr err);
 
 // A movie file is opened by reference number, the movie made from it, then the file closed.
 OSErr OpenMovieFile(const FSSpec& file, SInt16* refNum, SInt8 permission);

@@ -98,4 +98,16 @@ void Sleep(UInt32 ticks)
     std::this_thread::sleep_for(std::chrono::microseconds(SInt64(ticks) * 1000000 / 60));
 }
 
+void SleepUntil(UInt32 tick)
+{
+    const UInt32 now = TickCount();
+    if (SInt32(tick - now) <= 0)
+        return;
+    if (Sleeper() || TickSource()) {
+        Sleep(tick - now);
+        return;
+    }
+    std::this_thread::sleep_until(kStart + std::chrono::microseconds((SInt64(tick) * 1000000 + 59) / 60));
+}
+
 } // namespace TestClock

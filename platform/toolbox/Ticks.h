@@ -25,4 +25,7 @@ void Uninstall();
 // What Delay and other waits call to let time pass; a test clock advances instead of sleeping.
 void SetSleeper(std::function<void(UInt32 ticks)> sleeper);
 void Sleep(UInt32 ticks);
+// Lets time pass until TickCount reaches tick (at once when it has): on the real clock to the
+// tick's very start, on a test clock through its sleeper.
+void SleepUntil(UInt32 tick);
 } // namespace TestClock
