@@ -36,6 +36,19 @@ constexpr SInt16 kNoAudioFileItem = 18;
 
 
 
+// Live writes store the value the control shows back into the model, unchanged: showing the
+// set or a slide is no change of the set, so the modified flag stays as it was.
+class StKeepModified {
+public:
+    StKeepModified() : mWas(CSlidaraApp::sSetDirty) {}
+    ~StKeepModified() { CSlidaraApp::SetDirty(mWas); }
+    StKeepModified(const StKeepModified&) = delete;
+    StKeepModified& operator=(const StKeepModified&) = delete;
+
+private:
+    Boolean mWas;
+};
+
 void ShowNumber(LStaticText& text, SInt32 value)
 {
     text.SetValue(value);
@@ -70,6 +83,7 @@ void CSlidaraApp::UpdateBGMControls()
 {
     if (mOptionPalette == nullptr)
         return;
+    const StKeepModified keep;
     const OptionPalettePanes& p = mPalette;
     SetMuted(*p.music, mShowOptions.playMusic);
     p.musicSource->SetCurrentRadioID(mShowOptions.musicSource == 1 ? 'racd' : 'rafl');
@@ -82,6 +96,7 @@ void CSlidaraApp::UpdateTimingControls()
 {
     if (mOptionPalette == nullptr)
         return;
+    const StKeepModified keep;
     const OptionPalettePanes& p = mPalette;
     if (const PaneIDT radio = RadioFor(mShowOptions.timeType, 'rclk', 'ridl', 'rlnk'))
         p.timing->SetCurrentRadioID(radio);
@@ -93,6 +108,7 @@ void CSlidaraApp::UpdatePrefsControls()
 {
     if (mOptionPalette == nullptr)
         return;
+    const StKeepModified keep;
     const OptionPalettePanes& p = mPalette;
     SetMuted(*p.startShow, mPrefs.startShowOnOpen);
     SetMuted(*p.loopShow, mPrefs.loopShow);
@@ -142,6 +158,7 @@ void CSlidaraApp::UpdateSlideOptionsControls(CImageMedia* slide)
 {
     if (mOptionPalette == nullptr)
         return;
+    const StKeepModified keep;
     if (slide == nullptr)
         slide = mCurMedia;
     const OptionPalettePanes& p = mPalette;
@@ -199,6 +216,7 @@ void CSlidaraApp::UpdateSlideTextControls(CImageMedia* /*slide*/)
 {
     if (mOptionPalette == nullptr)
         return;
+    const StKeepModified keep;
     const OptionPalettePanes& p = mPalette;
     const bool editable = mCurMedia != nullptr && !mCurMedia->IsMovie();
     for (LCheckBoxGroupBox* box : {p.heading.on, p.subheading.on, p.body.on})
@@ -295,6 +313,7 @@ void CSlidaraApp::UpdateMiscControls()
 {
     if (mMain.window == nullptr)
         return;
+    const StKeepModified keep;
     const SInt32 count = mTrack->GetMediaCount();
     const SInt32 current = mTrack->GetCurIdx();
     const bool canPlay = count > 0 && UOptionalCalls::CanPlayShow<CImageTrack>;
