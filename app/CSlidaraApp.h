@@ -466,7 +466,7 @@ private:
     void FetchLinkPanel(LView& panel);
     void FetchPaletteButtons(LWindow& palette);
     // Places the palette where the preferences keep it and shows it when they say so; the
-    // main window makes room for it when it first comes up.
+    // main window makes room for it beside it.
     void PlaceOptionPalette();
     void MakeRoomForPalette();
     // Item of the palette's texts with ^0, ^1 ... replaced by the parameters.

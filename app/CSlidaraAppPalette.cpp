@@ -141,6 +141,9 @@ void CSlidaraApp::FetchTextStylePanel(LView& panel)
     p.styleDelete = panel.FetchPaneByID<LPushButton>('txdl');
     for (LControl* button : {p.styleModify, p.styleNew, p.styleDelete})
         Listen(button, this);
+    // Modify and Delete act on the selected style: none is selected yet.
+    p.styleModify->Disable();
+    p.styleDelete->Disable();
     // The face buttons first: the list's selection notice shows a style with them.
     p.styleFace->InitMore();
     p.styleList = panel.FetchPaneByID<CTextStyleListView>('txls');
@@ -326,27 +329,29 @@ void CSlidaraApp::PlaceOptionPalette()
     InitWinPos(pos, true);
     if (mPrefHandler != nullptr)
         mPrefHandler->GetWinBound_Option(pos);
-    const bool firstTime = EmptyRect(pos.bounds);
     SetWinLoc(mOptionPalette, pos.bounds);
     if (!pos.visible)
         return;
-    if (firstTime)
-        MakeRoomForPalette();
+    MakeRoomForPalette();
     mOptionPalette->Show();
 }
 
-// At its first showing the palette goes to the top right of the screen: the main window,
-// where it would lie under the palette, narrows (never below its smallest size) or moves left.
+// The palette comes first to the top right of the screen, and later where the user left it.
+// The main window, which opens at its own place, narrows (never below its smallest size) or
+// moves left where it would lie under a palette at its right; a palette elsewhere is left over
+// it.
 void CSlidaraApp::MakeRoomForPalette()
 {
     Rect palette;
     Rect main;
     mOptionPalette->GetGlobalBounds(palette);
     mMain.window->GetGlobalBounds(main);
-    if (main.right + kGapToPalette <= palette.left)
+    if (main.right + kGapToPalette <= palette.left || palette.bottom <= main.top || main.bottom <= palette.top)
         return;
     const Rect screen = GetMainDevice().gdRect;
     const SInt16 room = SInt16(palette.left - kGapToPalette - screen.left);
+    if (room < mMain.window->GetMinWidth())
+        return;
     const SInt16 width = std::max<SInt16>(std::min<SInt16>(main.Width(), room), mMain.window->GetMinWidth());
     const SInt16 left = std::max<SInt16>(
         screen.left, SInt16(std::min<SInt32>(main.left, SInt32(palette.left) - kGapToPalette - width)));

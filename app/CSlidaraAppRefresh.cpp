@@ -360,6 +360,9 @@ void CSlidaraApp::BuildSlideFilePopup()
         if (!file.name.IsEmpty())
             popup.AppendMenuItem(Str255(file.name).ToString());
     }
+    // The popup shows a file from the start, the one a link area would take.
+    if (popup.GetMenuItemCount() > 0)
+        popup.SetValue(1);
 }
 
 void CSlidaraApp::BuildTextStylePopup()

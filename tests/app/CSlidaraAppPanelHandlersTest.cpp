@@ -300,9 +300,12 @@ TEST_F(CSlidaraAppPanelHandlersTest, ThePaletteFirstComesToTheTopRightBesideTheM
     EXPECT_LE(bounds.right, screen.right);
     EXPECT_GE(bounds.right, screen.right - 16);
     EXPECT_GE(bounds.top, screen.top);
-    // The main window makes room while it can; it never goes below its smallest size.
-    if (main.right > bounds.left)
-        EXPECT_EQ(main.Width(), Main().GetMinWidth());
+    // The main window makes room where the screen has it; it never goes below its smallest
+    // size.
+    EXPECT_GE(main.Width(), Main().GetMinWidth());
+    if (bounds.left - screen.left - 8 >= Main().GetMinWidth()) {
+        EXPECT_LE(main.right + 8, bounds.left);
+    }
     // The set tab shows the timing panel first; the slide tabs are hidden.
     EXPECT_EQ(Pane('mtab').GetValue(), 4);
     EXPECT_TRUE(Pane('sidl').IsVisible());
