@@ -40,8 +40,6 @@ constexpr RGBColor kFactoryLinkColor{19635, 33915, 65025};
 constexpr RGBColor kFactoryCurrentLinkColor{62220, 19380, 23715};
 constexpr RGBColor kFactoryHandleColor{18870, 20145, 61455};
 
-
-
 } // namespace
 
 using namespace UPaletteControls;

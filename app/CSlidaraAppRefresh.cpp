@@ -17,7 +17,6 @@
 #include "framework/LCheckBoxGroupBox.h"
 #include "framework/LEditText.h"
 #include "framework/LGAColorSwatchControl.h"
-#include "framework/LMenu.h"
 #include "framework/LPopupButton.h"
 #include "framework/LPushButton.h"
 #include "framework/LRadioButton.h"
@@ -29,12 +28,8 @@
 
 namespace {
 
-// The menu of the link panel's show commands.
-constexpr ResIDT kLinkCommandsMenuID = 8;
 // Title of the audio-file button of a slide without one (string list 201).
 constexpr SInt16 kNoAudioFileItem = 18;
-
-
 
 // Live writes store the value the control shows back into the model, unchanged: showing the
 // set or a slide is no change of the set, so the modified flag stays as it was.

@@ -52,7 +52,6 @@ constexpr SInt16 kNoMasterSlideItem = 9;
 constexpr SInt16 kMusicFromCD = 1;
 constexpr SInt16 kMusicFromFiles = 2;
 
-
 void RenameStyle(Str31& name, const Str31& oldName, const Str31& newName)
 {
     if (name.CompareIgnoringCase(oldName) == 0)

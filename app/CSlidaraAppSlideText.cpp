@@ -30,9 +30,6 @@ constexpr SInt32 kNudgeDown = 7;
 // Item of the palette's texts.
 constexpr SInt16 kBulletRefusedItem = 3;
 
-
-
-
 // The bullet as the text layer keeps it: one Mac Roman character, typed as UTF-8. False for a
 // character that has none; an empty field is no bullet (0).
 bool BulletFromText(const std::string& text, UInt8& bullet)
