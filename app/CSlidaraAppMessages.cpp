@@ -295,7 +295,7 @@ void CSlidaraApp::ListenToCurrentSlideMessage(MessageT message)
         break;
     }
     case 'ides':
-        slide.SetImageDescription(Str255(p.description->GetDescriptor()));
+        slide.SetImageDescription(Str255(ToStoredLines(p.description->GetDescriptor())));
         break;
     default: return;
     }

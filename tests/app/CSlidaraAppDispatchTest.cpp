@@ -309,8 +309,9 @@ TEST_F(CSlidaraAppDispatchTest, EveryMessageReachesItsAction)
          false},
         {'icap', "", [this] { Type('icap', "Harbour"); },
          [this] { EXPECT_EQ(Slide().GetImageCaption().ToString(), "Harbour"); }, true},
-        {'ides', "", [this] { Type('ides', "At dawn"); },
-         [this] { EXPECT_EQ(Slide().GetImageDescription().ToString(), "At dawn"); }, true},
+        {'ides', "", [this] { Type('ides', "At dawn\nin June"); },
+         [this] { EXPECT_EQ(Slide().GetImageDescription().ToString(), "At dawn\rin June") << "lines end in CR"; },
+         true},
     };
 
     for (const Row& row : rows) {
