@@ -154,7 +154,7 @@ void CSlidaraApp::ListenToMessage(MessageT message, void* /*param*/)
     case 'ppsc': HandleSndSlideTransCurrent(message); break;
     case 'cpsf': HandleSndSlideAudioCheck(); break;
     case 'bpsf': HandleSndSlideAudioButton(); break;
-    case 'chst': UOptionalCalls::HandleChromatoneSetting(*this); break;
+    case 'chst': HandleChromatoneSetting(); break;
     default: ListenToSlideMessage(message); break;
     }
     UseResFile(mAppResRef);
@@ -285,7 +285,7 @@ void CSlidaraApp::ListenToCurrentSlideMessage(MessageT message)
     case 'chpv':
     case 'chnw':
         slide.SetChromatoneMode(message == 'chof' ? kChromatoneOff : message == 'chnw' ? kChromatoneOn : kChromatoneKeep);
-        p.chromatoneSettings->SetEnabled(message == 'chnw' && UOptionalCalls::HasChromatoneSettings<CSlidaraApp>);
+        p.chromatoneSettings->SetEnabled(message == 'chnw');
         RedrawThumbnail();
         break;
     case 'icap': {

@@ -204,7 +204,7 @@ void CSlidaraApp::UpdateSlideOptionsControls(CImageMedia* slide)
     p.chromatone->Enable();
     const SInt8 mode = slide->GetChromatoneMode();
     p.chromatone->SetCurrentRadioID(mode == 1 ? 'chof' : mode == 2 ? 'chnw' : 'chpv');
-    p.chromatoneSettings->SetEnabled(mode == 2 && UOptionalCalls::HasChromatoneSettings<CSlidaraApp>);
+    p.chromatoneSettings->SetEnabled(mode == 2);
 }
 
 void CSlidaraApp::UpdateSlideTextControls(CImageMedia* /*slide*/)

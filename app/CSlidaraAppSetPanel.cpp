@@ -225,7 +225,7 @@ void CSlidaraApp::HandleSndSlideTransAllPopUp()
     const Str255 name = CurrentItemText(*mPalette.allSoundMenu);
     mShowOptions.transSoundName = Str63(name);
     // The user hears what was chosen.
-    UOptionalCalls::PlaySnd(*mTrack, name);
+    mTrack->PlaySnd(name);
     SetDirty(true);
 }
 

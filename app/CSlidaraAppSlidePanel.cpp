@@ -4,7 +4,6 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
 #include "app/CTransListView.h"
-#include "app/UOptionalCalls.h"
 #include "app/UPaletteControls.h"
 
 #include "framework/LBevelButton.h"
@@ -71,7 +70,7 @@ void CSlidaraApp::HandleSndSlideTransCurrent(MessageT message)
         RedrawThumbnail();
     // Picking a sound lets the user hear it, also while it is not switched on.
     if (message == 'ppsc')
-        UOptionalCalls::PlaySnd(*mTrack, name);
+        mTrack->PlaySnd(name);
     SetDirty(true);
 }
 

@@ -1,29 +1,21 @@
-// Calls into parts of the program that other work brings in: the shows, hearing a sound from
-// the Sounds folder, the Chromatone settings dialog, the plug-ins that come with a set. Each
-// call is made only when its part is in the build (the class has the member); until then the
-// controls that need it stay off.
+// Calls into parts of the program that other work brings in: the shows and the plug-ins that
+// come with a set. Each call is made only when its part is in the build (the class has the
+// member); until then the controls that need it stay off.
 #pragma once
 
 #include "files/FSSpec.h"
 #include "toolbox/MacTypes.h"
-#include "toolbox/PString.h"
 
 namespace UOptionalCalls {
 
 template <class Track>
 concept CanPlayShow = requires(Track& track) { track.PlayShow(SInt32(0)); };
 
-template <class Track>
-concept CanPlaySnd = requires(Track& track, const Str255& name) { track.PlaySnd(name); };
-
 template <class Manager>
 concept HasSetPlugIns = requires(Manager& manager, FSSpec& folder) {
     manager.ClearSetPlugIns();
     manager.InitSetPlugIns(folder);
 };
-
-template <class App>
-concept HasChromatoneSettings = requires(App& app) { app.HandleChromatoneSetting(); };
 
 // Plays the show from the slide at the index (0: the first); false when there are no shows.
 template <class Track>
@@ -35,21 +27,6 @@ bool PlayShow(Track& track, SInt32 index)
     } else {
         return false;
     }
-}
-
-// Plays the sound of that name from the Sounds folder, to its end.
-template <class Track>
-void PlaySnd(Track& track, const Str255& name)
-{
-    if constexpr (CanPlaySnd<Track>)
-        track.PlaySnd(name);
-}
-
-template <class App>
-void HandleChromatoneSetting(App& app)
-{
-    if constexpr (HasChromatoneSettings<App>)
-        app.HandleChromatoneSetting();
 }
 
 // The plug-ins of the set before go; those of the folder beside the new set come (none when
