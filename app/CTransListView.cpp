@@ -121,7 +121,8 @@ void CTransListView::DrawRow(TableIndexT row, const Rect& rowRect)
     Rect frame = icon;
     InsetRect(frame, -1, -1);
     FrameRect(frame);
-    MoveTo(SInt16(icon.right + kNameGap), SInt16(rowRect.top + rowRect.Height() / 2 + 9));
+    // The name is centred on the icon.
+    MoveTo(SInt16(icon.right + kNameGap), SInt16(rowRect.top + rowRect.Height() / 2 + 5));
     DrawString(Str255(entry.name));
 }
 
