@@ -352,3 +352,65 @@ TEST_F(CSlidaraAppPanelHandlersTest, FileButtonsReachTheDesktop)
     EXPECT_TRUE(calls.empty());
     UFinderDesktop::SetHandler(nullptr);
 }
+
+TEST_F(CSlidaraAppPanelHandlersTest, TextPartsContinueEarlierSlidesAndTheLayerGoesWithTheLastPart)
+{
+    // Slide 1 sets its heading's look; slide 2 has no text yet.
+    CImageMedia* first = AddPicture("a.bmp", 64, 48);
+    AddPicture("b.bmp", 64, 48);
+    TextLayerRec own;
+    own.head.enabled = 1;
+    own.head.ownStyle = 1;
+    own.head.styleName = Str31("subhead");
+    own.head.position = 7;
+    own.head.text = Str63("Harbour");
+    first->TextApply(std::move(own));
+    MakeCurrent(2);
+    ASSERT_EQ(Slide().GetTextLayer(), nullptr);
+
+    // The first part turned on makes a layer whose parts continue the earlier slides.
+    Put('hdon', 1);
+    Send('hdon');
+    ASSERT_NE(Slide().GetTextLayer(), nullptr);
+    EXPECT_EQ(Text().head.ownStyle, 0);
+    EXPECT_EQ(Text().head.styleName.ToString(), "subhead");
+    EXPECT_EQ(Text().head.position, 7);
+    EXPECT_EQ(Pane('hdps').GetValue(), 7);
+    EXPECT_FALSE(Pane('hdts').IsEnabled()) << "a continued part takes its look from before";
+
+    // Its own look: four nudges up are 16 units; the pad's middle puts it back.
+    Put('hdov', 1);
+    Send('hdov');
+    EXPECT_TRUE(Pane('hdts').IsEnabled());
+    for (int i = 0; i < 4; ++i) {
+        Put('hdng', 1);
+        Send('hdng');
+    }
+    EXPECT_EQ(Text().head.vOffset, -16);
+    Put('hdng', 4);
+    Send('hdng');
+    EXPECT_EQ(Text().head.vOffset, 0);
+
+    // A body without bullets keeps them off through later edits.
+    Put('bdon', 1);
+    Send('bdon');
+    Put('bdov', 1);
+    Send('bdov');
+    Put('bdbd', 1);
+    Send('bdbd');
+    Pane('bled').SetDescriptor("*");
+    Send('bled');
+    EXPECT_EQ(Text().body.bulletsOff, 1);
+    Put('bdps', 2);
+    Send('bdps');
+    EXPECT_EQ(Text().body.bulletsOff, 1);
+    EXPECT_EQ(Text().body.bulletChar, '*');
+    EXPECT_EQ(Pane('bdbd').GetValue(), 1);
+
+    // Turning every part off deletes the layer.
+    Put('hdon', 0);
+    Send('hdon');
+    Put('bdon', 0);
+    Send('bdon');
+    EXPECT_EQ(Slide().GetTextLayer(), nullptr);
+}
