@@ -159,10 +159,9 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     mCurMedia = nullptr;
     // Text typed for a slide of the set before has no slide to go to.
     mTypingPending = false;
-    // The set's transition sounds and plug-ins come with it.
+    // The set's transition sounds come with it.
     OpenTransSndFile();
     RebuildSndPopups();
-    LoadSetPlugIns();
     // The pad at 166 is the application's own; everything else comes from the file.
     const UInt16 pad = mShowOptions.pad166;
     mShowOptions = header;
@@ -175,6 +174,9 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     mBGMList.Clear();
     mBGMList.Read(stream);
     mTrack.reset();
+    // The old slides are gone with their plug-in transitions: the set's plug-ins can change
+    // before the new slides make theirs.
+    LoadSetPlugIns();
     mTrack = std::make_unique<CImageTrack>(this);
     // The views let go of the old slides before the progress window lets them draw.
     ShowTrack();

@@ -163,7 +163,6 @@ void CSlidaraApp::NewSet()
     RebuildSndPopups();
     mCurMedia = nullptr;
     mCurSetSpec = FSSpec();
-    LoadSetPlugIns();
 
     mMasterSlidePoster.reset();
     mMasterSlide.reset();
@@ -176,6 +175,8 @@ void CSlidaraApp::NewSet()
     mBGMList.Clear();
 
     mTrack = std::make_unique<CImageTrack>(this);
+    // The old slides are gone with their plug-in transitions.
+    LoadSetPlugIns();
     ShowTrack();
     SetCurMedia(nullptr);
     ShowSetPanels();
