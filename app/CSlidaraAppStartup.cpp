@@ -95,6 +95,8 @@ CSlidaraApp::CSlidaraApp(LaunchTag) : CSlidaraApp()
     QDRandSeed() = SInt32(GetDateTime());
     ListSystemSounds();
     mChromatone = std::make_unique<CChromatone>();
+    // The player's notes open the sound device: a failure is told now, once.
+    CheckSoundOutput();
     mLaunched = true;
     ObeyCommand(cmd_New, nullptr);
     if (mPrefHandler->TakeReadProblem() != noErr)

@@ -34,11 +34,6 @@ GrafPtr PortOf(LGWorld* world)
 
 } // namespace
 
-CImageTrack::~CImageTrack()
-{
-    ReleaseEffect();
-}
-
 SInt32 CImageTrack::BeginEffect(CImageMedia* from, CImageMedia* to)
 {
     ReleaseEffect(); // whatever an earlier run left
@@ -171,7 +166,11 @@ OSErr CImageTrack::RunEffect()
     for (SInt32 step = 1; step <= mEffectStepCount; ++step) {
         result = Run1Effect(step);
         QDFlushPortBuffer(mStage.dest, nullptr);
-        if (IsKeyDown(kEscapeKey) || result != noErr)
+        if (IsKeyDown(kEscapeKey))
+            break;
+        // The music and the colour-to-music player keep going meanwhile.
+        SpendTime(EventRecord{});
+        if (result != noErr)
             break;
     }
     return result;

@@ -7,6 +7,12 @@
 
 class LView;
 
+// A width and a height.
+struct SDimension16 {
+    SInt16 width = 0;
+    SInt16 height = 0;
+};
+
 struct SPaneInfo {
     PaneIDT paneID = 0;
     SInt16 width = 0;
