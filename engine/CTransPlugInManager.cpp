@@ -142,8 +142,7 @@ std::vector<Str31> CTransPlugInManager::NewPlugInNames(const FSSpec& folder) con
         SInt16 refNum = 0;
         std::string whyNot;
         const std::optional<PlugInHeader> header = ReadHeader(entry.spec, refNum, whyNot, nullptr);
-        if (refNum != 0)
-            CloseResFile(refNum);
+        CloseFork(refNum, nullptr);
         if (header && FindPlugIn(header->plugInID) == 0)
             names.push_back(header->name);
     }
@@ -180,10 +179,7 @@ Boolean CTransPlugInManager::Add1PlugIn(const FSSpec& file)
     std::string whyNot;
     SInt16 refNum = 0;
     std::optional<PlugInHeader> header = ReadHeader(file, refNum, whyNot, &rec->icon);
-    const auto closeFork = [&] {
-        if (refNum != 0)
-            CloseResFile(refNum);
-    };
+    const auto closeFork = [&] { CloseFork(refNum, nullptr); };
     if (!header) {
         closeFork();
         Skip(file, whyNot);
@@ -277,11 +273,21 @@ void CTransPlugInManager::Unload(PlugInRec& rec)
 {
     DeinitPlugIn(rec);
     rec.icon.reset();
-    if (rec.frag.resRefNum != 0)
-        CloseResFile(rec.frag.resRefNum);
+    CloseFork(rec.frag.resRefNum, &rec);
     rec.frag.resRefNum = 0;
     if (rec.frag.connection != nullptr)
         CloseConnection(&rec.frag.connection);
+}
+
+void CTransPlugInManager::CloseFork(SInt16 refNum, const PlugInRec* owner) const
+{
+    // A file's fork opens once, whoever asks: a loaded plug-in of the same file (a set's
+    // plug-in loaded again while its earlier load waits for its transitions) still reads it.
+    const auto holds = [&](const auto& rec) { return rec.get() != owner && rec->frag.resRefNum == refNum; };
+    if (refNum == 0 || std::any_of(mTable.begin(), mTable.end(), holds)
+        || std::any_of(mRetired.begin(), mRetired.end(), holds))
+        return;
+    CloseResFile(refNum);
 }
 
 void CTransPlugInManager::ClearPlugIns()

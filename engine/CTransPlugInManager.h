@@ -105,6 +105,8 @@ private:
     Boolean MaySetFolderLoad(const FSSpec& folder);
     void Skip(const FSSpec& file, const std::string& reason) const;
     void Unload(PlugInRec& rec);
+    // Closes a plug-in file's fork unless another entry than owner still uses it.
+    void CloseFork(SInt16 refNum, const PlugInRec* owner) const;
     void UnloadRetiredWithoutInstances();
     Boolean HasInstances(const PlugInRec& rec) const;
     PlugInPort* Lend(PlugInPort& port, GrafPort* from);

@@ -380,6 +380,32 @@ TEST_F(PlugInHost, ASetsPlugInsStayLoadedUntilTheLastTransitionUsingThemIsGone)
     EXPECT_EQ(mManager->GetCount(), 2);
 }
 
+TEST_F(PlugInHost, TheSameSetOpenedAgainKeepsItsPlugInsFilesOpen)
+{
+    Load(AppFolder());
+    Install(SetFolder(), {.fileName = "Stripes", .name = "Stripes", .id = 'STRP'});
+    const FSSpec stripes = SpecOf(SetFolder() / "Stripes");
+    mHost.agreeToSetPlugIns = true;
+    mManager->InitSetPlugIns(SpecOf(SetFolder()));
+    ASSERT_EQ(mManager->GetCount(), 1);
+    // The fork the plug-in keeps open (opening it again gives the same one).
+    const SInt16 fork = FSpOpenResFile(stripes, fsRdPerm);
+    ASSERT_GT(fork, 0);
+    UseResFile(mHost.GetAppResRef());
+
+    // The set is opened again while its slides still hold the plug-in's transitions.
+    std::unique_ptr<CTransPlugIn> old = mManager->CreatePlugIn('STRP', nullptr);
+    mManager->ClearSetPlugIns();
+    mManager->InitSetPlugIns(SpecOf(SetFolder()));
+    EXPECT_EQ(mManager->GetCount(), 1);
+    old.reset(); // the earlier load goes; the new one still has its file's fork
+    UseResFile(fork);
+    EXPECT_EQ(ResError(), noErr);
+    EXPECT_EQ(CurResFile(), fork);
+    UseResFile(mHost.GetAppResRef());
+    EXPECT_EQ(mManager->CreatePlugIn('STRP', nullptr)->GetDataSize(), 8);
+}
+
 TEST_F(PlugInHost, TransitionsOutlivingTheHostCallNothing)
 {
     Install(AppFolder(), {.fileName = "Blinds"});
