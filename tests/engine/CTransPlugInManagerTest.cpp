@@ -406,6 +406,35 @@ TEST_F(PlugInHost, TheSameSetOpenedAgainKeepsItsPlugInsFilesOpen)
     EXPECT_EQ(mManager->CreatePlugIn('STRP', nullptr)->GetDataSize(), 8);
 }
 
+TEST_F(PlugInHost, APlugInWithoutItsOptionalEntriesKeepsItsDataAndDoesNotBegin)
+{
+    Install(AppFolder(), {.fileName = "Plain", .name = "Plain", .id = 'PLAN',
+                          .library = fs::path(SLIDARA_PARTIAL_PLUGINS) / "OptionsWithoutData"});
+    Load(AppFolder());
+    ASSERT_EQ(mManager->GetCount(), 1);
+    const ImageTransData entry = OnlyEntry();
+    EXPECT_EQ(entry.defaultOptionData, nullptr); // no entry 8: no default data
+
+    // Option data from a set file stays when the accepted dialog gives none back.
+    CImageTrans trans;
+    trans.GetParamsRec().type = kEffectPlugIn;
+    UniqueHandle data = NewUniqueHandle(5);
+    data->bytes = {1, 2, 3, 4, 5};
+    trans.SetPlugIn(mManager->CreatePlugIn('PLAN', data.get()));
+    ASSERT_NE(trans.GetPlugIn(), nullptr);
+    EXPECT_EQ(trans.GetPlugIn()->GetDataSize(), 0); // no entry 7
+    EXPECT_TRUE(trans.DoPlugInOption());
+    ASSERT_NE(trans.GetOptionData(), nullptr);
+    EXPECT_EQ(trans.GetOptionData()->bytes, data->bytes);
+    EXPECT_EQ(trans.GetParamsRec().p3, 5);
+
+    // No entry 3: the transition does not begin.
+    Stage stage(mHost);
+    stage.Set(&trans);
+    EXPECT_EQ(stage.track.BeginEffect(nullptr, nullptr), 1);
+    EXPECT_EQ(mManager->GetPlugInData()->Dest, nullptr);
+}
+
 TEST_F(PlugInHost, TransitionsOutlivingTheHostCallNothing)
 {
     Install(AppFolder(), {.fileName = "Blinds"});
