@@ -95,7 +95,7 @@ public:
     CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
     CBGMList* GetBGMList() override { return &mBGMList; }
     CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager.get(); }
-    // The type of a row of the transition list, as the built-in table orders it.
+    // The type of a row of the transition list (of the built-in table before the list exists).
     OSType GetTransListType(SInt32 row) const override;
     // Caution alert naming the folder and the plug-ins: true when the user agrees.
     Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override;

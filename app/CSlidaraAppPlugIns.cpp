@@ -37,8 +37,12 @@ std::string FolderName(const FSSpec& folder)
 
 OSType CSlidaraApp::GetTransListType(SInt32 row) const
 {
-    // The list shows the built-in table's records in order, its last record after the
-    // plug-ins: rows before the last record are the table's.
+    if (const CTransListView* list = GetTransListView()) {
+        ImageTransData entry;
+        return list->GetTransData(row, entry) ? entry.type : 0;
+    }
+    // Before the option palette is built: the built-in table, whose records the list shows in
+    // order before the plug-ins (its last record follows them).
     const StResFileSaver saver(mAppResRef);
     Handle table = Get1Resource(CTransListView::kTableType, CTransListView::kTableID);
     if (table == nullptr)

@@ -399,8 +399,13 @@ TEST_F(CSlidaraAppStartupTest, AnOpenParameterDialogBlocksEveryCommand)
     EXPECT_TRUE(enabled);
 }
 
-TEST_F(CSlidaraAppStartupTest, TheRandomTransitionDrawsFromTheBuiltInTable)
+TEST_F(CSlidaraAppStartupTest, TheRandomTransitionDrawsFromTheTransitionList)
 {
+    {
+        const CSlidaraApp plain; // no option palette: the built-in table stands in for its list
+        EXPECT_EQ(plain.GetTransListType(2), OSType('dslv'));
+        EXPECT_EQ(plain.GetTransListType(8), OSType('smp3'));
+    }
     CSlidaraApp& app = Launch();
     EXPECT_EQ(app.GetTransListType(1), OSType('xxxx'));
     EXPECT_EQ(app.GetTransListType(2), OSType('dslv'));
