@@ -1,0 +1,77 @@
+// Slides drawn ahead of the writing. The job of each slide is prepared on the main thread in
+// slide order (file names, what needs the slide set), run by the workers on every core, and
+// taken back in the same order; a few slides are always queued ahead of the one being written,
+// and the picture files of a few more are being decoded (ImagePrefetch) ahead of those.
+// Job needs a Render() that a worker thread may run.
+#pragma once
+
+#include "export/CExportWorkers.h"
+#include "media/ImagePrefetch.h"
+#include "toolbox/MacTypes.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+
+template <class Job>
+class TExportPipeline {
+public:
+    using Prepare = std::function<std::shared_ptr<Job>(SInt32 number)>;
+    using Prefetch = std::function<void(SInt32 number)>;
+
+    // Slides 1 to count; prepare makes the job of one slide, prefetch queues its picture file
+    // for decoding.
+    TExportPipeline(SInt32 count, Prepare prepare, Prefetch prefetch)
+        : mCount(count), mPrepare(std::move(prepare)), mPrefetch(std::move(prefetch))
+    {
+    }
+    ~TExportPipeline() { Drop(); }
+    TExportPipeline(const TExportPipeline&) = delete;
+    TExportPipeline& operator=(const TExportPipeline&) = delete;
+
+    // How many slides are queued ahead of the one being written.
+    SInt32 Window() const { return SInt32(mWorkers.Window()); }
+
+    // The job of the next slide (numbers are taken in order), once a worker has run it.
+    // Rethrows what the job threw.
+    std::shared_ptr<Job> Take(SInt32 number)
+    {
+        QueueUpTo(std::min(mCount, number + Window() - 1));
+        mWorkers.TakeNext();
+        std::shared_ptr<Job> job = std::move(mQueued.front());
+        mQueued.pop_front();
+        return job;
+    }
+
+    // Stops: the jobs not started are dropped, the running ones finish. Returns the jobs that
+    // were queued and never taken; what was decoded ahead for them is forgotten.
+    std::deque<std::shared_ptr<Job>> Drop()
+    {
+        mWorkers.Cancel();
+        ImagePrefetch::Clear();
+        mNext = mPrefetched = mCount + 1;
+        return std::exchange(mQueued, {});
+    }
+
+private:
+    void QueueUpTo(SInt32 last)
+    {
+        for (const SInt32 ahead = std::min(mCount, last + Window()); mPrefetched < ahead;)
+            mPrefetch(++mPrefetched);
+        for (; mNext <= last; ++mNext) {
+            std::shared_ptr<Job> job = mPrepare(mNext);
+            mQueued.push_back(job);
+            mWorkers.Queue([job] { job->Render(); });
+        }
+    }
+
+    SInt32 mCount;
+    Prepare mPrepare;
+    Prefetch mPrefetch;
+    SInt32 mNext = 1;
+    SInt32 mPrefetched = 0;
+    std::deque<std::shared_ptr<Job>> mQueued;
+    CExportWorkers mWorkers;
+};
