@@ -257,6 +257,13 @@ void CExportHTML::BuildPages()
             first = last + 1;
         }
     } catch (...) {
+        // The pictures of the slide whose page failed are of no use either.
+        if (mCurrent) {
+            if (mCurrent->pictureWritten)
+                FSpDelete(mCurrent->picture);
+            if (mCurrent->thumbnailWritten)
+                FSpDelete(mCurrent->thumbnail);
+        }
         DropQueuedSlides();
         throw;
     }
@@ -306,9 +313,9 @@ std::string CExportHTML::SlidePageName(SInt32 number) const
 
 void CExportHTML::RemoveExtension(LStr255& name)
 {
-    const std::string_view bytes = name.Bytes();
+    const std::string bytes(name.Bytes());
     const auto dot = bytes.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
+    if (dot != std::string::npos && dot > 0)
         name.AssignBytes(bytes.substr(0, dot));
 }
 

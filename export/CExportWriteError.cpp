@@ -52,9 +52,8 @@ void Replace(std::string& text, std::string_view mark, std::string_view value)
 
 void CExportWriteError::Report() const
 {
-    std::string path;
-    if (FSpGetFullPath(mFile, path) != noErr)
-        path = mFile.name.ToString();
+    const auto where = FSpGetPath(mFile);
+    std::string path = where ? where->string() : mFile.name.ToString();
     std::string message = ErrorText(kWriteFailedItem);
     Replace(message, "^2", ErrorText(ReasonItem(mError)));
     // A long path keeps its end, where the file's own name is.
