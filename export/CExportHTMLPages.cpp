@@ -97,7 +97,7 @@ std::string CExportHTML::VerifyFileName(SInt16 prefixIndex, SInt16 folderIndex, 
 void CExportHTML::WriteFile(const FSSpec& file, LStream& stream) const
 {
     const auto& bytes = dynamic_cast<LDataStream&>(stream).GetData();
-    CExportWriteError::WriteTextFile(file, BrowserCreator(mOptions.browser), bytes);
+    CExportWriteError::WriteTextFile(file, BrowserCreator(mOptions.browser), bytes, true);
 }
 
 // ---- Page parts.

@@ -27,8 +27,9 @@ public:
     CExportWorkers& operator=(const CExportWorkers&) = delete;
 
     // How many tasks a caller keeps queued ahead of the one it takes next: enough to keep
-    // every worker busy, few enough to bound the pictures held at once.
-    std::size_t Window() const { return mThreadCount + 1; }
+    // every worker busy while one slow task holds up the taking, few enough to bound the
+    // pictures held at once.
+    std::size_t Window() const { return 2 * mThreadCount; }
     // Queues a task behind the others.
     void Queue(Task task);
     // Tasks queued and not yet taken.

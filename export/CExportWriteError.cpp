@@ -76,12 +76,13 @@ void CExportWriteError::ThrowIfFailed(OSErr err, const FSSpec& file)
         throw CExportWriteError(file, err);
 }
 
-void CExportWriteError::WriteTextFile(const FSSpec& file, OSType creator, std::span<const UInt8> bytes)
+void CExportWriteError::WriteTextFile(const FSSpec& file, OSType creator, std::span<const UInt8> bytes,
+                                      bool oneOfMany)
 {
     try {
-        LFileStream::WriteWhole(file, creator, kTextFileType, [&bytes](LStream& stream) {
-            stream.WriteBlock(bytes.data(), SInt32(bytes.size()));
-        });
+        LFileStream::WriteWhole(
+            file, creator, kTextFileType,
+            [&bytes](LStream& stream) { stream.WriteBlock(bytes.data(), SInt32(bytes.size())); }, !oneOfMany);
     } catch (const LException& e) {
         throw CExportWriteError(file, OSErr(e.GetErrorCode()));
     }

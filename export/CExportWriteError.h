@@ -22,8 +22,9 @@ public:
     // Throws for an error other than noErr.
     static void ThrowIfFailed(OSErr err, const FSSpec& file);
     // Writes a text file whole (through a temporary file that replaces an older one only once
-    // everything is written), with its Finder information; throws CExportWriteError.
-    static void WriteTextFile(const FSSpec& file, OSType creator, std::span<const UInt8> bytes);
+    // everything is written), with its Finder information; throws CExportWriteError. One of
+    // many (a page of a site) does not wait for the disk.
+    static void WriteTextFile(const FSSpec& file, OSType creator, std::span<const UInt8> bytes, bool oneOfMany = false);
 
 private:
     FSSpec mFile;

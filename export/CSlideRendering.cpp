@@ -58,6 +58,8 @@ PicHandle CSlideRendering::PosterFor(const Rect& size)
     if (imported.picture) {
         mPoster = std::move(imported.picture);
         mPosterSize = mPoster->picFrame;
+        // Only 32-bit pictures can let the background through.
+        mPosterOpaque = imported.description && imported.description->depth != 32;
     }
     return mPoster.get();
 }
@@ -79,10 +81,18 @@ LGWorld& CSlideRendering::Whole()
     if (mMemoryShort)
         Throw_(memFullErr, "no memory for the slide's picture");
     if (!mWhole) {
-        auto whole = std::make_unique<LGWorld>(mPosterRect);
         // A slide with a text layer was drawn whole by the constructor.
-        Compose(*whole, mPosterRect, PosterFor(mPosterRect), nullptr);
-        mWhole = std::move(whole);
+        const PicHandle poster = PosterFor(mPosterRect);
+        const bool coversAll = poster != nullptr && mPosterOpaque && poster->picFrame.Width() == mPosterRect.Width()
+            && poster->picFrame.Height() == mPosterRect.Height();
+        if (coversAll) {
+            // An opaque picture that fills the slide is the slide: its pixels are not copied.
+            mWhole = std::make_unique<LGWorld>(*poster);
+        } else {
+            auto whole = std::make_unique<LGWorld>(mPosterRect);
+            Compose(*whole, mPosterRect, poster, nullptr);
+            mWhole = std::move(whole);
+        }
     }
     return *mWhole;
 }

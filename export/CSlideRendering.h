@@ -49,6 +49,7 @@ private:
     Boolean mImportsItself = false;
     Boolean mMemoryShort = false;
     UniquePicture mPoster;
+    Boolean mPosterOpaque = false;     // an imported picture that hides the background
     Rect mPosterSize;                 // the size mPoster was imported at
     std::unique_ptr<LGWorld> mWhole;
 };

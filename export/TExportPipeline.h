@@ -1,13 +1,14 @@
 // Slides drawn ahead of the writing. The job of each slide is prepared on the main thread in
 // slide order (file names, what needs the slide set), run by the workers on every core, and
-// taken back in the same order; a few slides are always queued ahead of the one being written,
-// and the picture files of a few more are being decoded (ImagePrefetch) ahead of those.
-// Job needs a Render() that a worker thread may run.
+// taken back in the same order; a few slides are always queued ahead of the one being written.
+// The picture file of each queued slide is handed to the decoders of ImagePrefetch at once, so
+// that whichever is free first decodes it. Job needs a Render() that a worker may run.
 #pragma once
 
 #include "export/CExportWorkers.h"
 #include "media/ImagePrefetch.h"
 #include "toolbox/MacTypes.h"
+#include "quickdraw/StPictureMemory.h"
 
 #include <algorithm>
 #include <deque>
@@ -51,27 +52,27 @@ public:
     {
         mWorkers.Cancel();
         ImagePrefetch::Clear();
-        mNext = mPrefetched = mCount + 1;
+        mNext = mCount + 1;
         return std::exchange(mQueued, {});
     }
 
 private:
     void QueueUpTo(SInt32 last)
     {
-        for (const SInt32 ahead = std::min(mCount, last + Window()); mPrefetched < ahead;)
-            mPrefetch(++mPrefetched);
         for (; mNext <= last; ++mNext) {
+            mPrefetch(mNext);
             std::shared_ptr<Job> job = mPrepare(mNext);
             mQueued.push_back(job);
             mWorkers.Queue([job] { job->Render(); });
         }
     }
 
+    // Declared first, so that it outlasts the workers and the pictures they hold.
+    StPictureMemory mPictureMemory;
     SInt32 mCount;
     Prepare mPrepare;
     Prefetch mPrefetch;
     SInt32 mNext = 1;
-    SInt32 mPrefetched = 0;
     std::deque<std::shared_ptr<Job>> mQueued;
     CExportWorkers mWorkers;
 };
