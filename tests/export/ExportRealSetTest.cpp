@@ -1,5 +1,5 @@
-// A set as a person makes one (thirty photos of both orientations, link areas, a movie and a
-// text slide) exported in all three ways and read back by real readers: html5lib for every
+// A set as a person makes one (thirty photos of both orientations, one turned, link areas, a
+// movie and a text slide) exported in all three ways and read back by real readers: html5lib for every
 // page and link, lxml for the XML, Qt's JPEG reader for every picture, thumbnail and sheet.
 #include "tests/export/ExportFixture.h"
 
@@ -20,6 +20,8 @@ protected:
             CImageMedia& photo = AddPicture("Holiday 2024/IMG_" + std::to_string(1000 + i) + ".JPG",
                                             portrait ? 480 : 1024, portrait ? 640 : 768);
             photo.SetImageCaption(Str255("Day " + std::to_string(i) + " & night"));
+            if (i == 2)
+                photo.SetTransform('rotr');
             if (i % 5 == 1) {
                 photo.AddLinkObject(Rect{10, 10, 110, 210}, 1.0, kLinkShapeRect);
                 photo.AddLinkObject(Rect{200, 300, 260, 380}, 1.0, kLinkShapeOval);
