@@ -342,6 +342,7 @@ bool CScoreHandler::AskReportFile(FSSpec& file) const
     designator.SetFileType(kReportType);
     designator.SetFileCreator(kReportCreator);
     designator.SetTitle(kReportDialogTitle);
+    designator.SetPreferenceKey(kReportType);
     FSSpec set;
     mApp->GetCurSetSpec(set);
     return designator.AskDesignateFile(DefaultReportName(set), file);

@@ -352,6 +352,15 @@ private:
     void SelectStripColumn(SInt32 col);
     std::unique_ptr<CScoreHandler> mScoreHandler;
 
+    // ---- Chromatone settings dialog.
+public:
+    // Dialog 600: the current slide's Chromatone settings, heard while they are edited (the
+    // player plays the colour under the mouse over the slide's picture). OK stores them into
+    // the slide and marks the set modified; Cancel stores nothing. Without a current slide or
+    // a player nothing happens. The slide panel's settings button calls it.
+    virtual void HandleChromatoneSetting();
+    static constexpr ResIDT kChromatoneDialogID = 600;
+
     // ---- Set document commands: new, open, save, save as, the save question.
 public:
     // Layout of the save question and the message of its Don't Save button.

@@ -3,6 +3,7 @@
 #include "framework/StDialogHandler.h"
 #include "framework/UModalAlerts.h"
 #include "framework/LWindow.h"
+#include "media/SoundOutput.h"
 #include "resources/StringResources.h"
 
 #include <algorithm>
@@ -53,4 +54,10 @@ void CEngineHost::GetSizeString(LStr255& out, UInt64 bytes)
     else
         count = std::snprintf(text, sizeof text, "%.1f M", double(bytes) / 1024000.0);
     out.AssignBytes(std::string_view(text, std::size_t(std::max(count, 0))));
+}
+
+void CEngineHost::CheckSoundOutput()
+{
+    if (SoundOutput::Instance().TakeOpenError() != noErr)
+        GiveError(kErrNoSoundDevice);
 }

@@ -75,4 +75,8 @@ public:
     static void ShowMemoryWarning();
     // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
     static void GetSizeString(LStr255& out, UInt64 bytes);
+    // Error kErrNoSoundDevice, once, when no sound device could be opened (the program then
+    // plays silently). Called where sound starts.
+    static constexpr SInt16 kErrNoSoundDevice = 15;
+    static void CheckSoundOutput();
 };

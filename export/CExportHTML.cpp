@@ -30,8 +30,8 @@ constexpr SInt16 kTextSlideNameItem = 19;
 constexpr ResIDT kSettingsLayoutID = 210;
 
 // Items of the error list for refused settings.
-constexpr SInt16 kRowsColumnsErrorItem = 21;
-constexpr SInt16 kThumbnailSizeErrorItem = 22;
+constexpr SInt16 kRowsColumnsErrorItem = 22;
+constexpr SInt16 kThumbnailSizeErrorItem = 23;
 constexpr SInt32 kMaxRowsOrColumns = 100;
 constexpr SInt32 kMaxThumbnailSide = 2048;
 

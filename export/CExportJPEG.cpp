@@ -33,8 +33,8 @@ constexpr ResIDT kCaptionTextTraitsID = 142;
 constexpr MessageT kStopMessage = 'stop';
 
 // Items of the error list for refused settings.
-constexpr SInt16 kThumbnailSizeErrorItem = 22;
-constexpr SInt16 kSheetSizeErrorItem = 23;
+constexpr SInt16 kThumbnailSizeErrorItem = 23;
+constexpr SInt16 kSheetSizeErrorItem = 24;
 constexpr SInt32 kMaxThumbnailSide = 2048;
 constexpr SInt32 kMaxSheetSide = 8192;
 

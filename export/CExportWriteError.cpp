@@ -15,10 +15,10 @@ namespace {
 
 constexpr SInt16 kErrorListID = 210;
 // Items of the error list: the message and the reasons it gives.
-constexpr SInt16 kWriteFailedItem = 15;
-constexpr SInt16 kDiskFullItem = 16;
-constexpr SInt16 kNoPermissionItem = 17;
-constexpr SInt16 kDiskErrorItem = 18;
+constexpr SInt16 kWriteFailedItem = 16;
+constexpr SInt16 kDiskFullItem = 17;
+constexpr SInt16 kNoPermissionItem = 18;
+constexpr SInt16 kDiskErrorItem = 19;
 
 constexpr OSType kTextFileType = 'TEXT';
 

@@ -27,8 +27,8 @@ constexpr OSType kXMLCreator = 'ttxt';
 constexpr OSType kXMLFileType = 'TEXT';
 
 // Items of the error list for refused settings.
-constexpr SInt16 kElementNameErrorItem = 19;
-constexpr SInt16 kCommentErrorItem = 20;
+constexpr SInt16 kElementNameErrorItem = 20;
+constexpr SInt16 kCommentErrorItem = 21;
 
 constexpr SInt32 kC = CMarkupText::kLineEnd;
 

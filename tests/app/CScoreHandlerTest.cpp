@@ -417,7 +417,7 @@ TEST(CScoreHandlerSavedPlace, ComesBackAtTheNextLaunch)
     LWindow* palette = app->GetScoreHandler()->GetWindow();
     EXPECT_FALSE(palette->IsVisible());
     app->ObeyCommand('shcp', nullptr);
-    palette->MoveWindowTo(300, 200);
+    palette->MoveWindowTo(200, 200); // well inside the test screen (800 x 600)
     Rect placed;
     palette->GetGlobalBounds(placed);
     app.reset();
@@ -429,7 +429,7 @@ TEST(CScoreHandlerSavedPlace, ComesBackAtTheNextLaunch)
     Rect back;
     palette->GetGlobalBounds(back);
     EXPECT_EQ(back, placed);
-    EXPECT_EQ(back.left, 300);
+    EXPECT_EQ(back.left, 200);
     EXPECT_EQ(back.top, 200);
 
     // Hidden at quit: hidden at the next launch, at the same place.

@@ -6,6 +6,7 @@
 
 #include "tests/engine/TestHost.h"
 #include "tests/platform/media/MediaTestFiles.h"
+#include "tests/support/FFmpegTool.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
@@ -127,11 +128,10 @@ protected:
         const fs::path path = mFolder / relative;
         fs::create_directories(path.parent_path());
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        EXPECT_TRUE(MediaTestFiles::RunFFmpeg({"-f", "lavfi", "-i", "color=c=red:s=" + size + ":d=1:r=10", "-f",
-                                               "lavfi", "-i", "color=c=blue:s=" + size + ":d=1:r=10",
-                                               "-filter_complex", "[0][1]concat=n=2:v=1", "-c:v", "mjpeg", "-q:v",
-                                               "3"},
-                                              path));
+        EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "color=c=red:s=" + size + ":d=1:r=10", "-f", "lavfi", "-i",
+                               "color=c=blue:s=" + size + ":d=1:r=10", "-filter_complex", "[0][1]concat=n=2:v=1",
+                               "-c:v", "mjpeg", "-q:v", "3"},
+                              path));
         return Add(std::make_unique<CImageMedia>(Spec(path)));
     }
 
