@@ -243,19 +243,13 @@ void CExportHTML::BuildPages()
 
     const SInt32 count = mSet->GetMediaCount();
     const SInt32 perPage = std::max(1, SInt32(mOptions.rows)) * std::max(1, SInt32(mOptions.columns));
-    const SInt32 pages = count / perPage + (count % perPage != 0 ? 1 : 0);
     StExportProgress progress(*mSet, count, kProgressTitleItem);
     mPipeline = std::make_unique<TExportPipeline<SlideJob>>(
         count, [this](SInt32 n) { return PrepareSlide(n); }, [this](SInt32 n) { PrefetchSlide(n); });
     try {
-        SInt32 first = 1;
-        for (SInt32 page = 1; page <= pages; ++page) {
-            const SInt32 last = std::min(first + perPage - 1, count);
+        ForEachPage(count, perPage, mStop, [this](SInt32 page, SInt32 pages, SInt32 first, SInt32 last) {
             Build1Page(page, pages, first, last);
-            if (mStop)
-                break;
-            first = last + 1;
-        }
+        });
     } catch (...) {
         // The pictures of the slide whose page failed are of no use either.
         if (mCurrent) {

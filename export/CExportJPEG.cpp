@@ -263,19 +263,13 @@ Boolean CExportJPEG::BuildPages()
     MeasureGrid();
     const SInt32 count = mSet->GetMediaCount();
     const SInt32 perSheet = std::max(1, SInt32(mRows) * mColumns);
-    const SInt32 sheets = count / perSheet + (count % perSheet != 0 ? 1 : 0);
     StExportProgress progress(*mSet, count, kProgressTitleItem);
     mPipeline = std::make_unique<TExportPipeline<CellJob>>(
         count, [this](SInt32 n) { return PrepareSlide(n); }, [this](SInt32 n) { PrefetchSlide(n); });
     try {
-        SInt32 first = 1;
-        for (SInt32 sheet = 1; sheet <= sheets; ++sheet) {
-            const SInt32 last = std::min(first + perSheet - 1, count);
+        ForEachPage(count, perSheet, mStop, [this](SInt32 sheet, SInt32 sheets, SInt32 first, SInt32 last) {
             Build1Page(sheet, sheets, first, last);
-            if (mStop)
-                break;
-            first = last + 1;
-        }
+        });
     } catch (...) {
         mPipeline.reset();
         mSheet.reset();
