@@ -175,8 +175,6 @@ private:
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
-    // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
-    static void GetSizeString(LStr255& out, UInt64 bytes);
     // Opens a web address in the user's browser.
     static void OpenURL(const LStr255& url);
     // Places a palette at its saved global content bounds, kept on the desktop; an empty
@@ -292,6 +290,10 @@ public:
     virtual void HandleAddFile();
     // Dialog 202: a number of text-only slides, after the current slide or at the end.
     virtual void HandleAddSlides();
+    // The exports as web pages, as XML and as JPEG contact sheets.
+    virtual void HandleExportAsHTML();
+    virtual void HandleExportAsXML();
+    virtual void HandleExportAsJPEGContact();
     virtual void HandleShowHideOptionPalette();
     virtual void HandleShowHideScorePalette();
     // Large and small thumbnails: the strip's neighbours move by the difference in height.

@@ -2,7 +2,8 @@
 // and of the preferences that they read, the moved-file search, and the calls by which they
 // tell the application what changed. The application object implements it; tests fill it in.
 // The class-level services below (the modified flag, the main screen's rectangle, the error
-// and memory alerts) are the application object's own, reached through this base.
+// and memory alerts, the size text) are the application object's own, reached through this
+// base.
 #pragma once
 
 #include "files/FSSpec.h"
@@ -85,6 +86,8 @@ public:
     static void GiveError(const Str255& text);
     // Dialog 203: memory ran short; returns when the user dismisses it.
     static void ShowMemoryWarning();
+    // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
+    static void GetSizeString(LStr255& out, UInt64 bytes);
     // Error kErrNoSoundDevice, once, when no sound device could be opened (the program then
     // plays silently). Called where sound starts.
     static constexpr SInt16 kErrNoSoundDevice = 15;

@@ -15,6 +15,7 @@
 #include "toolbox/PString.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEngineHost;
@@ -182,8 +183,20 @@ public:
     // pic drawn into a 32-bit image of r and recorded as a bitmap picture; caller owns it.
     static PicHandle CreateThumbnailPicture(PicHandle pic, const Rect& r);
     // Writes the world's pixels as a new JPEG file (creator 'ogle', type 'JPEG'); on failure
-    // no file is left behind.
-    static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file);
+    // no file is left behind. With replacing, a file of that name is replaced once the new
+    // one is complete. Safe on worker threads.
+    static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file, Boolean replacing = false);
+
+    // The picture of an image file slide through its flips and turns, fitted into the box
+    // (shrinking only, aspect kept), with the picture's true size and the importer's
+    // description when it gave one. It changes neither the slide nor the current resource
+    // file, so a worker thread may call it while nothing changes the slide.
+    struct ImportedImage {
+        UniquePicture picture;
+        Rect trueRect;
+        std::optional<ImageDescription> description;
+    };
+    virtual ImportedImage ImportFitted(SInt16 maxWidth, SInt16 maxHeight) const;
 
     // Preview cache in the resource fork of the slide's file (CImageMediaPreviewCache.cpp).
     virtual Boolean OpenResFork(SInt8 permission, Boolean create);

@@ -127,33 +127,44 @@ PicHandle CImageMedia::GetPosterFromImage()
 // a thumbnail is wanted, or because the full size would not fit in memory.
 PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
 {
+    constexpr SInt16 kWhole = SInt16(kMaxCoordinate);
+    ImportedImage imported = thumbnailOnly ? ImportFitted(kThumbnailWidth, kThumbnailHeight)
+                                           : ImportFitted(kWhole, kWhole);
+    if (imported.description)
+        mImageDesc = *imported.description;
+    if (imported.picture)
+        mPosterRect = imported.trueRect;
+    UseAppResFile();
+    return imported.picture.release();
+}
+
+CImageMedia::ImportedImage CImageMedia::ImportFitted(SInt16 maxWidth, SInt16 maxHeight) const
+{
+    ImportedImage out;
     GraphicsImportComponent raw = nullptr;
     const OSErr err = GetGraphicsImporterForFile(mFile, &raw);
     const UniqueImporter importer(raw);
-    PicHandle picture = nullptr;
-    if (err == noErr && importer) {
-        ImageDescription desc;
-        if (GraphicsImportGetImageDescription(importer.get(), &desc) == noErr)
-            mImageDesc = desc;
-        MatrixRecord m = SlideMatrix(mTransform);
+    if (err != noErr || !importer)
+        return out;
+    ImageDescription desc;
+    if (GraphicsImportGetImageDescription(importer.get(), &desc) == noErr)
+        out.description = desc;
+    MatrixRecord m = SlideMatrix(mTransform);
+    GraphicsImportSetMatrix(importer.get(), &m);
+    Rect bounds;
+    GraphicsImportGetBoundsRect(importer.get(), &bounds);
+    out.trueRect = AtOrigin(bounds);
+    Rect fitted;
+    CalcFitInRect(out.trueRect, fitted, maxWidth, maxHeight);
+    if (fitted != out.trueRect && !EmptyRect(fitted)) {
+        ScaleMatrix(&m, DoubleToFixed(double(fitted.right) / out.trueRect.right),
+                    DoubleToFixed(double(fitted.bottom) / out.trueRect.bottom), 0, 0);
         GraphicsImportSetMatrix(importer.get(), &m);
-        Rect bounds;
-        GraphicsImportGetBoundsRect(importer.get(), &bounds);
-        const Rect trueRect = AtOrigin(bounds);
-        if (thumbnailOnly) {
-            Rect thumb;
-            CalcFitInRect(trueRect, thumb, kThumbnailWidth, kThumbnailHeight);
-            if (thumb != trueRect && !EmptyRect(thumb)) {
-                ScaleMatrix(&m, DoubleToFixed(double(thumb.right) / trueRect.right),
-                            DoubleToFixed(double(thumb.bottom) / trueRect.bottom), 0, 0);
-                GraphicsImportSetMatrix(importer.get(), &m);
-            }
-        }
-        if (GraphicsImportGetAsPicture(importer.get(), &picture) == noErr && picture)
-            mPosterRect = trueRect;
     }
-    UseAppResFile();
-    return picture;
+    PicHandle picture = nullptr;
+    if (GraphicsImportGetAsPicture(importer.get(), &picture) == noErr)
+        out.picture.reset(picture);
+    return out;
 }
 
 PicHandle CImageMedia::MoviePicture(Boolean lastFrame)
@@ -406,10 +417,10 @@ void CImageMedia::DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect
         *out = dst;
 }
 
-OSErr CImageMedia::QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file)
+OSErr CImageMedia::QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file, Boolean replacing)
 {
     if (!world || !world->GetMacGWorld())
         return paramErr;
     // The writer removes a file it created when anything after the creation fails.
-    return WriteJPEGFile(world->GetMacGWorld(), quality, file, kJPEGCreator, kJPEGFileType);
+    return WriteJPEGFile(world->GetMacGWorld(), quality, file, kJPEGCreator, kJPEGFileType, replacing);
 }

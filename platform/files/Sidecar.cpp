@@ -78,10 +78,12 @@ OSErr SidecarToUpdate(const std::filesystem::path& file, AppleDouble& sidecar)
     return noErr;
 }
 
+// A creator code alone never makes a sidecar: files meant for other programs (exported
+// pictures, pages, XML, movies) keep the type their name implies and get no "._" file.
 bool IsImplied(const FInfo& info, const FInfo& implied)
 {
-    return info.fdType == implied.fdType && info.fdCreator == implied.fdCreator
-        && (info.fdFlags & ~kIgnoredFlags) == implied.fdFlags && info.fdLocation == Point{} && info.fdFldr == 0;
+    return info.fdType == implied.fdType && (info.fdFlags & ~kIgnoredFlags) == implied.fdFlags
+        && info.fdLocation == Point{} && info.fdFldr == 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "quickdraw/QDInternal.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/QtBridge.h"
 #include "quickdraw/Regions.h"
 #include "toolbox/Handles.h"
 #include "toolbox/LException.h"
@@ -21,7 +22,7 @@ QImage MakeImage(SInt32 width, SInt32 height)
         Throw_(memFullErr, "port too large");
     if (width == 0 || height == 0)
         return {};
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewPictureImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         Throw_(memFullErr, "no memory for the port's pixels");
     image.fill(Qt::white);
@@ -40,10 +41,24 @@ GrafPort::GrafPort(const Rect& bounds)
         DisposeRgn(mVisRgn);
         throw;
     }
+    InitState();
+}
+
+GrafPort::GrafPort(const Picture& pixels)
+    : mImpl(std::make_unique<Impl>()),
+      mPortRect{0, 0, ClampCoordinate(pixels.picFrame.Height()), ClampCoordinate(pixels.picFrame.Width())},
+      mClipRgn(NewRgn()), mVisRgn(NewRgn())
+{
+    mImpl->image = PictureImage(pixels);
+    InitState();
+}
+
+void GrafPort::InitState()
+{
     pen.pnPat = GetQDGlobalsBlack();
     bkPat = GetQDGlobalsWhite();
     RectRgn(mClipRgn, kWideOpen);
-    SetRectRgn(mVisRgn, 0, 0, ClampCoordinate(bounds.Width()), ClampCoordinate(bounds.Height()));
+    SetRectRgn(mVisRgn, 0, 0, ClampCoordinate(mPortRect.Width()), ClampCoordinate(mPortRect.Height()));
 }
 
 GrafPort::~GrafPort()

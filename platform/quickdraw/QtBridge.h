@@ -27,5 +27,8 @@ const QImage& GrafPortImage(const GrafPort& port);
 const QImage& PictureImage(const Picture& pic);
 // The tile of a colour pattern.
 const QImage& PixPatImage(const PixPat& pat);
+// A new image for pixels (not filled); a large one takes its memory from what a picture
+// freed while a StPictureMemory is alive (an export), instead of from the system.
+QImage NewPictureImage(int width, int height, QImage::Format format);
 // A picture of a copy of the image, with the given frame (of the image's size when empty).
 PicHandle NewPictureFromImage(const QImage& image, const Rect& frame);

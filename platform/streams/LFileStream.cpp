@@ -100,11 +100,11 @@ void LFileStream::OpenDataForkForReplace()
     ClearRanOut();
 }
 
-void LFileStream::CommitReplace()
+void LFileStream::CommitReplace(bool durable)
 {
     if (!mReplacement)
         Throw_(rfNumErr, "no replacement open");
-    const OSErr err = mReplacement->Commit();
+    const OSErr err = mReplacement->Commit(false, durable);
     mReplacement.reset();
     mFd = -1;
     ThrowIfOSErr_(err);
@@ -188,7 +188,7 @@ void LFileStream::SetLength(SInt64 length)
 }
 
 bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
-                             const std::function<void(LStream&)>& write)
+                             const std::function<void(LStream&)>& write, bool durable)
 {
     const bool isNew = !FSpExists(file);
     if (isNew)
@@ -197,7 +197,7 @@ bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType
         LFileStream stream(file);
         stream.OpenDataForkForReplace();
         write(stream);
-        stream.CommitReplace();
+        stream.CommitReplace(durable);
         stream.CloseDataFork();
     } catch (...) {
         if (isNew)

@@ -11,8 +11,11 @@
 #include "app/CThumbListView.h"
 
 #include "framework/LBevelButton.h"
+#include "framework/LCheckBox.h"
+#include "framework/LCheckBoxGroupBox.h"
 #include "framework/LControl.h"
 #include "framework/LEditText.h"
+#include "framework/LGAColorSwatchControl.h"
 #include "framework/LImageWell.h"
 #include "framework/LPopupButton.h"
 #include "framework/LProgressBar.h"
@@ -118,6 +121,62 @@ const PaneRow kFetchedPanes[] = {
     ROW(133, 'anam', LStaticText),
     ROW(133, 'tots', LStaticText),
     ROW(133, 'nsco', LStaticText),
+    // Settings of the exports: web pages, contact sheets, XML.
+    ROW(210, 'titl', LEditText),
+    ROW(210, 'extg', LRadioGroupView),
+    ROW(210, 'ext1', LRadioButton),
+    ROW(210, 'ext2', LRadioButton),
+    ROW(210, 'brwg', LRadioGroupView),
+    ROW(210, 'brw1', LRadioButton),
+    ROW(210, 'brw2', LRadioButton),
+    ROW(210, 'colb', LGAColorSwatchControl),
+    ROW(210, 'colt', LGAColorSwatchControl),
+    ROW(210, 'coll', LGAColorSwatchControl),
+    ROW(210, 'colv', LGAColorSwatchControl),
+    ROW(210, 'trow', LEditText),
+    ROW(210, 'tcol', LEditText),
+    ROW(210, 'pwid', LEditText),
+    ROW(210, 'phgt', LEditText),
+    ROW(210, 'imgq', LPopupButton),
+    ROW(210, 'embq', LCheckBox),
+    ROW(210, 'cii ', LCheckBoxGroupBox),
+    ROW(210, 'inam', LCheckBox),
+    ROW(210, 'ifsz', LCheckBox),
+    ROW(210, 'idmn', LCheckBox),
+    ROW(210, 'lnbw', LCheckBox),
+    ROW(210, 'save', LControl),
+    ROW(210, 900, LControl),
+    ROW(210, 901, LControl),
+    ROW(212, 'gwid', LEditText),
+    ROW(212, 'ghgt', LEditText),
+    ROW(212, 'pwid', LEditText),
+    ROW(212, 'phgt', LEditText),
+    ROW(212, 'colb', LGAColorSwatchControl),
+    ROW(212, 'coli', LGAColorSwatchControl),
+    ROW(212, 'colf', LGAColorSwatchControl),
+    ROW(212, 'colt', LGAColorSwatchControl),
+    ROW(212, 'imgq', LPopupButton),
+    ROW(212, 'cii ', LCheckBoxGroupBox),
+    ROW(212, 'inam', LCheckBox),
+    ROW(212, 'ifsz', LCheckBox),
+    ROW(212, 'idmn', LCheckBox),
+    ROW(212, 'save', LControl),
+    ROW(212, 900, LControl),
+    ROW(212, 901, LControl),
+    ROW(213, 'titl', LEditText),
+    ROW(213, 'cmnt', LEditText),
+    ROW(213, 'medi', LEditText),
+    ROW(213, 'fnam', LEditText),
+    ROW(213, 'ftyp', LEditText),
+    ROW(213, 'fsze', LEditText),
+    ROW(213, 'fdat', LEditText),
+    ROW(213, 'iwid', LEditText),
+    ROW(213, 'ihgt', LEditText),
+    ROW(213, 'icap', LEditText),
+    ROW(213, 'ides', LEditText),
+    ROW(213, 'save', LControl),
+    ROW(213, 900, LControl),
+    ROW(213, 901, LControl),
     // About box and splash.
     ROW(300, 'vers', LStaticText),
     ROW(300, 'spvw', CSplashView),

@@ -269,3 +269,13 @@ TEST_F(TrackEditing, ModernVideoContainersAreMovieSlides)
     }
     EXPECT_FALSE(CImageMedia(WritePicture(mFolder, "movies/still.bmp")).IsMovie());
 }
+
+TEST_F(TrackEditing, LinkFilesAreFoundByNameIgnoringCase)
+{
+    AddNumberedSlides(3);
+    Track().AddSlides(1, false);
+    EXPECT_EQ(Track().FindLinkFile(Str255("2.BMP")), 2);
+    EXPECT_EQ(Track().FindLinkFile(Str255("3.bmp")), 3);
+    EXPECT_EQ(Track().FindLinkFile(Str255("4.bmp")), 0);
+    EXPECT_EQ(Track().FindLinkFile(Str255("")), 0) << "a text slide has no file";
+}
