@@ -21,6 +21,7 @@
 #include "files/FSSpec.h"
 #include "framework/LApplication.h"
 #include "framework/LListener.h"
+#include "framework/LPrintSpec.h"
 #include "framework/LPeriodical.h"
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
@@ -261,6 +262,10 @@ public:
     virtual void HandleAddFile();
     // Dialog 202: a number of text-only slides, after the current slide or at the end.
     virtual void HandleAddSlides();
+    // The page setup dialog on the page-setup record, which keeps the choice for the session.
+    virtual void HandlePageSetup();
+    // Handouts: the settings dialog, the print dialog, the pages (CPrintHandout).
+    virtual void HandlePrint();
     virtual void HandleShowHideOptionPalette();
     virtual void HandleShowHideScorePalette();
     // Large and small thumbnails: the strip's neighbours move by the difference in height.
@@ -411,5 +416,7 @@ private:
     MovieOptions mMovieOptions;
     EncapOptions mEncapOptions;
     HandoutOptions mHandoutOptions;
+    // The page-setup record: the paper and printer of the next print.
+    LPrintSpec mPrintSpec;
     MiscPrefRec mPrefs;
 };

@@ -90,6 +90,8 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'afdr': HandleAddFromFolder(); return true;
     case 'afle': HandleAddFile(); return true;
     case 'adsl': HandleAddSlides(); return true;
+    case cmd_PageSetup: HandlePageSetup(); return true;
+    case cmd_Print: HandlePrint(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
     case 'shcp': HandleShowHideScorePalette(); return true;
     case 'lgtm':
@@ -119,6 +121,8 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'afle':
     case 'adsl': outEnabled = true; break;
     case 'sset': outEnabled = sSetDirty; break;
+    case cmd_PageSetup:
+    case cmd_Print: outEnabled = mTrack->GetMediaCount() > 0; break;
     case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
     case 'shop':
         PaletteCommandStatus(mOptionPalette, kShowOptionPaletteItem, kHideOptionPaletteItem, outEnabled, outName);
@@ -136,10 +140,8 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // Page setup, print, the exports, the package, the player copy, the shows and the
-    // preview palette are not part of the program yet.
-    case cmd_PageSetup:
-    case cmd_Print:
+    // The exports, the package, the player copy, the shows and the preview palette are not
+    // part of the program yet.
     case 'exph':
     case 'expx':
     case 'expm':

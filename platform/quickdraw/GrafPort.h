@@ -16,6 +16,10 @@ public:
     // A port of bounds' size, its local coordinates starting at bounds' top-left, painted
     // white. Throws LException(memFullErr) when the pixels cannot be had or the size is absurd.
     explicit GrafPort(const Rect& bounds);
+    // A port without pixels of its own: a paint device (a printer's page) that the
+    // platform attaches draws what the port is given, at the device's own resolution.
+    struct DevicePortTag {};
+    GrafPort(const Rect& bounds, DevicePortTag);
     ~GrafPort();
     GrafPort(const GrafPort&) = delete;
     GrafPort& operator=(const GrafPort&) = delete;
