@@ -8,6 +8,10 @@
 #include "export/CPrintHandout.h"
 #include "export/CPrintListView.h"
 #include "framework/LApplication.h"
+#include "framework/LCheckBox.h"
+#include "framework/LEditText.h"
+#include "framework/LPeriodical.h"
+#include "framework/LWindow.h"
 #include "framework/LPrintSpec.h"
 #include "framework/UModalAlerts.h"
 #include "framework/UModalScript.h"
@@ -22,6 +26,7 @@
 #include <QPrinter>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -89,6 +94,38 @@ std::optional<QRect> ColorBounds(const QImage& page, const RGBColor& color)
         return std::nullopt;
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// Plays the user of the settings dialog: each pass of the dialog's loop runs the next step
+// with the dialog, until every step has run.
+class DialogSteps : public LPeriodical {
+public:
+    explicit DialogSteps(std::vector<std::function<void(LWindow&)>> steps) : mSteps(std::move(steps))
+    {
+        StartRepeating();
+    }
+    void SpendTime(const EventRecord&) override
+    {
+        auto* dialog = dynamic_cast<LWindow*>(LCommander::GetTarget());
+        if (dialog == nullptr || UModalScript::HasAnswers())
+            return;
+        // The pass that took a step's answer ends before the dialog's owner sees its message.
+        if (mSkip) {
+            mSkip = false;
+            return;
+        }
+        if (mNext < mSteps.size())
+            mSteps[mNext++](*dialog);
+        mSkip = true;
+        if (mNext == mSteps.size())
+            StopRepeating();
+    }
+    bool Done() const { return mNext == mSteps.size(); }
+
+private:
+    std::vector<std::function<void(LWindow&)>> mSteps;
+    std::size_t mNext = 0;
+    bool mSkip = false;
+};
 
 // One handout setting and what it must print.
 struct Case {
@@ -406,4 +443,106 @@ TEST_F(PrintHandoutTest, GridCellsFollowTheOrderAcrossAndDown)
         EXPECT_EQ(firstColumn, e.firstColumn);
         EXPECT_GT(list.SlideOfCell(STableCell(4, 2)), e.slides) << "page 2 has an empty cell beside slide 7";
     }
+}
+
+TEST_F(PrintHandoutTest, TheMiniatureAndThePanesFollowEveryAcceptedChange)
+{
+    AddSlides(1);
+    const auto preview = [](LWindow& d) -> const HandoutOptions& {
+        return d.FetchPaneByID<CHandoutPreviewView>('hdpr')->GetOptions();
+    };
+    const auto enabled = [](LWindow& d, PaneIDT pane) { return d.FetchPaneByID<LPane>(pane)->IsEnabled(); };
+    DialogSteps user({
+        [&](LWindow& d) {
+            // Layout 1 uses neither number nor the order.
+            EXPECT_EQ(preview(d).layout, 1);
+            for (PaneIDT pane : {'hdrw', 'hdcl', 'hdol', 'hdot'})
+                EXPECT_FALSE(enabled(d, pane));
+            UModalScript::ClickPane('hdl3');
+        },
+        [&](LWindow& d) {
+            EXPECT_EQ(preview(d).layout, 3);
+            for (PaneIDT pane : {'hdrw', 'hdcl', 'hdol', 'hdot'})
+                EXPECT_TRUE(enabled(d, pane));
+            d.FetchPaneByID<LEditText>('hdcl')->SetValue(4);
+            UModalScript::ClickPane('hdl2');
+        },
+        [&](LWindow& d) {
+            EXPECT_EQ(preview(d).layout, 2);
+            EXPECT_EQ(preview(d).columns, 4);
+            EXPECT_TRUE(enabled(d, 'hdrw'));
+            EXPECT_FALSE(enabled(d, 'hdcl'));
+            EXPECT_FALSE(enabled(d, 'hdot'));
+            d.FetchPaneByID<LCheckBox>('hdnt')->SetValue(0);
+        },
+        [&](LWindow& d) {
+            EXPECT_FALSE(preview(d).noteLines);
+            // 21 rows: the alert, and the miniature stays as it was.
+            UModalScript::AnswerAlert(1);
+            d.FetchPaneByID<LEditText>('hdrw')->SetValue(21);
+        },
+        [&](LWindow& d) {
+            EXPECT_EQ(preview(d).rows, 2);
+            EXPECT_NE(UModalAlerts::AlertText(129).find("rows and columns"), std::string::npos);
+            UModalScript::ClickPane(901);
+        },
+    });
+    std::optional<HandoutOptions> stored;
+    const HandoutOptions before = Options(1, 1, 2, 2, true);
+    CPrintHandout job(&mHost, mHost.GetTrack(), FSSpec(), mPrintSpec, before,
+                      [&](const HandoutOptions& o) { stored = o; }, nullptr);
+    job.Do();
+    EXPECT_TRUE(user.Done());
+    EXPECT_FALSE(stored.has_value());
+    EXPECT_EQ(job.GetOptions(), before) << "Cancel after live changes restores the options";
+}
+
+TEST_F(PrintHandoutTest, BackgroundColourAndMasterSlideAreDrawnBehindTheSlidesThatUseThem)
+{
+    // Text-only slides show what lies behind them: their own colour, the set's, or the
+    // master slide when they use it; with the option on, one that does not use it prints
+    // without it.
+    mHost.GetShowOptions()->backColor = RGBColor{0, 0, 0xFFFF};
+    // A text-only slide without the master slide is as large as the screen.
+    struct ScreenRect {
+        Rect saved = CEngineHost::sMainDeviceRect;
+        ScreenRect() { CEngineHost::sMainDeviceRect = Rect{0, 0, 600, 800}; }
+        ~ScreenRect() { CEngineHost::sMainDeviceRect = saved; }
+    } screen;
+    auto own = std::make_unique<CImageMedia>(true);
+    own->SetUseBackColor(true);
+    own->SetBackColor(RGBColor{0xFFFF, 0, 0});
+    own->SetUseMasterSlide(false);
+    mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(own));
+    auto setColour = std::make_unique<CImageMedia>(true);
+    setColour->SetUseMasterSlide(false);
+    mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(setColour));
+    const fs::path masterFile = mFolder.Write("master.bmp", MakeBMP(800, 600, RGBColor{0, 0xFFFF, 0}));
+    FSSpec masterSpec;
+    ASSERT_EQ(FSpFromPath(masterFile, masterSpec), noErr);
+    mHost.SetMasterSlide(std::make_unique<CImageMedia>(masterSpec));
+    auto usesMaster = std::make_unique<CImageMedia>(true);
+    usesMaster->SetUseMasterSlide(true);
+    mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(usesMaster));
+
+    HandoutOptions o = Options(3, 1, 1, 3, false);
+    o.backColor = true;
+    o.masterSlide = true;
+    Print(o);
+    const QImage page = PageImage(Pdf(), 1);
+    const std::optional<QRect> red = ColorBounds(page, RGBColor{0xFFFF, 0, 0});
+    const std::optional<QRect> blue = ColorBounds(page, RGBColor{0, 0, 0xFFFF});
+    const std::optional<QRect> green = ColorBounds(page, RGBColor{0, 0xFFFF, 0});
+    ASSERT_TRUE(red.has_value()) << "the slide's own colour";
+    ASSERT_TRUE(blue.has_value()) << "the set's colour";
+    ASSERT_TRUE(green.has_value()) << "the master slide";
+    EXPECT_LT(red->center().x(), blue->center().x()) << "the slide's own colour in the first cell";
+    EXPECT_LT(blue->center().x(), green->center().x()) << "the set's colour in the second, the master in the third";
+
+    // Without the options the slides print on white.
+    fs::remove(Pdf());
+    Print(Options(3, 1, 1, 3, false));
+    const QImage plain = PageImage(Pdf(), 1);
+    EXPECT_FALSE(ColorBounds(plain, RGBColor{0xFFFF, 0, 0}).has_value());
+    EXPECT_FALSE(ColorBounds(plain, RGBColor{0, 0, 0xFFFF}).has_value());
 }
