@@ -126,8 +126,7 @@ Boolean CPrintHandout::DoSettings()
         } else if (message == msg_OK || message == msg_SaveDefaults) {
             if (!GetCurrentSettings(true))
                 continue;
-            SInt16 fault = 0;
-            LayOut(fault);
+            const SInt16 fault = CheckLayout();
             if (fault != 0) {
                 CEngineHost::GiveError(fault);
                 continue;
@@ -222,18 +221,30 @@ SInt16 CPrintHandout::LayoutFault(const HandoutOptions& o, SInt16 bodyWidth, SIn
     return 0;
 }
 
-std::unique_ptr<CPrintHandout::Pages> CPrintHandout::LayOut(SInt16& outFault)
+std::unique_ptr<LPrintout> CPrintHandout::MakePrintout()
+{
+    std::unique_ptr<LPrintout> printout = LPrintout::CreatePrintout(kPrintoutID);
+    printout->SetPrintSpec(mPrintSpec);
+    for (PaneIDT place : {'body', 'head', 'foot'})
+        printout->FetchPaneByID<LPlaceHolder>(place);
+    return printout;
+}
+
+SInt16 CPrintHandout::CheckLayout()
+{
+    const std::unique_ptr<LPrintout> printout = MakePrintout();
+    const LPane* body = printout->FetchPaneByID<LPlaceHolder>('body');
+    return LayoutFault(mOptions, body->GetFrameWidth(), body->GetFrameHeight());
+}
+
+std::unique_ptr<CPrintHandout::Pages> CPrintHandout::LayOut()
 {
     auto pages = std::make_unique<Pages>();
-    pages->printout = LPrintout::CreatePrintout(kPrintoutID);
+    pages->printout = MakePrintout();
     LPrintout& printout = *pages->printout;
-    printout.SetPrintSpec(mPrintSpec);
     auto* body = printout.FetchPaneByID<LPlaceHolder>('body');
     auto* head = printout.FetchPaneByID<LPlaceHolder>('head');
     auto* foot = printout.FetchPaneByID<LPlaceHolder>('foot');
-    outFault = LayoutFault(mOptions, body->GetFrameWidth(), body->GetFrameHeight());
-    if (outFault != 0)
-        return nullptr;
 
     auto* list = new CPrintListView;
     body->InstallOccupant(list);
@@ -284,12 +295,11 @@ void CPrintHandout::DoPrint()
     if (!UPrinting::AskPrintJob(mPrintSpec))
         return;
     // The print dialog may have chosen other paper: the layout is checked again for it.
-    SInt16 fault = 0;
-    const std::unique_ptr<Pages> pages = LayOut(fault);
-    if (fault != 0) {
+    if (const SInt16 fault = CheckLayout(); fault != 0) {
         CEngineHost::GiveError(fault);
         return;
     }
+    const std::unique_ptr<Pages> pages = LayOut();
     try {
         pages->printout->DoPrintJob();
     } catch (const LException& e) {

@@ -66,9 +66,13 @@ public:
 
 private:
     struct Pages;
-    // The printout with the list, header and footer installed and sized; the error item that
-    // refuses the options (the printout is then not laid out).
-    std::unique_ptr<Pages> LayOut(SInt16& outFault);
+    // The printout of the page-setup's paper with its three placeholders ('nilP' when one
+    // is missing).
+    std::unique_ptr<LPrintout> MakePrintout();
+    // The error item that refuses the options on the paper (0: none).
+    SInt16 CheckLayout();
+    // The printout with the list, header and footer installed and sized.
+    std::unique_ptr<Pages> LayOut();
     void UpdatePreview();
 
     CEngineHost* mApp;

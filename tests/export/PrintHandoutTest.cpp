@@ -546,3 +546,14 @@ TEST_F(PrintHandoutTest, BackgroundColourAndMasterSlideAreDrawnBehindTheSlidesTh
     EXPECT_FALSE(ColorBounds(plain, RGBColor{0xFFFF, 0, 0}).has_value());
     EXPECT_FALSE(ColorBounds(plain, RGBColor{0, 0, 0xFFFF}).has_value());
 }
+
+TEST_F(PrintHandoutTest, AHandoutOfTooManyPagesIsRefused)
+{
+    for (SInt32 i = 0; i < CPrintHandout::kMaxPages + 1; ++i)
+        mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(true));
+    const CPrintHandout job(&mHost, mHost.GetTrack(), FSSpec(), mPrintSpec, Options(1, 1, 1, 1, false), nullptr,
+                            nullptr);
+    EXPECT_EQ(job.LayoutFault(Options(1, 1, 1, 1, false), 500, 700), CPrintHandout::kErrTooManyPages);
+    EXPECT_EQ(job.LayoutFault(Options(2, 1, 2, 1, false), 500, 700), 0) << "two slides a page";
+    EXPECT_EQ(job.LayoutFault(Options(3, 1, 3, 3, true), 60, 700), CPrintHandout::kErrSlideTooSmall);
+}
