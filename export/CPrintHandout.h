@@ -39,7 +39,7 @@ public:
     static constexpr SInt32 kMaxPages = 9999;
 
     // setFile names the open set (an empty name: never saved). The options and the print
-    // specification are copied; super is the dialogs' super-commander.
+    // record are copied; super is the dialogs' super-commander.
     CPrintHandout(CEngineHost* app, CImageTrack* track, const FSSpec& setFile, const LPrintSpec& printSpec,
                   const HandoutOptions& options, StoreOptions store, LCommander* super);
     virtual ~CPrintHandout();

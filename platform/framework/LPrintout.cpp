@@ -59,10 +59,10 @@ std::unique_ptr<LPrintout> LPrintout::CreatePrintout(ResIDT layoutID)
     }
 }
 
-void LPrintout::SetPrintSpec(LPrintSpec& spec)
+void LPrintout::SetPrintSpec(LPrintSpec& printSpec)
 {
-    mPrintSpec = &spec;
-    const Rect page = spec.GetPageRect();
+    mPrintSpec = &printSpec;
+    const Rect page = printSpec.GetPageRect();
     MoveBy(-mFrame.left, -mFrame.top, false);
     ResizeFrameTo(SInt16(page.Width()), SInt16(page.Height()), false);
 }
@@ -83,7 +83,7 @@ void LPrintout::CountPanels(UInt32& horiz, UInt32& vert) const
 void LPrintout::DoPrintJob()
 {
     if (mPrintSpec == nullptr)
-        Throw_(paramErr, "the printout has no print specification");
+        Throw_(paramErr, "the printout has no print record");
     QPrinter& printer = mPrintSpec->GetPrinter();
     UInt32 across = 1;
     UInt32 down = 1;

@@ -1,7 +1,7 @@
 // The pages of a print: a view the size of the printable area of a page, built from a layout
 // (root class 'prnt') whose panes, usually placeholders with occupants, make up each page.
 // A view whose image is larger than its frame spreads over several pages (panels); each page
-// shows every view scrolled to that panel. Pages go to the print specification's printer or
+// shows every view scrolled to that panel. Pages go to the print record's printer or
 // PDF file, drawn at the device's resolution.
 #pragma once
 
@@ -23,9 +23,9 @@ public:
     // LException('nilP').
     static std::unique_ptr<LPrintout> CreatePrintout(ResIDT layoutID);
 
-    // The printout takes the size of the spec's printable area; its panes follow as their
-    // bindings say. The spec must outlive the printout.
-    void SetPrintSpec(LPrintSpec& spec);
+    // The printout takes the size of the record's printable area; its panes follow as their
+    // bindings say. The record must outlive the printout.
+    void SetPrintSpec(LPrintSpec& printSpec);
 
     // The most panels any view of the printout needs, across and down.
     void CountPanels(UInt32& horiz, UInt32& vert) const;

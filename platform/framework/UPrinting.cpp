@@ -14,29 +14,29 @@ bool Scripted() { return UModalScript::HasAnswers() || UModalScript::MustNotWait
 
 } // namespace
 
-Boolean UPrinting::AskPageSetup(LPrintSpec& spec)
+Boolean UPrinting::AskPageSetup(LPrintSpec& printSpec)
 {
     if (Scripted()) {
         bool landscape = false;
         if (!UModalScript::TakePageOrientation(landscape))
             return false;
-        spec.SetLandscape(landscape);
+        printSpec.SetLandscape(landscape);
         return true;
     }
-    QPageSetupDialog dialog(&spec.GetPrinter(), QApplication::activeWindow());
+    QPageSetupDialog dialog(&printSpec.GetPrinter(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
-Boolean UPrinting::AskPrintJob(LPrintSpec& spec)
+Boolean UPrinting::AskPrintJob(LPrintSpec& printSpec)
 {
     if (Scripted()) {
         FSSpec pdf;
         if (!UModalScript::TakeFile(pdf))
             return false;
-        spec.SetPrintToFile(pdf);
+        printSpec.SetPrintToFile(pdf);
         return true;
     }
-    QPrintDialog dialog(&spec.GetPrinter(), QApplication::activeWindow());
+    QPrintDialog dialog(&printSpec.GetPrinter(), QApplication::activeWindow());
     // One handout is printed whole: no page ranges, no selection.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
