@@ -338,6 +338,16 @@ TEST_F(PrintHandoutTest, TheDialogsChoicesAreStoredAndCancelPrintsNothing)
     EXPECT_FALSE(fs::exists(Pdf()));
     UModalScript::Clear();
 
+    // Save as Defaults stores them and keeps the dialog open; a later Cancel prints nothing
+    // and leaves the stored defaults stored.
+    stored.reset();
+    stored = Print(Options(1, 1, 2, 2, true), {'hdl2', 'save', 901});
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->layout, 2);
+    EXPECT_FALSE(fs::exists(Pdf()));
+    UModalScript::Clear();
+    stored.reset();
+
     // Cancel in the print dialog: the settings are stored, nothing is printed.
     UModalScript::ClickPane(900);
     UModalScript::Cancel();
