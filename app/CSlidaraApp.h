@@ -21,6 +21,7 @@
 #include "files/FSSpec.h"
 #include "framework/LApplication.h"
 #include "framework/LListener.h"
+#include "framework/LPrintSpec.h"
 #include "framework/LPeriodical.h"
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
@@ -294,6 +295,10 @@ public:
     virtual void HandleExportAsHTML();
     virtual void HandleExportAsXML();
     virtual void HandleExportAsJPEGContact();
+    // The page setup dialog on the page-setup record, which keeps the choice for the session.
+    virtual void HandlePageSetup();
+    // Handouts: the settings dialog, the print dialog, the pages (CPrintHandout).
+    virtual void HandlePrint();
     virtual void HandleShowHideOptionPalette();
     virtual void HandleShowHideScorePalette();
     // Large and small thumbnails: the strip's neighbours move by the difference in height.
@@ -712,5 +717,7 @@ private:
     MovieOptions mMovieOptions;
     EncapOptions mEncapOptions;
     HandoutOptions mHandoutOptions;
+    // The page-setup record: the paper and printer of the next print.
+    LPrintSpec mPrintSpec;
     MiscPrefRec mPrefs;
 };

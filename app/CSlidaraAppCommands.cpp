@@ -96,6 +96,8 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'exph': HandleExportAsHTML(); return true;
     case 'expx': HandleExportAsXML(); return true;
     case 'expc': HandleExportAsJPEGContact(); return true;
+    case cmd_PageSetup: HandlePageSetup(); return true;
+    case cmd_Print: HandlePrint(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
     case 'shcp': HandleShowHideScorePalette(); return true;
     case 'lgtm':
@@ -128,6 +130,8 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'exph':
     case 'expx':
     case 'expc': outEnabled = mTrack->GetMediaCount() > 0; break;
+    case cmd_PageSetup:
+    case cmd_Print: outEnabled = mTrack->GetMediaCount() > 0; break;
     case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
     case 'shop':
         PaletteCommandStatus(mOptionPalette, kShowOptionPaletteItem, kHideOptionPaletteItem, outEnabled, outName);
@@ -145,10 +149,8 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // Page setup, print, the movie export, the package, the player copy, the shows and the
-    // preview palette are not part of the program yet.
-    case cmd_PageSetup:
-    case cmd_Print:
+    // The movie export, the package, the player copy, the shows and the preview palette are
+    // not part of the program yet.
     case 'expm':
     case 'clct':
     case 'encp':

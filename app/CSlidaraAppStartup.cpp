@@ -20,6 +20,10 @@
 #include "app/UOptionalCalls.h"
 
 #include "engine/CChromatone.h"
+#include "export/CHandoutPreviewView.h"
+#include "export/CPrintFooterView.h"
+#include "export/CPrintHeaderView.h"
+#include "export/CPrintListView.h"
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "framework/LWindow.h"
@@ -125,6 +129,10 @@ void CSlidaraApp::RegisterClasses()
     URegistrar::RegisterClass<CNudgeControl>(CNudgeControl::class_ID);
     URegistrar::RegisterClass<CRecentSetsListView>(CRecentSetsListView::class_ID);
     URegistrar::RegisterClass<CLiveResizeAttachment>(CLiveResizeAttachment::class_ID);
+    URegistrar::RegisterClass<CHandoutPreviewView>(CHandoutPreviewView::class_ID);
+    URegistrar::RegisterClass<CPrintListView>(CPrintListView::class_ID);
+    URegistrar::RegisterClass<CPrintHeaderView>(CPrintHeaderView::class_ID);
+    URegistrar::RegisterClass<CPrintFooterView>(CPrintFooterView::class_ID);
 }
 
 void CSlidaraApp::GetAppPackageFolder()

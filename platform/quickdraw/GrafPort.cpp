@@ -61,6 +61,15 @@ void GrafPort::InitState()
     SetRectRgn(mVisRgn, 0, 0, ClampCoordinate(mPortRect.Width()), ClampCoordinate(mPortRect.Height()));
 }
 
+GrafPort::GrafPort(const Rect& bounds, DevicePortTag)
+    : mImpl(std::make_unique<Impl>()), mPortRect(bounds), mClipRgn(NewRgn()), mVisRgn(NewRgn())
+{
+    pen.pnPat = GetQDGlobalsBlack();
+    bkPat = GetQDGlobalsWhite();
+    RectRgn(mClipRgn, kWideOpen);
+    SetRectRgn(mVisRgn, 0, 0, ClampCoordinate(bounds.Width()), ClampCoordinate(bounds.Height()));
+}
+
 GrafPort::~GrafPort()
 {
     if (GetQDPort() == this)
@@ -114,6 +123,13 @@ QImage& GrafPortImage(GrafPort& port)
 const QImage& GrafPortImage(const GrafPort& port)
 {
     return port.GetImpl().image;
+}
+
+std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds)
+{
+    auto port = std::make_unique<GrafPort>(bounds, GrafPort::DevicePortTag{});
+    port->GetImpl().device = &painter;
+    return port;
 }
 
 Rect FromQRect(const QRect& r)

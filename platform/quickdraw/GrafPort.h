@@ -21,6 +21,10 @@ public:
     // A port of the picture's size (local coordinates from (0, 0)) whose pixels are the
     // picture's, shared until something draws into the port.
     explicit GrafPort(const Picture& pixels);
+    // A port without pixels of its own: a paint device (a printer's page) that the
+    // platform attaches draws what the port is given, at the device's own resolution.
+    struct DevicePortTag {};
+    GrafPort(const Rect& bounds, DevicePortTag);
     ~GrafPort();
     GrafPort(const GrafPort&) = delete;
     GrafPort& operator=(const GrafPort&) = delete;

@@ -126,6 +126,16 @@ void EraseCell(GrafPort& port, const QFont& font, QPoint atPixel, SInt16 advance
 
 void RenderText(GrafPort& port, const QFont& font, const QString& text, SInt16 advance)
 {
+    if (const QD::DeviceDrawing device{port}) {
+        // The device gets the text itself: its glyphs at the device's resolution.
+        const QPoint atPixel = QD::LocalToPixel(port, port.pen.pnLoc);
+        if (port.txMode == srcCopy)
+            EraseCell(port, font, atPixel, advance);
+        device->setFont(font);
+        device->setPen(QD::ToQColor(port.foreColor));
+        device->drawText(atPixel, text);
+        return;
+    }
     const QD::Surface surface = QD::DrawSurface(port);
     if (!surface.image || surface.image->isNull() || text.isEmpty() || !HasFonts())
         return;

@@ -8,9 +8,12 @@
 #include "quickdraw/PixPat.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+
+#include <memory>
 
 struct MacRegion::Impl {
     QRegion region;
@@ -19,6 +22,11 @@ struct MacRegion::Impl {
 inline QRegion& ToQRegion(RgnHandle rgn) { return rgn->GetImpl().region; }
 inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 Rect FromQRect(const QRect& r);
+
+// A port that draws on the painter's device (a printer's page) instead of pixels of its own:
+// shapes and text as the device's vectors, pictures at their own full resolution. The
+// painter's transform maps port pixels to device units; it must outlive the port.
+std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds);
 
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
 QImage& GrafPortImage(GrafPort& port);

@@ -9,6 +9,7 @@
 #include "app/CSortPanelView.h"
 #include "app/CSplashView.h"
 #include "app/CThumbListView.h"
+#include "export/CHandoutPreviewView.h"
 
 #include "framework/LBevelButton.h"
 #include "framework/LCheckBox.h"
@@ -17,7 +18,10 @@
 #include "framework/LEditText.h"
 #include "framework/LGAColorSwatchControl.h"
 #include "framework/LImageWell.h"
+#include "framework/LLayoutData.h"
+#include "framework/LPlaceHolder.h"
 #include "framework/LPopupButton.h"
+#include "framework/LPrintout.h"
 #include "framework/LProgressBar.h"
 #include "framework/LPushButton.h"
 #include "framework/LRadioButton.h"
@@ -196,6 +200,24 @@ const PaneRow kFetchedPanes[] = {
     ROW(600, 'prvw', LImageWell),
     ROW(600, 900, LControl),
     ROW(600, 901, LControl),
+    // Handout settings.
+    ROW(230, 'hdpr', CHandoutPreviewView),
+    ROW(230, 'hdlg', LRadioGroupView),
+    ROW(230, 'hdl1', LBevelButton),
+    ROW(230, 'hdl2', LBevelButton),
+    ROW(230, 'hdl3', LBevelButton),
+    ROW(230, 'hdog', LRadioGroupView),
+    ROW(230, 'hdol', LBevelButton),
+    ROW(230, 'hdot', LBevelButton),
+    ROW(230, 'hdrw', LEditText),
+    ROW(230, 'hdcl', LEditText),
+    ROW(230, 'hdnt', LCheckBox),
+    ROW(230, 'hdfi', LCheckBox),
+    ROW(230, 'hdbc', LCheckBox),
+    ROW(230, 'hdms', LCheckBox),
+    ROW(230, 'save', LControl),
+    ROW(230, 900, LControl),
+    ROW(230, 901, LControl),
 };
 
 #undef ROW
@@ -232,6 +254,14 @@ protected:
         CloseResFile(mResRef);
     }
 
+    // The class of a layout's root: a window, or a printout's pages.
+    ClassIDT RootClass(ResIDT id) const
+    {
+        UseResFile(mResRef);
+        Handle h = Get1Resource('PPob', id);
+        return h == nullptr ? 0 : LLayoutData::Parse(std::string(h->bytes.begin(), h->bytes.end())).GetCode("class");
+    }
+
     std::vector<ResIDT> LayoutIDs() const
     {
         UseResFile(mResRef);
@@ -263,6 +293,14 @@ TEST_F(LayoutsTest, EveryLayoutBuildsWithItsPanesInsideTheirViews)
     EXPECT_FALSE(ids.empty());
     for (ResIDT id : ids) {
         SCOPED_TRACE("layout " + std::to_string(id));
+        if (RootClass(id) == LPrintout::class_ID) {
+            std::unique_ptr<LPrintout> printout;
+            ASSERT_NO_THROW(printout = LPrintout::CreatePrintout(id));
+            std::vector<std::string> outsiders;
+            CollectOutsiders(*printout, outsiders);
+            EXPECT_EQ(outsiders, std::vector<std::string>{});
+            continue;
+        }
         std::unique_ptr<LWindow> window;
         ASSERT_NO_THROW(window = Build(id));
         std::vector<std::string> outsiders;
@@ -286,4 +324,11 @@ TEST_F(LayoutsTest, EveryFetchedPaneHasTheClassTheCodeExpects)
         EXPECT_TRUE(pane == nullptr || row.is(pane))
             << "layout " << row.layout << ": " << Name(row.pane) << " is no " << row.className;
     }
+}
+
+TEST_F(LayoutsTest, TheHandoutPrintoutHasItsThreePlaceholders)
+{
+    const std::unique_ptr<LPrintout> printout = LPrintout::CreatePrintout(140);
+    for (PaneIDT id : {'head', 'body', 'foot'})
+        EXPECT_NE(dynamic_cast<LPlaceHolder*>(printout->FindPaneByID(id)), nullptr) << Name(id);
 }
