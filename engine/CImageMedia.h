@@ -36,6 +36,11 @@ public:
 
     explicit CImageMedia(Boolean textOnly);
     explicit CImageMedia(const FSSpec& file);
+    // A slide for a file whose thumbnail comes later, from ThumbnailFromCache or
+    // ThumbnailFromFile (slides made many at a time, their pictures decoded ahead meanwhile).
+    // It counts as unsupported until one of them has made the thumbnail.
+    struct ThumbnailLater {};
+    CImageMedia(const FSSpec& file, ThumbnailLater);
     virtual ~CImageMedia() = default;
     CImageMedia(const CImageMedia&) = delete;
     CImageMedia& operator=(const CImageMedia&) = delete;
@@ -134,6 +139,12 @@ public:
     // left at its end, since nothing after it can be placed.
     virtual void Save(LStream& stream) const;
     virtual Boolean Read(LStream& stream, UInt32 version);
+    // What reading an entry gave.
+    enum class EEntry { Read, FileNotFound, Damaged };
+    // Read without making the thumbnail of a file slide (the caller makes it, as
+    // BuildPosterAndThumbnail does). A slide whose file is not found keeps the stored
+    // specification, so that GetFile names the missing file.
+    virtual EEntry ReadEntry(LStream& stream, UInt32 version);
 
     // Imaging (CImageMediaImaging.cpp).
     static constexpr SInt16 kThumbnailWidth = 128;
@@ -153,6 +164,11 @@ public:
     // Thumbnail and rectangles, from the preview cache when it is valid; true when the
     // slide has a thumbnail.
     virtual Boolean BuildPosterAndThumbnail();
+    // Its two steps. The thumbnail from the preview cache: true when the cache was valid and
+    // the slide is done. Otherwise the thumbnail from the file, then the preview cache
+    // written when the preference asks for it: true when a thumbnail was made.
+    virtual Boolean ThumbnailFromCache();
+    virtual Boolean ThumbnailFromFile();
     // Rebuilds the thumbnail from pic, or from the slide's kept poster when pic is nullptr
     // (none is made when it has neither); then writes the preview cache when asked to.
     virtual void UpdateThumbnail(PicHandle pic);

@@ -203,17 +203,32 @@ PicHandle CImageMedia::GetCurFrame()
 
 Boolean CImageMedia::BuildPosterAndThumbnail()
 {
+    return ThumbnailFromCache() || ThumbnailFromFile();
+}
+
+Boolean CImageMedia::ThumbnailFromCache()
+{
     mThumbnail.reset();
     mPoster.reset();
     if (mTextOnly)
         return false;
     CInfoPBRec pb;
     mDataLength = FSpGetCatInfo(mFile, pb) == noErr ? pb.ioFlLgLen : -1;
-    if (ReadPreviewCache())
-        return true;
+    if (!ReadPreviewCache())
+        return false;
+    mUnsupported = false;
+    return true;
+}
+
+Boolean CImageMedia::ThumbnailFromFile()
+{
+    if (mTextOnly)
+        return false;
     const Boolean made = MakeThumbnailFromFile();
     if (SavePreviewPreference())
         SavePreviewInfo();
+    if (made)
+        mUnsupported = false;
     return made;
 }
 

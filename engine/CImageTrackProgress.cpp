@@ -41,37 +41,54 @@ private:
 
 } // namespace
 
+// A window that is open already (a folder being scanned before its files are added) is
+// taken over rather than closed and opened again.
 LWindow* CImageTrack::OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop)
 {
-    CloseProgressWindow();
     mProgressTotal = total;
     LApplication* application = LApplication::GetApplication();
-    if (application == nullptr)
+    if (application == nullptr) {
+        CloseProgressWindow();
         return nullptr;
+    }
 
     StAppResources useAppResources(mApp);
-    mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
-    try {
-        FindProgressPanes(titleIndex);
-    } catch (...) {
-        CloseProgressWindow();
-        throw;
+    if (!mProgress) {
+        mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
+        try {
+            FindProgressPanes(titleIndex);
+        } catch (...) {
+            CloseProgressWindow();
+            throw;
+        }
+    } else {
+        SetProgressTitle(titleIndex);
     }
     // The bar is written muted: its value message would end the dialog pass as a click does.
     StStopBroadcasting mute(*mProgressBar);
+    // Without a total the bar only shows that the work goes on.
+    mProgressBar->SetIndeterminate(total <= 0);
     mProgressBar->SetMaxValue(total);
-    if (!canStop)
+    mProgressBar->SetValue(0);
+    if (canStop)
+        mProgressStop->Enable();
+    else
         mProgressStop->Disable();
     return mProgress->GetDialog();
+}
+
+void CImageTrack::SetProgressTitle(SInt32 titleIndex)
+{
+    Str255 title;
+    GetIndString(title, CEngineHost::kStringListMisc, SInt16(titleIndex));
+    mProgress->GetDialog()->SetDescriptor(title);
 }
 
 // Titles and shows the window, lets it take one event, and finds its panes.
 void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 {
     LWindow* window = mProgress->GetDialog();
-    Str255 title;
-    GetIndString(title, CEngineHost::kStringListMisc, SInt16(titleIndex));
-    window->SetDescriptor(title);
+    SetProgressTitle(titleIndex);
     window->Show();
     mProgress->DoDialog();
     mProgressPath = window->FetchPaneByID<LStaticText>('path');
@@ -91,8 +108,10 @@ MessageT CImageTrack::DoProgressWindow(SInt32 i)
 {
     if (!mProgress)
         return msg_Nothing;
-    mProgressNumber->SetDescriptor(std::to_string(i) + "/" + std::to_string(mProgressTotal));
-    {
+    // Without a total (a scan), the count so far.
+    mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
+                                                      : std::to_string(i));
+    if (mProgressTotal > 0) {
         StStopBroadcasting mute(*mProgressBar);
         mProgressBar->SetValue(i);
     }

@@ -28,7 +28,7 @@ OSErr RequestedItem(CInfoPBRec& pb, std::filesystem::path& item, SInt32& parentI
         std::filesystem::path folder;
         if (const OSErr err = ItemPath(pb.ioDirID, {}, folder); err != noErr)
             return err;
-        const FolderItems items = ListFolder(folder);
+        const FolderItems items = ListFolderForIndex(folder, std::size_t(pb.ioFDirIndex));
         if (static_cast<std::size_t>(pb.ioFDirIndex) > items->size())
             return fnfErr;
         item = folder / (*items)[static_cast<std::size_t>(pb.ioFDirIndex - 1)];

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 
@@ -29,6 +30,8 @@ constexpr CodecInfo kCodecs[] = {
 };
 
 constexpr Fixed kDefaultResolution = IntToFixed(72);
+
+std::atomic<std::uint64_t> gOpened{0};
 
 void DescribeCodec(const QByteArray& format, ImageDescription& d)
 {
@@ -85,6 +88,7 @@ std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesyste
         err = fnfErr;
         return nullptr;
     }
+    ++gOpened;
     QImageReader reader(QString::fromStdString(path.string()));
     const QByteArray format = reader.format();
     if (format.isEmpty()) {
@@ -96,6 +100,11 @@ std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesyste
     if (err != noErr)
         return nullptr;
     return importer;
+}
+
+std::uint64_t GraphicsImporter::OpenedCount()
+{
+    return gOpened;
 }
 
 OSErr GraphicsImporter::ReadHeader()

@@ -12,6 +12,7 @@
 #include <QImageIOHandler>
 #include <QSize>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +22,8 @@ class GraphicsImporter {
 public:
     // nullptr with err set when the file cannot be read or is no picture Qt or libjpeg knows.
     static std::unique_ptr<GraphicsImporter> ForFile(const std::filesystem::path& path, OSErr& err);
+    // How many files ForFile has opened to look for a picture, on any thread (for checks).
+    static std::uint64_t OpenedCount();
 
     Rect NaturalBounds() const;
     const ImageDescription& Description() const { return mDescription; }

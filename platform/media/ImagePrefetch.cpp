@@ -67,6 +67,21 @@ public:
         mEntries.clear();
     }
 
+    void Forget(const std::filesystem::path& path)
+    {
+        std::lock_guard lock(mMutex);
+        const auto it = mEntries.find(path.string());
+        if (it == mEntries.end())
+            return;
+        if (it->second.state == EState::Running) {
+            it->second.forgotten = true;
+            return;
+        }
+        if (it->second.state == EState::Queued)
+            std::erase_if(mPending, [&path](const Job& job) { return job.path == path; });
+        mEntries.erase(it);
+    }
+
     bool Take(const std::filesystem::path& path, QSize size, QImage& out)
     {
         std::unique_lock lock(mMutex);
@@ -97,12 +112,19 @@ public:
         return true;
     }
 
+    std::size_t Held()
+    {
+        std::lock_guard lock(mMutex);
+        return mEntries.size();
+    }
+
     ~Pool() { StopWorkers(); }
 
 private:
     enum class EState { Queued, Running, Done };
     struct Entry {
         EState state = EState::Queued;
+        bool forgotten = false;   // while running: dropped when done
         QSize size;
         QImage image;
     };
@@ -154,7 +176,11 @@ private:
             Entry result = Decode(job);
             lock.lock();
             --mRunning;
-            mEntries[job.path.string()] = std::move(result);
+            const auto it = mEntries.find(job.path.string());
+            if (it != mEntries.end() && it->second.forgotten)
+                mEntries.erase(it);
+            else
+                mEntries[job.path.string()] = std::move(result);
             mDone.notify_all();
         }
     }
@@ -196,6 +222,17 @@ void ImagePrefetch::Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, 
 void ImagePrefetch::Clear()
 {
     Pool::Get().Clear();
+}
+
+void ImagePrefetch::Forget(const FSSpec& file)
+{
+    if (auto path = FSpGetPath(file))
+        Pool::Get().Forget(*path);
+}
+
+std::size_t ImagePrefetch::HeldCount()
+{
+    return Pool::Get().Held();
 }
 
 bool ImagePrefetch::Take(const std::filesystem::path& path, int width, int height, QImage& out)

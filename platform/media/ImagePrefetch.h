@@ -7,6 +7,7 @@
 #include "files/FSSpec.h"
 #include "toolbox/MacTypes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +22,13 @@ public:
     static void Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, SInt16 boxHeight);
     // Forgets the pictures not taken and the files not started; waits for running decodes.
     static void Clear();
+    // Forgets the file's picture, or drops the file from the queue; a decode that is running
+    // is dropped when it ends. A caller that takes its pictures in turn forgets each file once
+    // its turn is over, so that no picture it did not take stays behind.
+    static void Forget(const FSSpec& file);
+
+    // How many files it holds: queued, being decoded, or decoded and not yet taken.
+    static std::size_t HeldCount();
 
     // For the importer: the picture of the file, oriented, decoded for that size (within a
     // pixel, the rounding of a matrix); waits while it is being decoded. False when none was

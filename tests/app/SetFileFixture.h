@@ -5,6 +5,7 @@
 
 #include "app/CSlidaraApp.h"
 #include "files/Files.h"
+#include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
@@ -49,6 +50,7 @@ protected:
     }
     ~SetFileFixture() override
     {
+        UModalScript::Clear();
         mApp.reset();
         CloseResFile(mResRef);
         CloseResFile(mAppResRef);
