@@ -114,8 +114,13 @@ void CImageMedia::ReadFileInfo()
 {
     UInt32 dataLength = 0;
     UInt32 resourceLength = 0;
-    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) == noErr)
-        mSize = SInt64(dataLength) + resourceLength;
+    mForkLengths.reset();
+    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) != noErr)
+        return;
+    mSize = SInt64(dataLength) + resourceLength;
+    // Lengths at the field's limit may have been cut: they are read again when needed.
+    if (dataLength < std::numeric_limits<UInt32>::max() && resourceLength < std::numeric_limits<UInt32>::max())
+        mForkLengths = ForkLengths{dataLength, resourceLength};
 }
 
 void CImageMedia::InitMore()

@@ -15,6 +15,7 @@
 #include "toolbox/PString.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEngineHost;
@@ -169,6 +170,11 @@ public:
     // written when the preference asks for it: true when a thumbnail was made.
     virtual Boolean ThumbnailFromCache();
     virtual Boolean ThumbnailFromFile();
+    // The first step in two halves, for a caller that makes many slides: the cache is read
+    // and checked (true when valid) and its picture decoded on the worker threads meanwhile;
+    // the second half takes the picture (false when it cannot be read after all).
+    virtual Boolean BeginThumbnailFromCache();
+    virtual Boolean FinishThumbnailFromCache();
     // Rebuilds the thumbnail from pic, or from the slide's kept poster when pic is nullptr
     // (none is made when it has neither); then writes the preview cache when asked to.
     virtual void UpdateThumbnail(PicHandle pic);
@@ -213,19 +219,32 @@ private:
     PicHandle ImportImage(Boolean thumbnailOnly);
     PicHandle MoviePicture(Boolean lastFrame);
     Boolean MakeThumbnailFromFile();
+    void KeepThumbnail(PicHandle thumbnail);
     Boolean ReadPreviewCache();
+    struct PendingPreview;
+    struct PendingPreviewDeleter {
+        void operator()(PendingPreview* pending) const;
+    };
     Boolean FileUnchangedSinceMade() const;
     Boolean SavePreviewPreference() const;
     Rect BaseRect(Boolean useScreen) const;
     CImageMedia* ShownMaster() const;
     PicHandle ShownThumbnail() const;
-    Boolean TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info);
+    Boolean BeginCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info);
     void RemoveOldPreview();
     void AddPreviewResources();
     static void UseAppResFile();
 
     SInt16 mResFile = 0;          // the file's resource fork while the preview cache is open
     SInt64 mDataLength = -1;      // data fork length when the picture was made, -1 unknown
+    // The fork lengths that ReadFileInfo has just read, until the thumbnail is begun.
+    struct ForkLengths {
+        SInt64 data = 0;
+        SInt64 resource = 0;
+    };
+    std::optional<ForkLengths> mForkLengths;
+    // The cached thumbnail being decoded between the halves of the first step.
+    std::unique_ptr<PendingPreview, PendingPreviewDeleter> mPendingPreview;
     Movie mMovie = nullptr;       // the movie PlayMovie started, not owned
 
     FSSpec mFile;

@@ -137,6 +137,8 @@ private:
     void FindProgressPanes(SInt32 titleIndex);
     void SetProgressTitle(SInt32 titleIndex);
     void SetProgressPath(const FSSpec& file);
+    Boolean ShowsStep(SInt32 i);
+    MessageT ProgressStep(SInt32 i, Boolean shown);
 
     SInt32 mCurIdx = 0;
     CImageMedia* mCurMedia = nullptr;
@@ -146,6 +148,7 @@ private:
     LProgressBar* mProgressBar = nullptr;
     LPushButton* mProgressStop = nullptr;
     SInt32 mProgressTotal = 0;
+    UInt32 mProgressShownAt = 0;   // tick of the last step shown
 
     CEngineHost* mApp;
     std::vector<std::unique_ptr<CImageMedia>> mSlides;

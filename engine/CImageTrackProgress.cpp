@@ -16,7 +16,9 @@
 #include "quickdraw/UTextTraits.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "toolbox/Ticks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -99,21 +101,49 @@ void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 
 MessageT CImageTrack::DoProgressWindow(const FSSpec& file, SInt32 i)
 {
-    if (mProgress)
+    if (!mProgress)
+        return msg_Nothing;
+    const Boolean shown = ShowsStep(i);
+    if (shown)
         SetProgressPath(file);
-    return DoProgressWindow(i);
+    return ProgressStep(i, shown);
 }
 
 MessageT CImageTrack::DoProgressWindow(SInt32 i)
 {
     if (!mProgress)
         return msg_Nothing;
-    // Without a total (a scan), the count so far.
-    mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
-                                                      : std::to_string(i));
-    if (mProgressTotal > 0) {
-        StStopBroadcasting mute(*mProgressBar);
-        mProgressBar->SetValue(i);
+    return ProgressStep(i, ShowsStep(i));
+}
+
+// Every step of an operation with fewer steps than the bar has pixels is shown. A longer one
+// shows a step when the last one shown is a tick old, and its last step: steps that come
+// faster than the screen could show them are counted, not drawn.
+Boolean CImageTrack::ShowsStep(SInt32 i)
+{
+    const UInt32 now = TickCount();
+    if (mProgressTotal > 0 && mProgressTotal > mProgressBar->GetFrameWidth() && i != mProgressTotal
+        && now == mProgressShownAt)
+        return false;
+    mProgressShownAt = now;
+    return true;
+}
+
+// The window takes its events at every step, so that the stop button answers at once.
+MessageT CImageTrack::ProgressStep(SInt32 i, Boolean shown)
+{
+    if (shown) {
+        // Without a total (a scan), the count so far.
+        mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
+                                                          : std::to_string(i));
+        // The bar is set only when its filled part changes by a pixel: drawing it again costs
+        // more than one step of a long operation.
+        const SInt64 width = std::max<SInt64>(1, mProgressBar->GetFrameWidth());
+        const auto filled = [&](SInt32 value) { return SInt64(value) * width / std::max<SInt32>(mProgressTotal, 1); };
+        if (mProgressTotal > 0 && (filled(i) != filled(mProgressBar->GetValue()) || i == mProgressTotal)) {
+            StStopBroadcasting mute(*mProgressBar);
+            mProgressBar->SetValue(i);
+        }
     }
     return mProgress->DoDialog();
 }

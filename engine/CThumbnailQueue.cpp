@@ -35,8 +35,9 @@ CThumbnailQueue::CThumbnailQueue()
 
 CThumbnailQueue::~CThumbnailQueue()
 {
+    // A slide forgets its own cached picture when it goes.
     for (const Entry& entry : mEntries) {
-        if (entry.wantsThumbnail && !entry.hasThumbnail && DecodesAhead(*entry.slide))
+        if (entry.wantsThumbnail && !entry.fromCache && DecodesAhead(*entry.slide))
             ForgetPicture(*entry.slide);
     }
 }
@@ -54,11 +55,11 @@ Boolean CThumbnailQueue::Holds(const FSSpec& file) const
 void CThumbnailQueue::Push(std::unique_ptr<CImageMedia> slide, SInt32 step, Boolean wantsThumbnail)
 {
     const Boolean begin = wantsThumbnail && slide != nullptr;
-    Entry entry{std::move(slide), step, begin, false};
+    Entry entry{std::move(slide), step, begin, false, false};
     if (begin) {
-        // A valid preview cache makes the thumbnail at once and opens no decoder.
-        entry.hasThumbnail = entry.slide->ThumbnailFromCache();
-        if (!entry.hasThumbnail && DecodesAhead(*entry.slide)) {
+        // A valid preview cache opens no decoder.
+        entry.fromCache = entry.slide->BeginThumbnailFromCache();
+        if (!entry.fromCache && DecodesAhead(*entry.slide)) {
             FSSpec file;
             entry.slide->GetFile(file);
             ImagePrefetch::Prefetch({file}, CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight);
@@ -71,17 +72,22 @@ CThumbnailQueue::Entry CThumbnailQueue::Pop()
 {
     Entry entry = std::move(mEntries.front());
     mEntries.pop_front();
-    if (entry.wantsThumbnail && !entry.hasThumbnail) {
-        // The slide's picture is forgotten whatever happens here: nothing it left is kept.
-        struct Forget {
-            const CImageMedia& slide;
-            ~Forget()
-            {
-                if (DecodesAhead(slide))
-                    ForgetPicture(slide);
-            }
-        } forget{*entry.slide};
-        entry.hasThumbnail = entry.slide->ThumbnailFromFile();
+    if (!entry.wantsThumbnail)
+        return entry;
+    if (entry.fromCache) {
+        // A cached picture that cannot be read after all leaves the file to decode.
+        entry.hasThumbnail = entry.slide->FinishThumbnailFromCache() || entry.slide->ThumbnailFromFile();
+        return entry;
     }
+    // The slide's picture is forgotten whatever happens here: nothing it left is kept.
+    struct Forget {
+        const CImageMedia& slide;
+        ~Forget()
+        {
+            if (DecodesAhead(slide))
+                ForgetPicture(slide);
+        }
+    } forget{*entry.slide};
+    entry.hasThumbnail = entry.slide->ThumbnailFromFile();
     return entry;
 }

@@ -1,6 +1,7 @@
 // Slides whose thumbnails are made ahead of their turn, for the slide set's adding of files and
 // reading of a set. A slide that comes in takes its thumbnail from its preview cache when that
-// is valid; otherwise its picture is decoded meanwhile on the worker threads (ImagePrefetch).
+// is valid, and otherwise from its picture file; either picture is decoded meanwhile on the
+// worker threads (ImagePrefetch).
 // Slides leave in the order they came, each with its thumbnail made. Few slides wait at a time
 // (enough to keep every core busy), so the pictures decoded ahead stay few however many
 // slides are made.
@@ -19,6 +20,7 @@ public:
         SInt32 step = 0;          // the caller's number for the slide (its progress step)
         Boolean wantsThumbnail = false;
         Boolean hasThumbnail = false;
+        Boolean fromCache = false;    // its cached picture is being decoded
     };
 
     CThumbnailQueue();

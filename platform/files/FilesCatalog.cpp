@@ -68,9 +68,10 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
         return noErr;
     }
     pb.ioFlAttrib = 0;
-    pb.ioFlFndrInfo = ReadFinderInfo(item);
+    const SidecarSummary sidecar = ReadSidecarSummary(item);
+    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo);
     pb.ioFlLgLen = st.st_size;
-    pb.ioFlRLgLen = ResourceForkLength(item);
+    pb.ioFlRLgLen = sidecar.forkLength;
     pb.ioDrNmFls = 0;
     return noErr;
 }

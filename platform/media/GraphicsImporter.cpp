@@ -83,6 +83,14 @@ GraphicsImporter::GraphicsImporter(std::filesystem::path path, QByteArray format
 
 std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesystem::path& path, OSErr& err)
 {
+    std::shared_ptr<const GraphicsImporter> ahead;
+    if (ImagePrefetch::LookedAt(path, ahead, err))
+        return ahead ? std::make_unique<GraphicsImporter>(*ahead) : nullptr;
+    return ForFileDirect(path, err);
+}
+
+std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFileDirect(const std::filesystem::path& path, OSErr& err)
+{
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         err = fnfErr;

@@ -23,8 +23,8 @@ Rect FromQRect(const QRect& r);
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
 QImage& GrafPortImage(GrafPort& port);
 const QImage& GrafPortImage(const GrafPort& port);
-// A picture's image; its size is the picture frame's size.
-const QImage& PictureImage(const Picture& pic);
+// A picture's image (32-bit premultiplied ARGB); its size is the picture frame's size.
+QImage PictureImage(const Picture& pic);
 // The tile of a colour pattern.
 const QImage& PixPatImage(const PixPat& pat);
 // A picture of a copy of the image, with the given frame (of the image's size when empty).
