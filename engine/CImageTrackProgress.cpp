@@ -118,7 +118,8 @@ MessageT CImageTrack::DoProgressWindow(SInt32 i)
 
 // Every step of an operation with fewer steps than the bar has pixels is shown. A longer one
 // shows a step when the last one shown is a tick old, and its last step: steps that come
-// faster than the screen could show them are counted, not drawn.
+// faster than the screen could show them are counted, not drawn, and the stop button is
+// looked at with the steps shown.
 Boolean CImageTrack::ShowsStep(SInt32 i)
 {
     const UInt32 now = TickCount();
@@ -129,21 +130,21 @@ Boolean CImageTrack::ShowsStep(SInt32 i)
     return true;
 }
 
-// The window takes its events at every step, so that the stop button answers at once.
+// The window takes its events with every step it shows, many times a second.
 MessageT CImageTrack::ProgressStep(SInt32 i, Boolean shown)
 {
-    if (shown) {
-        // Without a total (a scan), the count so far.
-        mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
-                                                          : std::to_string(i));
-        // The bar is set only when its filled part changes by a pixel: drawing it again costs
-        // more than one step of a long operation.
-        const SInt64 width = std::max<SInt64>(1, mProgressBar->GetFrameWidth());
-        const auto filled = [&](SInt32 value) { return SInt64(value) * width / std::max<SInt32>(mProgressTotal, 1); };
-        if (mProgressTotal > 0 && (filled(i) != filled(mProgressBar->GetValue()) || i == mProgressTotal)) {
-            StStopBroadcasting mute(*mProgressBar);
-            mProgressBar->SetValue(i);
-        }
+    if (!shown)
+        return msg_Nothing;
+    // Without a total (a scan), the count so far.
+    mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
+                                                      : std::to_string(i));
+    // The bar is set only when its filled part changes by a pixel: drawing it again costs
+    // more than one step of a long operation.
+    const SInt64 width = std::max<SInt64>(1, mProgressBar->GetFrameWidth());
+    const auto filled = [&](SInt32 value) { return SInt64(value) * width / std::max<SInt32>(mProgressTotal, 1); };
+    if (mProgressTotal > 0 && (filled(i) != filled(mProgressBar->GetValue()) || i == mProgressTotal)) {
+        StStopBroadcasting mute(*mProgressBar);
+        mProgressBar->SetValue(i);
     }
     return mProgress->DoDialog();
 }

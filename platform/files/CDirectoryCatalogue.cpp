@@ -161,13 +161,21 @@ SInt32 CDirectoryCatalogue::IDForFolder(const std::filesystem::path& folder)
 
 SInt16 CDirectoryCatalogue::VolumeFor(const std::filesystem::path& path)
 {
+    // The file system that holds "/" stays for the program's life.
+    static const std::optional<dev_t> rootDevice = []() -> std::optional<dev_t> {
+        struct stat root {};
+        return ::stat("/", &root) == 0 ? std::optional<dev_t>(root.st_dev) : std::nullopt;
+    }();
     struct stat st {};
-    struct stat root {};
-    if (::stat(path.c_str(), &st) != 0 || ::stat("/", &root) != 0)
+    if (!rootDevice || ::stat(path.c_str(), &st) != 0)
         return 0;
-    if (st.st_dev == root.st_dev)
+    if (st.st_dev == *rootDevice)
         return kRootVolume;
     std::lock_guard lock(mMutex);
+    if (UsesCurrentFile()) {
+        if (const auto it = mVolumes.find(st.st_dev); it != mVolumes.end())
+            return it->second;
+    }
     Refresh();
     if (const auto it = mVolumes.find(st.st_dev); it != mVolumes.end())
         return it->second;

@@ -51,28 +51,37 @@ public:
         // once the application's own thread has made the Qt application.
         if (QCoreApplication::instance() == nullptr)
             return;
-        std::lock_guard lock(mMutex);
-        StartWorkers();
-        std::string key = path.string();
-        auto [it, added] = mEntries.try_emplace(key);
-        if (!added)
-            return;
-        mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, {}});
+        {
+            std::lock_guard lock(mMutex);
+            StartWorkers();
+            std::string key = path.string();
+            if (!mEntries.try_emplace(key).second)
+                return;
+            mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, {}});
+            if (!NeedsWaking())
+                return;
+        }
+        // Woken outside the lock, a worker does not wait for it at once.
         mWake.notify_one();
     }
 
     UInt64 QueuePicture(std::vector<UInt8> data)
     {
-        std::lock_guard lock(mMutex);
-        const UInt64 ticket = ++mLastTicket;
-        std::string key = PictureKey(ticket);
-        mEntries.try_emplace(key);
-        mPending.push_back(Job{std::move(key), {}, 0, 0, std::move(data)});
-        // Without the Qt application there are no workers: TakePicture decodes it.
-        if (QCoreApplication::instance() != nullptr) {
+        UInt64 ticket = 0;
+        {
+            std::lock_guard lock(mMutex);
+            ticket = ++mLastTicket;
+            std::string key = PictureKey(ticket);
+            mEntries.try_emplace(key);
+            mPending.push_back(Job{std::move(key), {}, 0, 0, std::move(data)});
+            // Without the Qt application there are no workers: TakePicture decodes it.
+            if (QCoreApplication::instance() == nullptr)
+                return ticket;
             StartWorkers();
-            mWake.notify_one();
+            if (!NeedsWaking())
+                return ticket;
         }
+        mWake.notify_one();
         return ticket;
     }
 
@@ -204,11 +213,16 @@ private:
         std::vector<UInt8> pictData;
     };
 
+    // Waking a worker costs the caller more than a small job takes: one is woken only when
+    // the workers that are awake have more jobs waiting than they can take next.
+    bool NeedsWaking() const { return mPending.size() > std::size_t(std::max(mAwake, 0)); }
+
     void StartWorkers()
     {
         if (!mWorkers.empty())
             return;
         const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        mAwake = int(n);
         for (unsigned i = 0; i < n; ++i)
             mWorkers.emplace_back([this] { Work(); });
         // Threads that used Qt must end before the Qt application does.
@@ -235,7 +249,11 @@ private:
     {
         std::unique_lock lock(mMutex);
         for (;;) {
-            mWake.wait(lock, [this] { return mStopping || !mPending.empty(); });
+            if (!mStopping && mPending.empty()) {
+                --mAwake;
+                mWake.wait(lock, [this] { return mStopping || !mPending.empty(); });
+                ++mAwake;
+            }
             if (mStopping)
                 return;
             Job job = std::move(mPending.front());
@@ -290,6 +308,7 @@ private:
     std::map<std::string, Entry> mEntries;
     std::vector<std::thread> mWorkers;
     int mRunning = 0;
+    int mAwake = 0;   // workers not waiting to be woken
     bool mStopping = false;
     UInt64 mLastTicket = 0;
 };
