@@ -139,8 +139,11 @@ Boolean CFiler::ScanFolder(Scan& scan, const FSSpec& folder)
         pb.ioFDirIndex = index;
         if (PBGetCatInfoSync(pb) != noErr)
             return true;
-        FSSpec item;
-        if (ValidateFile(Str255(pb.ioName), vRefNum, dirID, &item) != noErr)
+        // The catalogue has just described the item: only an alias file needs resolving, and
+        // the information of any other file is what GetFileInfo would read again.
+        const Boolean isAlias = !pb.IsDirectory() && (pb.ioFlFndrInfo.fdFlags & kIsAlias) != 0;
+        FSSpec item{vRefNum, dirID, pb.ioName};
+        if (isAlias && ValidateFile(Str255(pb.ioName), vRefNum, dirID, &item) != noErr)
             continue;
         if (scan.watcher && !scan.watcher(item, scan.list.size()))
             return false;
@@ -153,7 +156,10 @@ Boolean CFiler::ScanFolder(Scan& scan, const FSSpec& folder)
             continue;
         MyFileInfo entry;
         entry.spec = item;
-        GetFileInfo(&entry);
+        if (isAlias)
+            GetFileInfo(&entry);
+        else
+            TakeFileInfo(pb, entry);
         if (!Matches(scan.type, entry.fileType) || !Matches(scan.creator, entry.creator))
             continue;
         entry.listed = 1;
@@ -210,6 +216,16 @@ OSErr CFiler::ResolveAliasFile(FSSpec& spec)
     }
     CloseResFile(ref);
     return err;
+}
+
+void CFiler::TakeFileInfo(const CInfoPBRec& pb, MyFileInfo& entry)
+{
+    entry.fileType = pb.ioFlFndrInfo.fdType;
+    entry.creator = pb.ioFlFndrInfo.fdCreator;
+    entry.creationDate = pb.ioFlCrDat;
+    entry.modificationDate = pb.ioFlMdDat;
+    entry.dataForkLength = ClampLength<SInt32>(pb.ioFlLgLen);
+    entry.resourceForkLength = ClampLength<SInt32>(pb.ioFlRLgLen);
 }
 
 OSErr CFiler::GetFileInfo(MyFileInfo* entry)

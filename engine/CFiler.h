@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "files/Files.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
@@ -70,4 +71,6 @@ private:
     struct Scan;
     static Boolean ScanFolder(Scan& scan, const FSSpec& folder);
     static OSErr ResolveAliasFile(FSSpec& spec);
+    // An entry's information from the catalogue record of its file.
+    static void TakeFileInfo(const CInfoPBRec& pb, MyFileInfo& entry);
 };

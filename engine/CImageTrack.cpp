@@ -99,6 +99,9 @@ void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
     // Every entry takes at least a slide record, so the bytes left bound the count.
     const SInt64 recordSize = version >= kSetVersionWithScore ? CImageMedia::kRecordSize : CImageMedia::kOldRecordSize;
     const SInt64 fits = (stream.GetLength() - stream.GetMarker()) / recordSize;
+    // Entries that the file says it has but has no room for were in a part that is gone.
+    if (count > fits)
+        mLeftOut.damaged = static_cast<SInt32>(count - fits);
     count = static_cast<SInt32>(std::clamp<SInt64>(count, 0, fits));
     if (count == 0)
         return;

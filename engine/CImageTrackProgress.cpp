@@ -94,6 +94,8 @@ void CImageTrack::FindProgressPanes(SInt32 titleIndex)
     window->Show();
     mProgress->DoDialog();
     mProgressPath = window->FetchPaneByID<LStaticText>('path');
+    // The path is shown in the font it is cut to fit in.
+    mProgressPath->SetTextTraitsID(kPathTextTraitsID);
     mProgressNumber = window->FetchPaneByID<LStaticText>('pnum');
     mProgressBar = window->FetchPaneByID<LProgressBar>('prog');
     mProgressStop = window->FetchPaneByID<LPushButton>('stop');

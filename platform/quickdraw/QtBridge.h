@@ -7,6 +7,7 @@
 #include "quickdraw/Picture.h"
 #include "quickdraw/PixPat.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -25,6 +26,8 @@ QImage& GrafPortImage(GrafPort& port);
 const QImage& GrafPortImage(const GrafPort& port);
 // A picture's image (32-bit premultiplied ARGB); its size is the picture frame's size.
 QImage PictureImage(const Picture& pic);
+// The font that text in those text traits is measured and drawn with (sizes in pixels).
+QFont TextTraitsFont(ResIDT id);
 // The tile of a colour pattern.
 const QImage& PixPatImage(const PixPat& pat);
 // A picture of a copy of the image, with the given frame (of the image's size when empty).

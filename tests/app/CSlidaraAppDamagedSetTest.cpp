@@ -143,23 +143,27 @@ TEST_F(SetFileFixture, SlidesLeftOutAreToldOnceWithTheFirstNamesAndWhy)
     last->SetImageCaption(Str255("last"));
     mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(last));
     mApp->WriteSetFile(mSetSpec);
+    const std::vector<UInt8> whole = ReadAllBytes(mSetPath);
     for (const char* name : {"p1.png", "p2.png", "p3.png", "p4.png"})
         fs::remove(mFolder / "pictures" / name);
-    // The last entry loses the end of its caption block.
-    fs::resize_file(mSetPath, fs::file_size(mSetPath) - 100);
 
-    mApp = MakeApp();
-    UModalScript::AnswerAlert(1);
-    ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
-    EXPECT_FALSE(UModalScript::HasAnswers());
-    EXPECT_EQ(UModalAlerts::AlertText(129),
-              "Slides left out when this set was opened: 5. Pictures not found: 4 (p1.png, p2.png, p3.png, …). "
-              "In a damaged part of the file: 1. Saving the set will remove them from its file.");
-    EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
-    // Only a change of the user's makes the set modified.
-    EXPECT_FALSE(CSlidaraApp::sSetDirty);
-    mApp->GetTrack()->AddSlides(1, false);
-    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    // The last entry loses the end of its caption block, or most of its record.
+    for (const std::size_t cut : {100u, 420u}) {
+        SCOPED_TRACE(cut);
+        mFolder.Write("set/show.pset", std::vector<unsigned char>(whole.begin(), whole.end() - long(cut)));
+        mApp = MakeApp();
+        UModalScript::AnswerAlert(1);
+        ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
+        EXPECT_FALSE(UModalScript::HasAnswers());
+        EXPECT_EQ(UModalAlerts::AlertText(129),
+                  "Slides left out when this set was opened: 5. Pictures not found: 4 (p1.png, p2.png, p3.png, …). "
+                  "In a damaged part of the file: 1. Saving the set will remove them from its file.");
+        EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
+        // Only a change of the user's makes the set modified.
+        EXPECT_FALSE(CSlidaraApp::sSetDirty);
+        mApp->GetTrack()->AddSlides(1, false);
+        EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    }
 }
 
 TEST_F(SetFileFixture, TheReportOfSlidesLeftOutNamesAsManyAsItsAlertHolds)
