@@ -54,11 +54,15 @@ std::filesystem::path ResolveStoredName(const std::filesystem::path& folder, std
             return raw;
     }
     const std::filesystem::path literal = folder / LinuxNameOf(stored);
+    // Only a name of the shortened form can stand for another item: any other is the item
+    // of that very name, which need not be looked at here.
+    const auto inode = ShortenedInode(stored);
+    if (!inode)
+        return literal;
     if (std::filesystem::symlink_status(literal, ec).type() != std::filesystem::file_type::not_found && !ec)
         return literal;
-    if (const auto inode = ShortenedInode(stored))
-        if (auto found = FindLongNameByInode(folder, *inode))
-            return *found;
+    if (auto found = FindLongNameByInode(folder, *inode))
+        return *found;
     return literal;
 }
 
