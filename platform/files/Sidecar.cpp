@@ -187,9 +187,21 @@ OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& by
 {
     if (!IsRegularFile(file))
         return fnfErr;
-    const auto sidecar = ReadSidecar(file);
-    const auto fork = sidecar ? sidecar->ResourceFork() : std::span<const UInt8>();
-    bytes.assign(fork.begin(), fork.end());
+    // The fork is cut out of the sidecar's bytes where they lie, without copying the others.
+    std::vector<AppleDoubleDescriptor> index;
+    if (ReadWholeFile(SidecarPath(file), bytes, kMaxSidecarSize) != noErr
+        || !ParseAppleDoubleIndex(bytes, bytes.size(), index)) {
+        bytes.clear();
+        return noErr;
+    }
+    const auto fork = std::find_if(index.begin(), index.end(),
+                                   [](const AppleDoubleDescriptor& d) { return d.id == kAppleDoubleResourceFork; });
+    if (fork == index.end()) {
+        bytes.clear();
+        return noErr;
+    }
+    bytes.erase(bytes.begin() + std::ptrdiff_t(fork->offset + fork->length), bytes.end());
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(fork->offset));
     return noErr;
 }
 

@@ -214,8 +214,9 @@ private:
     };
 
     // Waking a worker costs the caller more than a small job takes: one is woken only when
-    // the workers that are awake have more jobs waiting than they can take next.
-    bool NeedsWaking() const { return mPending.size() > std::size_t(std::max(mAwake, 0)); }
+    // more than two jobs wait for each worker that is awake (an awake worker takes every job
+    // that waits before it sleeps).
+    bool NeedsWaking() const { return mPending.size() > 2 * std::size_t(std::max(mAwake, 0)) + 1; }
 
     void StartWorkers()
     {
