@@ -144,7 +144,7 @@ public:
     enum class EEntry { Read, FileNotFound, Damaged };
     // Read without making the thumbnail of a file slide (the caller makes it, as
     // BuildPosterAndThumbnail does). A slide whose file is not found keeps the stored
-    // specification, so that GetFile names the missing file.
+    // file, so that GetFile names the missing one.
     virtual EEntry ReadEntry(LStream& stream, UInt32 version);
 
     // Imaging (CImageMediaImaging.cpp).

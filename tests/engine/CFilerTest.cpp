@@ -296,7 +296,7 @@ TEST(CFiler, AWatcherSeesEachItemAndCanStopTheScan)
     ASSERT_EQ(CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true, all)->size(), 5u);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "sub", "c", "d", "z"}));
 
-    // Stopped at the folder's second file: the scan ends there, in the sub-folder too.
+    // Stopped at the sub-folder's second file: the scan of the folder above ends there too.
     const ScanWatcher stopAtD = [](const FSSpec& item, std::size_t listed) {
         return item.name.ToString() != "d" || listed != 3;
     };
