@@ -109,8 +109,16 @@ TEST(ImagePrefetch, AFileLookedAtAheadIsNotOpenedAgainAndNothingForgottenStays)
     const auto text = folder.Write("notes.jpg", "not a picture");
     const std::uint64_t before = GraphicsImporter::OpenedCount();
     ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(picture), MediaTestFiles::SpecFor(text)}, 128, 96);
+    // Once the workers have looked at both files (a file still queued is left to its importer)...
+    const auto lookedAt = [](const std::filesystem::path& path) {
+        std::shared_ptr<const GraphicsImporter> importer;
+        OSErr err = noErr;
+        return ImagePrefetch::LookedAt(path, importer, err);
+    };
+    for (int i = 0; i < 400 && !(lookedAt(picture) && lookedAt(text)); ++i)
+        QThread::msleep(5);
 
-    // Each file is opened once, by a worker; the importers take what it found.
+    // ... each file has been opened once, by a worker; the importers take what it found.
     EXPECT_FALSE(Thumbnail(picture).isNull());
     OSErr err = noErr;
     EXPECT_EQ(GraphicsImporter::ForFile(text, err), nullptr);
