@@ -75,6 +75,10 @@ public:
     virtual void AddFromFolder(const FSSpec& folder, SInt32 at);
     // Scanning shows no window for this many ticks.
     static constexpr UInt32 kQuietScanTicks = 30;
+    // Appends the files of the folder tree as AddFromFolder lists them, behind the progress
+    // window when the scan takes more than a moment (it stays open for the add that follows);
+    // false when the user stopped the scan.
+    virtual Boolean ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files);
     // Adds the files in list order from `at` on (kAtEnd appends). Shows the progress window;
     // its stop button ends the add and keeps what was added.
     virtual void AddFiles(const std::vector<FSSpec>& files, SInt32 at);
@@ -124,8 +128,6 @@ public:
 private:
     void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
     void EndAdding(SInt32 countBefore);
-    // The files of the folder tree; false when the user stopped the scan.
-    Boolean ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files);
     void NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result);
     void SlidesAdded();
     // Every change of the list goes through these two, which keep the file index in step.
