@@ -92,7 +92,11 @@ CPreviewView::CPreviewView(const LLayoutData& data) : LView(data)
     AdjustViewSizeForMedia();
 }
 
-CPreviewView::~CPreviewView() = default;
+CPreviewView::~CPreviewView()
+{
+    // The controller is a subpane: it goes before the view deletes its subpanes.
+    DisposeMovie();
+}
 
 void CPreviewView::FinishCreateSelf()
 {
@@ -123,6 +127,7 @@ void CPreviewView::GetSlideRect(Rect& r) const
 
 void CPreviewView::DisposeCurMedia()
 {
+    DisposeMovie();
     mSlideImage.reset();
     mCurMedia = nullptr;
 }
@@ -132,13 +137,14 @@ void CPreviewView::DisposeCurMedia()
 void CPreviewView::SetCurMedia(CImageMedia* slide, Boolean resetZoom, Boolean fitView,
                                Boolean rebuildThumbnail)
 {
+    DisposeMovie();
     mSlideImage.reset();
     mDrawnRect = Rect{};
     mPictureRect = Rect{};
     mCurrentLinkItem = 0;
     mCurMedia = slide;
-    // Movie slides show their poster frame until the canvas has a movie controller.
-    if (mCurMedia != nullptr)
+    // A movie that cannot play leaves its poster on the canvas.
+    if (mCurMedia != nullptr && (!mCurMedia->IsMovie() || !ShowMovie()))
         ComposeSlide(rebuildThumbnail);
     if (resetZoom) {
         ChangeViewScale(1.0);
@@ -235,7 +241,10 @@ void CPreviewView::AdjustViewSizeForMedia()
 {
     SInt32 width = kNoSlideImageSize;
     SInt32 height = kNoSlideImageSize;
-    if (mCurMedia != nullptr) {
+    if (mMovie != nullptr) {
+        width = GetFrameWidth();
+        height = GetFrameHeight();
+    } else if (mCurMedia != nullptr) {
         Rect base;
         GetSlideRect(base);
         width = Scaled(base.Width(), mScale);
@@ -258,6 +267,9 @@ void CPreviewView::DrawSelf()
     StColorPenState saved;
     StColorPenState::Normalize();
     PaintRect(frame);
+    // The controller draws the movie; the zoom and the screen outline are for still slides.
+    if (mMovie != nullptr)
+        return;
     const StImageCoordinates inImage(GetImageLocation());
     SPoint32 scroll;
     GetScrollPosition(scroll);
@@ -364,7 +376,7 @@ void CPreviewView::DrawHandles(const Rect& r, const RGBColor& color) const
 
 void CPreviewView::ClickSelf(const SMouseDownEvent& event)
 {
-    if (mCurMedia == nullptr)
+    if (mCurMedia == nullptr || mMovie != nullptr)
         return;
     SwitchTarget(this);
     if (mToolMode != kToolArrow) {
@@ -394,7 +406,7 @@ void CPreviewView::TrackHandScroll(const SMouseDownEvent& event)
 
 void CPreviewView::AdjustMouse(Point portPt, const EventRecord&)
 {
-    if (mCurMedia == nullptr || (mToolMode == kToolArrow && IsOverLinkArea(portPt)))
+    if (mCurMedia == nullptr || mMovie != nullptr || (mToolMode == kToolArrow && IsOverLinkArea(portPt)))
         UCursor::SetArrow();
     else if (mToolMode == kToolArrow)
         UCursor::Set(kHandCursor);

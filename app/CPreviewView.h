@@ -1,6 +1,7 @@
 // The slide canvas of the main window: the current slide composed the way the show presents
 // it (screen or picture layout, master slide, background colour, text layer), drawn at a zoom
-// of 25 % to 3200 % in a scrollable image, with the outline of the screen's size around it.
+// of 25 % to 3200 % in a scrollable image, with the outline of the screen's size around it. A
+// movie slide plays in a movie-controller pane instead (its poster when the movie cannot play).
 // It is the command target for Copy and Clear, and the link tools select, move, resize and
 // draw the slide's link areas on it.
 #pragma once
@@ -8,6 +9,7 @@
 #include "framework/LCommander.h"
 #include "framework/LMarqueeTask.h"
 #include "framework/LView.h"
+#include "media/Movies.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/Picture.h"
 #include "toolbox/MacTypes.h"
@@ -15,6 +17,7 @@
 #include <memory>
 
 class CImageMedia;
+class CMyMovieController;
 class CScalePanelView;
 class CSlidaraApp;
 class LLayoutData;
@@ -66,8 +69,10 @@ public:
     virtual void AdjustViewSizeForMedia();
     // Stores the zoom, sizes the image and scrolls to its top-left corner; the caller redraws.
     virtual void ChangeViewScale(double scale);
-    // Releases the composed image and forgets the slide.
+    // Releases the movie, its controller and the composed image, and forgets the slide.
     virtual void DisposeCurMedia();
+    // The controller pane of the movie slide shown ('moov'); nullptr when none plays.
+    CMyMovieController* GetMovieController() const { return mMovieController; }
 
     // Link editing. Canvas coordinates are those of the view's image, where the slide lands
     // at the drawn rect; the picture's own (0, 0) lies at the picture origin.
@@ -111,6 +116,10 @@ private:
     void TrackHandScroll(const SMouseDownEvent& event);
     void ClearLinkItem();
 
+    // The movie of a movie slide (CPreviewViewMovie.cpp): false when it cannot play.
+    Boolean ShowMovie();
+    void DisposeMovie();
+
     // Link editing (CPreviewViewLinks.cpp).
     static void CalcHandleRects(const Rect& r, Rect (&handles)[4]);
     // Only a still slide that was composed has link areas to edit.
@@ -139,6 +148,8 @@ private:
     CImageMedia* mCurMedia = nullptr;          // not owned: the slide set owns it
     double mScale = 1.0;
     std::unique_ptr<LGWorld> mSlideImage;      // the composed still slide
+    Movie mMovie = nullptr;                     // the movie of a movie slide, owned
+    CMyMovieController* mMovieController = nullptr; // its pane, owned (a subpane)
     CScalePanelView* mScalePanel = nullptr;
     SInt16 mToolMode = kToolArrow;
     Rect mDrawnRect{};                          // where the slide image landed, image coordinates

@@ -63,7 +63,7 @@ std::vector<ScoreReport> CollectRows(const CImageTrack& track)
     return rows;
 }
 
-// "Beach<tab>7, 8, 6, 9, 10<tab>Total Score: 40<CR>"
+// "Beach<tab>7, 8, 6, 9, 10<tab>Total Score: 40<LF>": lines end as text files do on this platform.
 std::string ReportLine(const ScoreReport& row)
 {
     std::string line = row.name.ToString();
@@ -75,7 +75,7 @@ std::string ReportLine(const ScoreReport& row)
     }
     line += "\tTotal Score: ";
     line += std::to_string(row.total);
-    line += '\r';
+    line += '\n';
     return line;
 }
 
@@ -342,6 +342,7 @@ bool CScoreHandler::AskReportFile(FSSpec& file) const
     designator.SetFileType(kReportType);
     designator.SetFileCreator(kReportCreator);
     designator.SetTitle(kReportDialogTitle);
+    designator.SetPreferenceKey(kReportType);
     FSSpec set;
     mApp->GetCurSetSpec(set);
     return designator.AskDesignateFile(DefaultReportName(set), file);

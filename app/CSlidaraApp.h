@@ -49,9 +49,9 @@ public:
     // The slides that opening a set left out: how many (^0) and why (^1, the two texts
     // below: how many pictures were not found and the first names, how many were in a
     // damaged part of the file).
-    static constexpr SInt16 kErrSlidesLeftOut = 15;
-    static constexpr SInt16 kErrPicturesNotFound = 16;
-    static constexpr SInt16 kErrDamagedSlides = 17;
+    static constexpr SInt16 kErrSlidesLeftOut = 16;
+    static constexpr SInt16 kErrPicturesNotFound = 17;
+    static constexpr SInt16 kErrDamagedSlides = 18;
     // Items of string list 201: the sub-folders beside a set that hold its files.
     static constexpr SInt16 kImagesFolderItem = 20;
     static constexpr SInt16 kAudioFolderItem = 21;
@@ -363,6 +363,15 @@ private:
     // Selects that column of the strip and scrolls it into view.
     void SelectStripColumn(SInt32 col);
     std::unique_ptr<CScoreHandler> mScoreHandler;
+
+    // ---- Chromatone settings dialog.
+public:
+    // Dialog 600: the current slide's Chromatone settings, heard while they are edited (the
+    // player plays the colour under the mouse over the slide's picture). OK stores them into
+    // the slide and marks the set modified; Cancel stores nothing. Without a current slide or
+    // a player nothing happens. The slide panel's settings button calls it.
+    virtual void HandleChromatoneSetting();
+    static constexpr ResIDT kChromatoneDialogID = 600;
 
     // ---- Set document commands: new, open, save, save as, the save question.
 public:

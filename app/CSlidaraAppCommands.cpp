@@ -24,6 +24,8 @@ constexpr SInt16 kHideScorePaletteItem = 36;
 
 // The file types the add-file chooser offers ('open' resource).
 constexpr ResIDT kAddFileTypesID = 2000;
+// The file dialogs of both add commands start in the folder that either last chose from.
+constexpr OSType kAddFilesDialogKey = 'adfl';
 // The add-text-slides dialog and its panes.
 constexpr ResIDT kAddSlidesDialogID = 202;
 constexpr PaneIDT kSlideCountPane = 'scnt';
@@ -167,6 +169,7 @@ void CSlidaraApp::HandleAddFromFolder()
 {
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetMessage(IndText(kAddFolderMessageItem));
+    chooser.SetPreferenceKey(kAddFilesDialogKey);
     FSSpec folder;
     if (!chooser.AskChooseFolder(folder))
         return;
@@ -179,6 +182,7 @@ void CSlidaraApp::HandleAddFile()
     UseResFile(mAppResRef);
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetMessage(IndText(kAddFileMessageItem));
+    chooser.SetPreferenceKey(kAddFilesDialogKey);
     FSSpec file;
     if (!chooser.AskChooseOneFile(LFileTypeList(kAddFileTypesID), file))
         return;

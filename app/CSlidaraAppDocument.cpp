@@ -106,6 +106,7 @@ Boolean CSlidaraApp::AskSetFileToSave(FSSpec& file)
     designator.SetFileType(kSetFileType);
     designator.SetFileCreator(kCreator);
     designator.SetTitle(title.ToString());
+    designator.SetPreferenceKey(kSetFileType); // set files open and save in one folder
     return designator.AskDesignateFile(defaultName.ToString(), file);
 }
 
@@ -148,6 +149,7 @@ Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)
     }
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetTitle(title.ToString());
+    chooser.SetPreferenceKey(kSetFileType);
     return chooser.AskChooseOneFile(LFileTypeList(std::vector<OSType>{kSetFileType}), file);
 }
 

@@ -40,6 +40,8 @@ void CSlidaraApp::ListenToMessage(MessageT message, void* /*param*/)
         if (mCurMedia == nullptr)
             break;
         mCurMedia->SetTransform(SInt32(message));
+        // The turn is stored with the slide: quitting without saving would lose it.
+        SetDirty(true);
         canvas->SetCurMedia(mCurMedia, false, true, true);
         mMain.thumbList->UpdateCurCell();
         break;

@@ -22,6 +22,7 @@
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "framework/LWindow.h"
+#include "framework/UNavServicesDialogs.h"
 #include "framework/URegistrar.h"
 #include "media/Movies.h"
 #include "quickdraw/Screens.h"
@@ -94,6 +95,8 @@ CSlidaraApp::CSlidaraApp(LaunchTag) : CSlidaraApp()
     QDRandSeed() = SInt32(GetDateTime());
     ListSystemSounds();
     mChromatone = std::make_unique<CChromatone>();
+    // The player's notes open the sound device: a failure is told now, once.
+    CheckSoundOutput();
     mLaunched = true;
     ObeyCommand(cmd_New, nullptr);
     if (mPrefHandler->TakeReadProblem() != noErr)
@@ -172,6 +175,7 @@ void CSlidaraApp::OpenPreferences()
     mEncapOptions = mPrefHandler->mEncapOptions;
     mHandoutOptions = mPrefHandler->mHandoutOptions;
     mPrefs = mPrefHandler->mPrefs;
+    UNavServicesDialogs::SetLastFolders(mPrefHandler->mDialogFolders);
 }
 
 void CSlidaraApp::ListSystemSounds()
@@ -195,6 +199,7 @@ void CSlidaraApp::WritePreferences()
     mPrefHandler->mEncapOptions = mEncapOptions;
     mPrefHandler->mHandoutOptions = mHandoutOptions;
     mPrefHandler->mPrefs = mPrefs;
+    mPrefHandler->mDialogFolders = UNavServicesDialogs::GetLastFolders();
     if (mOptionPalette != nullptr) {
         WinPosRec pos;
         mPrefHandler->GetWinBound_Option(pos);

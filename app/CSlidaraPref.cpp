@@ -4,6 +4,7 @@
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "resources/Resources.h"
+#include "toolbox/ByteOrder.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/TextEncoding.h"
@@ -12,7 +13,9 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,11 @@ constexpr ResIDT kOptionPaletteID = 128;
 constexpr ResIDT kSlidePaletteID = 129;
 constexpr ResIDT kScorePaletteID = 130;
 constexpr ResIDT kMaxResID = 32767;
+// One per file-dialog kind, from ID 128: the 4-byte preference key, then the folder's absolute
+// path in UTF-8 (no NUL), at most kMaxFolderPathBytes.
+constexpr ResType kDialogFolderType = 'DLOC';
+constexpr ResIDT kFirstDialogFolderID = 128;
+constexpr std::size_t kMaxFolderPathBytes = 4096;
 // Names tried for a file kept aside: " damaged", then " damaged 2" and so on.
 constexpr int kMaxSetAsideTries = 99;
 
@@ -66,6 +74,24 @@ bool LocateRecentSet(MyRecentSets& entry)
         return false;
     entry.spec = found;
     return true;
+}
+
+bool IsStorableFolder(OSType key, std::string_view path)
+{
+    return key != 0 && !path.empty() && path.front() == '/' && path.size() <= kMaxFolderPathBytes
+           && path.find('\0') == std::string_view::npos;
+}
+
+// A dialog folder record; nothing when it is damaged.
+std::optional<std::pair<OSType, std::string>> LoadDialogFolder(const std::vector<UInt8>& bytes)
+{
+    if (bytes.size() < 5)
+        return std::nullopt;
+    const OSType key = LoadU32(bytes.data());
+    std::string path(bytes.begin() + 4, bytes.end());
+    if (!IsStorableFolder(key, path))
+        return std::nullopt;
+    return std::pair(key, std::move(path));
 }
 
 template <typename R>
@@ -142,6 +168,7 @@ void CSlidaraPref::ReadSelf()
         ReadRecords();
         ReadRecentSets();
         ReadPalettes();
+        ReadDialogFolders();
     });
     CloseResourceFork();
     UseResFile(savedResFile);
@@ -218,6 +245,32 @@ void CSlidaraPref::ReadPalettes()
     }
 }
 
+void CSlidaraPref::ReadDialogFolders()
+{
+    // In ID order; the first record of a key counts.
+    std::vector<ResIDT> ids;
+    const SInt16 count = Count1Resources(kDialogFolderType);
+    for (SInt16 i = 1; i <= count; ++i) {
+        if (Handle h = Get1IndResource(kDialogFolderType, i)) {
+            ResIDT id = 0;
+            ResType type = 0;
+            Str255 name;
+            GetResInfo(h, id, type, name);
+            ids.push_back(id);
+            ReleaseResource(h);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    for (ResIDT id : ids) {
+        Handle h = Read1Resource(kDialogFolderType, id);
+        if (h == nullptr)
+            continue;
+        if (auto folder = LoadDialogFolder(h->bytes))
+            mDialogFolders.insert(std::move(*folder));
+        ReleaseResource(h);
+    }
+}
+
 OSErr CSlidaraPref::WriteSelf()
 {
     const SInt16 savedResFile = CurResFile();
@@ -227,6 +280,7 @@ OSErr CSlidaraPref::WriteSelf()
         WriteRecords();
         WriteRecentSets();
         WritePalettes();
+        WriteDialogFolders();
         // One write of the whole file: the old one is replaced only when this one is complete.
         UpdateResFile(refNum);
         ThrowIfOSErr_(ResError());
@@ -303,6 +357,22 @@ void CSlidaraPref::WritePalettes()
     WriteBytes(kPaletteType, kScorePaletteID, mScorePalette.Store());
 }
 
+void CSlidaraPref::WriteDialogFolders()
+{
+    RemoveAll(kDialogFolderType);
+    ResIDT id = kFirstDialogFolderID;
+    for (const auto& [key, path] : mDialogFolders) {
+        if (id == kMaxResID)
+            break;
+        if (!IsStorableFolder(key, path))
+            continue;
+        std::vector<UInt8> bytes(4 + path.size());
+        StoreU32(bytes.data(), key);
+        std::copy(path.begin(), path.end(), bytes.begin() + 4);
+        WriteBytes(kDialogFolderType, id++, bytes);
+    }
+}
+
 OSErr CSlidaraPref::TakeReadProblem()
 {
     const OSErr problem = mReadProblem;
@@ -320,6 +390,7 @@ void CSlidaraPref::InitAll()
     InitHandoutOptions();
     InitPrefs();
     mRecentSets.clear();
+    mDialogFolders.clear();
     InitWinPos(mOptionPalette, true);
     InitWinPos(mSlidePalette, true);
     InitWinPos(mScorePalette, false);

@@ -1,6 +1,7 @@
 // The preferences file: the option records of the exports, of handout printing and of the
-// player copy, the general preferences, the recent sets with their aliases and the positions
-// of three palettes, each a resource of the file.
+// player copy, the general preferences, the recent sets with their aliases, the positions of
+// three palettes and the folder each kind of file dialog last chose in, each a resource of the
+// file.
 //
 // The constructor reads the file; a file that cannot be read leaves the defaults in force and
 // is kept aside under another name (TakeReadProblem tells the application, once). Nothing is
@@ -14,11 +15,15 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class CSlidaraPref : public LPreferencesFile {
 public:
     using RecentSetsArray = std::vector<MyRecentSets>;
+    // A file dialog's preference key -> the folder (an absolute path) it last chose in.
+    using DialogFolders = std::map<OSType, std::string>;
 
     // The file's name is item 1 of string list 201; the string list 204 of the current
     // resource chain gives the default XML names.
@@ -78,6 +83,8 @@ public:
     MiscPrefRec mPrefs;
     // Newest first; the recent-sets list view edits it in place.
     RecentSetsArray mRecentSets;
+    // Copied out at start-up and back before WriteSelf, as the records are.
+    DialogFolders mDialogFolders;
 
 private:
     void InitAll();
@@ -85,9 +92,11 @@ private:
     void ReadRecords();
     void ReadRecentSets();
     void ReadPalettes();
+    void ReadDialogFolders();
     void WriteRecords();
     void WriteRecentSets();
     void WritePalettes();
+    void WriteDialogFolders();
     // Replaces the resource (type, ID 128 or the given ID) by these bytes, adding it when new.
     void WriteBytes(ResType type, ResIDT id, std::span<const UInt8> bytes);
     void RemoveAll(ResType type);

@@ -178,6 +178,12 @@ void CSplashView::DrawTitle(CGContextRef context, const Figure& fig)
     DrawCGText(context, x, y, UInt16(1.5 * fig.dot.red), UInt16(1.5 * fig.dot.green), UInt16(1.5 * fig.dot.blue));
 }
 
+bool CSplashView::KeyWaiting()
+{
+    EventRecord key;
+    return EventAvail(keyDownMask | autoKeyMask, key);
+}
+
 bool CSplashView::StepFrequencies(Figure& fig)
 {
     for (std::size_t i = 0; i < fig.s.size(); ++i)
@@ -246,7 +252,8 @@ void CSplashView::AdvanceFrame()
 
     Rect paintRect = mViewRect;
     OffsetRect(paintRect, mPortFrame.left, mPortFrame.top);
-    while (!Button()) {
+    // In the about box a waiting key ends the figure too: the box's next pass takes it.
+    while (!Button() && !(mLooping && KeyWaiting())) {
         // Waiting for the button lets the window update other panes: focus again.
         FocusDraw();
         SetColor(0, 0, 0);

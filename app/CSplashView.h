@@ -1,8 +1,8 @@
 // The animated splash figure: two chained oscillators trace a curve of glowing dots joined by
 // lines, a triangle grows at the centre and the product's title swells to full size, in
 // colours that cycle along the curve. AdvanceFrame draws a new random figure frame by frame
-// until the mouse button goes down or, without looping (the start-up splash), until one
-// second after the figure has settled.
+// until the mouse button goes down or, looping (the about box), a key is pressed, or, without
+// looping (the start-up splash), until one second after the figure has settled.
 #pragma once
 
 #include "framework/LView.h"
@@ -36,8 +36,8 @@ public:
 
     // The port of the window the view lies in; AdvanceFrame draws into it.
     void SetPort(GrafPtr port) { mPort = port; }
-    // Looping (the about box, the default): the figure runs until a click. Without looping
-    // (the start-up splash) it also ends once it has settled.
+    // Looping (the about box, the default): the figure runs until a click or a key. Without
+    // looping (the start-up splash) it ends at a click or once it has settled.
     void SetLooping(Boolean looping) { mLooping = looping; }
     Boolean GetLooping() const { return mLooping; }
     const FrameFacts& GetFrameFacts() const { return mFacts; }
@@ -69,6 +69,7 @@ private:
     void DrawTitle(CGContextRef context, const Figure& figure);
     // Moves the frequencies on; true when the start-up splash has stayed settled long enough.
     bool StepFrequencies(Figure& figure);
+    static bool KeyWaiting();
 
     GrafPtr mPort = nullptr;
     Boolean mLooping = true;

@@ -3,6 +3,7 @@
 #include "framework/StDialogHandler.h"
 #include "framework/UModalAlerts.h"
 #include "framework/LWindow.h"
+#include "media/SoundOutput.h"
 #include "resources/StringResources.h"
 
 Boolean CEngineHost::sSetDirty = false;
@@ -37,4 +38,10 @@ void CEngineHost::ShowMemoryWarning()
     MessageT message = msg_Nothing;
     while (message != msg_OK && message != msg_Cancel)
         message = handler.DoDialog();
+}
+
+void CEngineHost::CheckSoundOutput()
+{
+    if (SoundOutput::Instance().TakeOpenError() != noErr)
+        GiveError(kErrNoSoundDevice);
 }

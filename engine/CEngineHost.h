@@ -72,4 +72,8 @@ public:
     static void GiveError(const Str255& text);
     // Dialog 203: memory ran short; returns when the user dismisses it.
     static void ShowMemoryWarning();
+    // Error kErrNoSoundDevice, once, when no sound device could be opened (the program then
+    // plays silently). Called where sound starts.
+    static constexpr SInt16 kErrNoSoundDevice = 15;
+    static void CheckSoundOutput();
 };

@@ -485,6 +485,8 @@ void CImageMedia::ReadSubRecords(LStream& stream, const SubRecordCounts& counts)
         const SInt32 used = std::min<SInt32>(counts.chromatone, SInt32(block.size()));
         stream.ReadBlock(block.data(), used);
         mChromatoneSet = ChromatoneSet::Load(block.data());
+        // A damaged or foreign file may hold values the player cannot use.
+        CChromatone::ClampChromatoneSet(mChromatoneSet);
     }
     start += counts.chromatone;
     stream.SetMarker(start, streamFrom_Start);

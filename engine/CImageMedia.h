@@ -108,6 +108,15 @@ public:
     virtual void InitMore();
     // 'MooV', 'MPEG', 'VfW ' and 'dvc!' files are movies.
     virtual Boolean IsMovie() const;
+    // Movies of a movie slide (CImageMediaMovie.cpp); nullptr when the slide is none or its
+    // file cannot be played (the show's log says why). GetMovie's movie stands at its start;
+    // PlayMovie's plays centred in the port and is the one GetCurFrame shows. The caller
+    // disposes of either; after disposing of PlayMovie's it tells the slide (ForgetMovie).
+    virtual Movie GetMovie();
+    virtual Movie PlayMovie(GrafPtr port);
+    void ForgetMovie() { mMovie = nullptr; }
+    // Opens the file as a movie (the file is closed again): noErr, or the error and no movie.
+    static OSErr QT_OpenMovie(const FSSpec& file, SInt16 flags, Movie& movie);
     // Puts the slide's picture on its background, with its text layer, on the clipboard
     // (CImageMediaClipboard.cpp). A memory shortage shows the memory warning instead.
     virtual void CopyImageIntoClipboard();

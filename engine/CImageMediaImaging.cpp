@@ -159,20 +159,15 @@ PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
 
 PicHandle CImageMedia::MoviePicture(Boolean lastFrame)
 {
-    SInt16 refNum = 0;
-    if (OpenMovieFile(mFile, &refNum, fsRdPerm) != noErr)
-        return nullptr;
     Movie movie = nullptr;
-    const OSErr err = NewMovieFromFile(&movie, refNum, 0);
-    CloseMovieFile(refNum);
+    if (QT_OpenMovie(mFile, 0, movie) != noErr)
+        return nullptr;
+    SetMoviePlayHints(movie, hintsHighQuality, hintsHighQuality);
     PicHandle picture = nullptr;
-    if (err == noErr && movie) {
-        SetMoviePlayHints(movie, hintsHighQuality, hintsHighQuality);
-        if (const Track track = VideoTrack(movie))
-            picture = GetTrackPict(track, lastFrame ? GetMovieDuration(movie) : GetMoviePosterTime(movie));
-        if (picture)
-            mPosterRect = AtOrigin(picture->picFrame);
-    }
+    if (const Track track = VideoTrack(movie))
+        picture = GetTrackPict(track, lastFrame ? GetMovieDuration(movie) : GetMoviePosterTime(movie));
+    if (picture)
+        mPosterRect = AtOrigin(picture->picFrame);
     DisposeMovie(movie);
     return picture;
 }

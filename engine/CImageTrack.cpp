@@ -1,5 +1,6 @@
 #include "engine/CImageTrack.h"
 
+#include "engine/CAudioCD.h"
 #include "engine/CEngineHost.h"
 #include "engine/CThumbnailQueue.h"
 #include "engine/ShowOptions.h"
@@ -11,6 +12,14 @@
 CImageTrack::CImageTrack(CEngineHost* app)
     : mApp(app)
 {
+}
+
+CImageTrack::~CImageTrack()
+{
+    StopBGM();
+    // The slides go from the last to the first.
+    while (!mSlides.empty())
+        mSlides.pop_back();
 }
 
 CImageMedia* CImageTrack::GetMedia(SInt32 index) const

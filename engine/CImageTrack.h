@@ -1,17 +1,22 @@
 // The slide set of the open set file: the ordered, 1-based list of slides, which it owns,
-// and its block of the set file.
+// and its block of the set file. While background music plays it repeats, so that the event
+// loop gives the music its steps.
 #pragma once
 
 #include "engine/CImageMedia.h"
 #include "engine/CImageMediaComparator.h"
 #include "files/FSSpec.h"
+#include "framework/LPeriodical.h"
 #include "framework/StDialogHandler.h"
+#include "media/Movies.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class CAudioCD;
+class CChromatone;
 class CEngineHost;
 class LProgressBar;
 class LPushButton;
@@ -19,7 +24,7 @@ class LStaticText;
 class LStream;
 class LWindow;
 
-class CImageTrack {
+class CImageTrack : public LPeriodical {
 public:
     // Insertion index that appends.
     static constexpr SInt32 kAtEnd = 0x7FFFFFFF;
@@ -27,7 +32,7 @@ public:
     static constexpr SInt32 kReadingTitleIndex = 13;
 
     explicit CImageTrack(CEngineHost* app);
-    virtual ~CImageTrack() = default;
+    ~CImageTrack() override;
     CImageTrack(const CImageTrack&) = delete;
     CImageTrack& operator=(const CImageTrack&) = delete;
 
@@ -125,7 +130,37 @@ public:
     virtual MessageT DoProgressWindow(SInt32 i);
     virtual void CloseProgressWindow();
 
+    // Show sound and background music (CImageTrackSound.cpp).
+    // The music step, then the Chromatone player's look at the colour under the mouse.
+    void SpendTime(const EventRecord& event) override;
+    // Starts the music at the music index: the audio CD (which plays nothing) or the files of
+    // the music list. A file that cannot be played is skipped (see the show log); 0, or the
+    // error of the last file tried when none plays.
+    virtual OSErr PlayBGM();
+    // Starts entry i of the music list; 0 without playing for an empty list or entry. On an
+    // error nothing plays and the error is returned.
+    virtual OSErr PlayBGMFileByIndex(SInt16 i);
+    virtual void StopBGM();
+    // The file of that name in the system Sounds folder, to its end or until Escape.
+    virtual void PlaySnd(const Str255& name);
+    // The slide's audio file / a file, to its end or until Escape.
+    virtual void PlayAudioFile(CImageMedia* slide);
+    virtual void PlayAudioFile(const FSSpec& file);
+
+protected:
+    // Music of a show: the playing file's movie, the list's count when the show began and the
+    // entry that plays (1-based); the audio-CD player while that source is chosen.
+    Movie mMusicMovie = nullptr;
+    SInt16 mMusicCount = 0;
+    SInt16 mMusicIndex = 0;
+    std::unique_ptr<CAudioCD> mAudioCD;
+    // The show's Chromatone player (the application's), while a show runs.
+    CChromatone* mChromatone = nullptr;
+
 private:
+    // Starts the first entry from the music index on that plays, wrapping the list once.
+    OSErr StartMusicFromIndex();
+
     void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
     void EndAdding(SInt32 countBefore);
     void NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result);

@@ -16,20 +16,6 @@ Point ToPoint(const QPointF& p)
     return Point{ClampCoordinate(qRound64(p.y())), ClampCoordinate(qRound64(p.x()))};
 }
 
-EventModifiers ToModifiers(Qt::KeyboardModifiers m)
-{
-    EventModifiers out = 0;
-    if (m & Qt::ControlModifier)
-        out |= cmdKey;
-    if (m & Qt::ShiftModifier)
-        out |= shiftKey;
-    if (m & Qt::AltModifier)
-        out |= optionKey;
-    if (m & Qt::MetaModifier)
-        out |= controlKey;
-    return out;
-}
-
 UInt16 KeyCodeOf(const QKeyEvent& key)
 {
     const UInt16 byPosition = VirtualKeyFromX11(key.nativeScanCode());
@@ -52,7 +38,7 @@ UInt64 WindowIdentity(QObject* window)
 void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
 {
     UEventQueue::SetMouse(ToPoint(mouse.globalPosition()));
-    UEventQueue::SetModifiers(ToModifiers(mouse.modifiers()));
+    UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(mouse.modifiers()));
     if (type == QEvent::MouseMove) {
         UCursor::MouseMoved();
         return;
@@ -65,7 +51,7 @@ void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
 void HandleKey(const QKeyEvent& key, QEvent::Type type)
 {
     const UInt16 code = KeyCodeOf(key);
-    UEventQueue::SetModifiers(ToModifiers(key.modifiers()));
+    UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(key.modifiers()));
     if (code == kKeyUnknown)
         return;
     const bool down = type == QEvent::KeyPress;
@@ -77,6 +63,20 @@ void HandleKey(const QKeyEvent& key, QEvent::Type type)
 }
 
 } // namespace
+
+EventModifiers UToolboxEventFilter::ModifiersOf(Qt::KeyboardModifiers m)
+{
+    EventModifiers out = 0;
+    if (m & Qt::ControlModifier)
+        out |= cmdKey;
+    if (m & Qt::ShiftModifier)
+        out |= shiftKey;
+    if (m & Qt::AltModifier)
+        out |= optionKey;
+    if (m & Qt::MetaModifier)
+        out |= controlKey;
+    return out;
+}
 
 bool UToolboxEventFilter::eventFilter(QObject* watched, QEvent* event)
 {

@@ -5,10 +5,15 @@
 // The framework installs one on the QApplication at start-up.
 #pragma once
 
+#include "events/Events.h"
+
 #include <QObject>
 
 class UToolboxEventFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The toolbox modifier bits (cmdKey, shiftKey, ...) of Qt's, without btnState.
+    static EventModifiers ModifiersOf(Qt::KeyboardModifiers modifiers);
 };

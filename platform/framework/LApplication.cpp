@@ -59,7 +59,9 @@ public:
         record.what = mouseDown;
         record.when = TickCount();
         record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
-        record.modifiers = GetCurrentKeyModifiers();
+        // From the event itself: letting Qt run here could deliver the release of a short
+        // click before its press reaches the button, and the click would be lost.
+        record.modifiers = UToolboxEventFilter::ModifiersOf(mouse->modifiers());
         return !mApp->FilterMouseDown(watched, record);
     }
 

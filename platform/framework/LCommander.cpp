@@ -1,5 +1,8 @@
 #include "framework/LCommander.h"
 
+#include "events/Events.h"
+#include "events/KeyCodes.h"
+
 #include <algorithm>
 
 LCommander* LCommander::sTarget = nullptr;
@@ -97,7 +100,17 @@ Boolean LCommander::HandleKeyPress(const EventRecord& keyEvent)
 
 Boolean LCommander::ProcessKeyPress(const EventRecord& keyEvent)
 {
-    return sTarget != nullptr && sTarget->HandleKeyPress(keyEvent);
+    if (sTarget == nullptr)
+        return false;
+    if (sTarget->HandleKeyPress(keyEvent))
+        return true;
+    // On Linux desktops Delete deletes a selection as Backspace does: a Delete that the chain
+    // leaves goes round it once more as Backspace.
+    if (UInt16((keyEvent.message & keyCodeMask) >> 8) != kKeyForwardDelete || sTarget == nullptr)
+        return false;
+    EventRecord asBackspace = keyEvent;
+    asBackspace.message = UInt64(kKeyDelete) << 8 | SpecialCharCode(kKeyDelete);
+    return sTarget->HandleKeyPress(asBackspace);
 }
 
 Boolean LCommander::AllowSubRemoval(LCommander*)

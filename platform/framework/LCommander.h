@@ -61,7 +61,8 @@ public:
     static void ProcessCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
                                      UInt16& outMark, Str255& outName);
 
-    // Keys: the target's HandleKeyPress first, then up the chain.
+    // Keys: the target's HandleKeyPress first, then up the chain. A Delete (forward delete)
+    // that nobody takes is offered once more as Backspace, the toolbox's delete key.
     virtual Boolean HandleKeyPress(const EventRecord& keyEvent);
     static Boolean ProcessKeyPress(const EventRecord& keyEvent);
 

@@ -3,7 +3,7 @@
 // Layout format. The document is an object describing the window:
 //   { "class": "wind", "id": 128, "title": "Slides", "frame": [left, top, width, height],
 //     "kind": "document" | "palette" | "dialog" | "plain", "visible": true,
-//     "closeBox": true, "resizable": false, "zoomable": false,
+//     "closeBox": true, "resizable": false, "zoomable": false, "minSize": [width, height],
 //     "panes": [ pane, ... ], "attachments": [ { "class": "RSiz", ... }, ... ] }
 // Each pane is an object:
 //   { "class": "push", "id": "ok  ", "frame": [left, top, width, height],

@@ -1,6 +1,7 @@
 #include "framework/LMenuBar.h"
 
 #include "events/MenuBar.h"
+#include "events/UEventQueue.h"
 #include "framework/LCommander.h"
 #include "framework/LLayoutData.h"
 #include "framework/LWindow.h"
@@ -11,6 +12,7 @@
 #include "toolbox/LException.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -38,11 +40,31 @@ CommandT CommandOf(const QAction* action)
 
 } // namespace
 
+// Qt offers every key press as a possible shortcut override before it matches shortcuts: the
+// moment to ask the command chain whether the item of that key is enabled now.
+class LMenuBarKeyFilter : public QObject {
+public:
+    explicit LMenuBarKeyFilter(LMenuBar* bar) : mBar(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && UEventLoopGuard::Depth() == 0)
+            mBar->UpdateShortcutOf(static_cast<const QKeyEvent&>(*event));
+        return false;
+    }
+
+private:
+    LMenuBar* mBar;
+};
+
 LMenuBar::LMenuBar(ResIDT mbarID) : LMenuBar(ReadMenuBar(mbarID)) {}
 
 LMenuBar::LMenuBar(std::vector<LMenu> menus) : mMenus(std::move(menus))
 {
     Build();
+    if (qApp != nullptr) {
+        mKeyFilter = std::make_unique<LMenuBarKeyFilter>(this);
+        qApp->installEventFilter(mKeyFilter.get());
+    }
     sCurrent = this;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* frame = dynamic_cast<LWindowFrame*>(top))
@@ -55,6 +77,8 @@ LMenuBar::LMenuBar(std::vector<LMenu> menus) : mMenus(std::move(menus))
 
 LMenuBar::~LMenuBar()
 {
+    if (mKeyFilter != nullptr && qApp != nullptr)
+        qApp->removeEventFilter(mKeyFilter.get());
     if (sCurrent == this) {
         sCurrent = nullptr;
         SetMenuBarVisibilityHook(nullptr);
@@ -85,8 +109,12 @@ void LMenuBar::Build()
             }
             const CommandT command = item.command;
             QObject::connect(action, &QAction::triggered, [this, command] {
-                if (UEventLoopGuard::Depth() == 0)
-                    UEventLoopGuard::Run([this, command] { ChooseCommand(command); });
+                if (UEventLoopGuard::Depth() != 0)
+                    return;
+                // The key or click that chose the item was the menu's: a dialog that the
+                // command opens must not take it from the toolbox queue as its own.
+                UEventQueue::Flush(mDownMask | mUpMask | keyDownMask | autoKeyMask, 0);
+                UEventLoopGuard::Run([this, command] { ChooseCommand(command); });
             });
         }
         QMenu* raw = qmenu.get();
@@ -97,22 +125,38 @@ void LMenuBar::Build()
     }
 }
 
+void LMenuBar::UpdateAction(QAction* action)
+{
+    Boolean enabled = false;
+    Boolean usesMark = false;
+    UInt16 mark = 0x20;
+    Str255 name;
+    LCommander::ProcessCommandStatus(CommandOf(action), enabled, usesMark, mark, name);
+    action->setEnabled(enabled);
+    action->setCheckable(usesMark);
+    action->setChecked(usesMark && mark != 0x20 && mark != 0);
+    if (!name.IsEmpty())
+        action->setText(UQt::ToQString(name.ToString()));
+}
+
 void LMenuBar::UpdateMenu(QMenu* menu)
 {
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        Boolean enabled = false;
-        Boolean usesMark = false;
-        UInt16 mark = 0x20;
-        Str255 name;
-        LCommander::ProcessCommandStatus(CommandOf(action), enabled, usesMark, mark, name);
-        action->setEnabled(enabled);
-        action->setCheckable(usesMark);
-        action->setChecked(usesMark && mark != 0x20 && mark != 0);
-        if (!name.IsEmpty())
-            action->setText(UQt::ToQString(name.ToString()));
-    }
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            UpdateAction(action);
+}
+
+void LMenuBar::UpdateShortcutOf(const QKeyEvent& key)
+{
+    if (key.key() == 0 || key.key() == Qt::Key_unknown)
+        return;
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (const auto& menu : mQtMenus)
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->shortcut().isEmpty()
+                && action->shortcut() == pressed)
+                UEventLoopGuard::Run([action] { UpdateAction(action); });
 }
 
 void LMenuBar::UpdateMenus()

@@ -1,8 +1,10 @@
 // The application's menu bar from 'MBAR' (a UTF-8 JSON document: { "menus": [128, 129] }),
 // each menu from its 'MENU' resource. Document windows show it above their content. Just
 // before a menu opens, every item asks the command chain (FindCommandStatus) for its enabling,
-// mark and text; choosing an item, or its keyboard equivalent, sends its command to the
-// target. Inside a modal loop of the program menu commands are not sent.
+// mark and text; so does an item whose keyboard equivalent is pressed, before the key is
+// matched, so that a shortcut always follows the state of the moment. Choosing an item, or
+// its keyboard equivalent, sends its command to the target. Inside a modal loop of the
+// program menu commands are not sent.
 #pragma once
 
 #include "framework/LMenu.h"
@@ -12,7 +14,9 @@
 
 class LWindowFrame;
 class QAction;
+class QKeyEvent;
 class QMenu;
+class QObject;
 
 class LMenuBar {
 public:
@@ -37,11 +41,16 @@ public:
     void SetVisible(bool visible);
 
 private:
+    friend class LMenuBarKeyFilter;
     void Build();
     void UpdateMenu(QMenu* menu);
+    static void UpdateAction(QAction* action);
+    // Brings the items whose keyboard equivalent the key is up to date.
+    void UpdateShortcutOf(const QKeyEvent& key);
     QAction* FindAction(CommandT command) const;
 
     std::vector<LMenu> mMenus;
     std::vector<std::unique_ptr<QMenu>> mQtMenus;
+    std::unique_ptr<QObject> mKeyFilter;
     bool mVisible = true;
 };

@@ -4,6 +4,7 @@
 
 #include "framework/LDragAndDrop.h"
 #include "framework/LPane.h"
+#include "framework/LScrollerView.h"
 #include "framework/UDragBridge.h"
 #include "framework/LWindow.h"
 #include "framework/SMouseDownEvent.h"
@@ -11,12 +12,16 @@
 #include "quickdraw/QtBridge.h"
 #include "toolbox/Ticks.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 LPaneWidget::LPaneWidget(LPane* pane) : mPane(pane)
 {
@@ -46,7 +51,7 @@ void LPaneWidget::mousePressEvent(QMouseEvent* event)
     record.when = TickCount();
     const QPoint global = event->globalPosition().toPoint();
     record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
-    record.modifiers = GetCurrentKeyModifiers();
+    record.modifiers = UEventQueue::GetModifiers(); // the filter has read this event
     UEventQueue::Take(mDownMask); // the click is handled here, not by a later event loop
     DispatchClick(mPane, record);
 }
@@ -61,10 +66,57 @@ void LPaneWidget::mouseMoveEvent(QMouseEvent* event)
     record.when = TickCount();
     const QPoint global = event->globalPosition().toPoint();
     record.where = Point{ClampCoordinate(global.y()), ClampCoordinate(global.x())};
-    record.modifiers = GetCurrentKeyModifiers();
+    record.modifiers = UEventQueue::GetModifiers(); // the filter has read this event
     Point portPt = record.where;
     mPane->GlobalToPortPoint(portPt);
     UEventLoopGuard::Run([this, portPt, &record] { mPane->AdjustMouse(portPt, record); });
+}
+
+namespace {
+
+// A wheel step without a scroll unit of the view's own moves this many pixels per line.
+constexpr SInt32 kWheelLinePixels = 20;
+// One notch of a wheel, in Qt's angle units (eighths of a degree).
+constexpr SInt32 kWheelNotch = 120;
+
+// How far the wheel moves the view's image (positive: towards its end).
+SPoint32 WheelDistance(const QWheelEvent& event, const LView& view)
+{
+    QPoint delta = event.pixelDelta();
+    const bool inPixels = !delta.isNull();
+    if (!inPixels)
+        delta = event.angleDelta();
+    // Shift turns a vertical wheel sideways; so does a view that only scrolls sideways.
+    const SDimension32 image = view.GetImageSize();
+    const bool scrollsVertically = image.height > view.GetFrame().Height();
+    if (delta.x() == 0 && ((event.modifiers() & Qt::ShiftModifier) || !scrollsVertically))
+        delta = QPoint(delta.y(), 0);
+    if (inPixels)
+        return SPoint32{-delta.x(), -delta.y()};
+    const SPoint32 unit = view.GetScrollUnit();
+    const SInt64 lines = std::max(1, QApplication::wheelScrollLines());
+    auto distance = [lines](int angle, SInt32 unitPixels) {
+        const SInt64 line = unitPixels > 1 ? unitPixels : kWheelLinePixels;
+        const SInt64 pixels = -SInt64(angle) * lines * line / kWheelNotch;
+        return SInt32(std::clamp<SInt64>(pixels, -0x7FFFFFFF, 0x7FFFFFFF));
+    };
+    return SPoint32{distance(delta.x(), unit.h), distance(delta.y(), unit.v)};
+}
+
+} // namespace
+
+void LPaneWidget::wheelEvent(QWheelEvent* event)
+{
+    LView* view = dynamic_cast<LView*>(mPane);
+    if (auto* scroller = dynamic_cast<LScrollerView*>(mPane))
+        view = scroller->GetScrollingView();
+    bool scrolled = false;
+    if (view != nullptr && UEventLoopGuard::Depth() == 0) {
+        const SPoint32 by = WheelDistance(*event, *view);
+        UEventLoopGuard::Run([&] { scrolled = view->ScrollPinnedImageBy(by.h, by.v, true); });
+    }
+    // Not taken: Qt hands the wheel to the view around this one.
+    event->setAccepted(scrolled);
 }
 
 void LPaneWidget::DispatchClick(LPane* pane, const EventRecord& event)

@@ -1,5 +1,7 @@
 // The Qt widget of a pane that has no Qt control of its own: it shows the pane's part of the
-// window's port and hands mouse clicks to the pane. Framework-internal.
+// window's port and hands mouse clicks to the pane. The mouse wheel scrolls a view whose image
+// is larger than its frame (a scroller's wheel scrolls its scrolling view); a view that cannot
+// scroll that way lets the wheel go on to the view around it. Framework-internal.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

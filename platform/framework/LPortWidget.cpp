@@ -67,7 +67,7 @@ EventRecord LPortWidget::KeyEventRecord(const QKeyEvent& key)
     record.what = key.isAutoRepeat() ? autoKey : keyDown;
     record.message = UInt64(code == kKeyUnknown ? 0 : code) << 8 | charCode;
     record.when = TickCount();
-    record.modifiers = GetCurrentKeyModifiers();
+    record.modifiers = UEventQueue::GetModifiers(); // the filter has read this key
     return record;
 }
 

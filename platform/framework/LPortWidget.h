@@ -11,6 +11,8 @@ class LPortWidget : public QWidget {
 public:
     explicit LPortWidget(LWindow* window);
 
+    LWindow* GetWindow() const { return mWindow; }
+
     // The toolbox key event of a Qt key press.
     static EventRecord KeyEventRecord(const QKeyEvent& key);
 

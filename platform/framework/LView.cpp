@@ -76,6 +76,7 @@ void LView::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh
     const SInt32 oldHeight = mFrame.Height();
     LPane::ResizeFrameBy(widthDelta, heightDelta, refresh);
     AdaptSubPanes(mFrame.Width() - oldWidth, mFrame.Height() - oldHeight, refresh);
+    PinScrollPosition(refresh);
     ImageChanged();
 }
 
@@ -103,6 +104,7 @@ void LView::MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh)
 void LView::ResizeImageTo(SInt32 width, SInt32 height, Boolean refresh)
 {
     mImageSize = {std::max(0, width), std::max(0, height)};
+    PinScrollPosition(refresh);
     ImageChanged();
     if (refresh)
         Refresh();
@@ -166,6 +168,18 @@ Boolean LView::AutoScrollImage(Point portPt)
     else if (portPt.v >= mFrame.bottom)
         dv = mScrollUnit.v;
     return (dh != 0 || dv != 0) && ScrollPinnedImageBy(dh, dv, true);
+}
+
+void LView::PinScrollPosition(Boolean refresh)
+{
+    SPoint32 pos;
+    GetScrollPosition(pos);
+    const SInt32 maxH = std::max<SInt32>(0, mImageSize.width - mFrame.Width());
+    const SInt32 maxV = std::max<SInt32>(0, mImageSize.height - mFrame.Height());
+    // A position before the image's start is the owner's choice (a centred image): kept.
+    const SInt32 dh = pos.h > maxH ? maxH - pos.h : 0;
+    const SInt32 dv = pos.v > maxV ? maxV - pos.v : 0;
+    ScrollImageBy(dh, dv, refresh);
 }
 
 void LView::ScrollSelf(SInt32, SInt32) {}

@@ -1,5 +1,7 @@
 // A pane that holds subpanes (it owns them) and may show a scrollable image larger than its
-// frame. Scrolling moves the subpanes with the image.
+// frame. Scrolling moves the subpanes with the image. When the image shrinks or the frame
+// grows so that the frame would reach past the image's far edge, the image slides back (never
+// past its start): the scroll position follows the content.
 #pragma once
 
 #include "framework/LPane.h"
@@ -77,6 +79,8 @@ private:
     void AddSubPane(LPane* pane);
     void RemoveSubPane(LPane* pane);
     void ImageChanged();
+    // Scrolls back what the frame shows beyond the image's far edge.
+    void PinScrollPosition(Boolean refresh);
 
     std::vector<LPane*> mSubPanes;
     SDimension32 mImageSize{};

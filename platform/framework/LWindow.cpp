@@ -11,14 +11,20 @@
 #include "quickdraw/QtBridge.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
+#include "toolbox/Ticks.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -65,7 +71,7 @@ LWindow::LWindow(const LLayoutData& data)
     mFrame = SizedRect(global.Width(), global.Height());
     mPort = std::make_unique<GrafPort>(mFrame);
     GrafPortImage(*mPort).fill(Qt::transparent);
-    mPort->SetFlushHook([this](const Rect* pixels) { PresentPort(pixels); });
+    mPort->SetFlushHook([this](const Rect* pixels, GrafPort::FlushPace pace) { FlushPortBuffer(pixels, pace); });
     SetWidget(new LPortWidget(this));
     mFrameWidget = mWidget;
     if (mKind == EWindowKind::Document) {
@@ -77,6 +83,12 @@ LWindow::LWindow(const LLayoutData& data)
     }
     ApplyWindowFlags();
     mFrameWidget->setWindowTitle(QString::fromStdString(mTitle));
+    if (const std::vector<SInt32> minSize = data.GetInts("minSize");
+        minSize.size() == 2 && HasAttribute(windAttr_Resizable)) {
+        mMinWidth = ClampCoordinate(std::max(0, minSize[0]));
+        mMinHeight = ClampCoordinate(std::max(0, minSize[1]));
+        mWidget->setMinimumSize(mMinWidth, mMinHeight);
+    }
     SetContentGeometry(global, !HasAttribute(windAttr_Resizable));
     InvalPortRect(mFrame);
 }
@@ -166,10 +178,13 @@ void LWindow::GetGlobalBounds(Rect& out) const
 
 void LWindow::DoSetBounds(const Rect& globalBounds)
 {
+    Rect bounds = globalBounds;
+    bounds.right = std::max(bounds.right, ClampCoordinate(SInt32(bounds.left) + mMinWidth));
+    bounds.bottom = std::max(bounds.bottom, ClampCoordinate(SInt32(bounds.top) + mMinHeight));
     const bool wasSetting = mSettingBounds;
     mSettingBounds = true;
-    SetContentGeometry(globalBounds, !HasAttribute(windAttr_Resizable));
-    WindowResized(SInt16(globalBounds.Width()), SInt16(globalBounds.Height()));
+    SetContentGeometry(bounds, !HasAttribute(windAttr_Resizable));
+    WindowResized(SInt16(bounds.Width()), SInt16(bounds.Height()));
     mSettingBounds = wasSetting;
     WindowMoved();
 }
@@ -369,6 +384,30 @@ void LWindow::PresentPort(const Rect* portRect)
         mWidget->update(ToQRect(*portRect));
 }
 
+void LWindow::FlushPortBuffer(const Rect* portRect, GrafPort::FlushPace pace)
+{
+    if (mUpdating)
+        return;
+    if (!mWidget->isVisible()) {
+        PresentPort(portRect);
+        return;
+    }
+    if (pace == GrafPort::FlushPace::OncePerRefresh) {
+        // Ticks per refresh: one for displays of 60 Hz and faster, more for slower ones.
+        const QScreen* screen = mWidget->screen();
+        const double hertz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+        const UInt32 interval = std::max<UInt32>(1, UInt32(std::lround(60.0 / hertz)));
+        if (mFlushed)
+            TestClock::SleepUntil(mLastFlushTick + interval);
+        mFlushed = true;
+        mLastFlushTick = TickCount();
+    }
+    if (portRect == nullptr)
+        mWidget->repaint();
+    else
+        mWidget->repaint(ToQRect(*portRect));
+}
+
 void LWindow::WindowActivated(bool active)
 {
     if (active == mWindowActive)
@@ -413,8 +452,113 @@ void LWindow::SetDescriptorSelf(std::string_view text)
 
 void LWindow::ShowSelf()
 {
+    const bool showing = !mFrameWidget->isVisible();
+    bool placeAgain = false;
+    if (showing) {
+        if (mKind != EWindowKind::Plain)
+            placeAgain = !KeepWithinScreen();
+        if (mKind == EWindowKind::Palette)
+            KeepAboveDocuments();
+    }
     mFrameWidget->show();
     WindowMoved();
+    if (showing && mKind == EWindowKind::Document)
+        RemapPalettesAbove();
+    if (placeAgain)
+        PlaceWhenBordersKnown(kBorderPolls);
+}
+
+void LWindow::RemapPalettesAbove()
+{
+    const QWindow* handle = mFrameWidget->windowHandle();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const auto* port = dynamic_cast<LPortWidget*>(top);
+        if (port == nullptr || port->GetWindow()->GetKind() != EWindowKind::Palette || !top->isVisible()
+            || top->windowHandle() == nullptr || top->windowHandle()->transientParent() != handle)
+            continue;
+        top->hide();
+        top->show();
+    }
+}
+
+void LWindow::PlaceWhenBordersKnown(int pollsLeft)
+{
+    // The window manager frames a window some time after it is shown; then its borders are known.
+    QTimer::singleShot(pollsLeft == kBorderPolls ? 0 : kBorderPollMs, mFrameWidget, [this, pollsLeft] {
+        const QWindow* handle = mFrameWidget->windowHandle();
+        if (handle == nullptr || !mFrameWidget->isVisible())
+            return;
+        if (!handle->frameMargins().isNull())
+            UEventLoopGuard::Run([this] { KeepWithinScreen(); });
+        else if (pollsLeft > 1)
+            PlaceWhenBordersKnown(pollsLeft - 1);
+    });
+}
+
+bool LWindow::KeepWithinScreen()
+{
+    const QRect frame = mFrameWidget->geometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return true;
+    const QRect area = screen->availableGeometry();
+    // The window manager's title bar and borders; before the first showing, as they usually are.
+    QMargins margins;
+    if (const QWindow* handle = mFrameWidget->windowHandle())
+        margins = handle->frameMargins();
+    const bool known = !margins.isNull();
+    if (!known) {
+        const int border = mFrameWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        margins = QMargins(border, mFrameWidget->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                           border, border);
+    }
+    QSize size = frame.size();
+    if (HasAttribute(windAttr_Resizable))
+        size = size.boundedTo(area.size().shrunkBy(margins)).expandedTo(mFrameWidget->minimumSize());
+    QRect outer(frame.topLeft() - QPoint(margins.left(), margins.top()), size.grownBy(margins));
+    // The far edges first, then the near ones: a window larger than the area keeps its title
+    // bar on the screen.
+    if (outer.right() > area.right())
+        outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom())
+        outer.moveBottom(area.bottom());
+    if (outer.left() < area.left())
+        outer.moveLeft(area.left());
+    if (outer.top() < area.top())
+        outer.moveTop(area.top());
+    const QRect placed = outer.marginsRemoved(margins);
+    if (placed == frame)
+        return known;
+    Rect content;
+    SetRect(content, ClampCoordinate(placed.left()), ClampCoordinate(placed.top() + MenuBarHeight()),
+            ClampCoordinate(SInt64(placed.left()) + placed.width()),
+            ClampCoordinate(SInt64(placed.top()) + placed.height()));
+    DoSetBounds(content);
+    return known;
+}
+
+void LWindow::KeepAboveDocuments()
+{
+    // The active document window, else a shown one, else any.
+    QWidget* document = nullptr;
+    int best = -1;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<LWindowFrame*>(top) == nullptr || top == mFrameWidget)
+            continue;
+        const int rank = top->isActiveWindow() ? 2 : top->isVisible() ? 1 : 0;
+        if (rank > best) {
+            best = rank;
+            document = top;
+        }
+    }
+    if (document == nullptr)
+        return;
+    document->winId(); // both need their platform windows for the link
+    mFrameWidget->winId();
+    if (QWindow* handle = mFrameWidget->windowHandle())
+        handle->setTransientParent(document->windowHandle());
 }
 
 void LWindow::HideSelf()

@@ -1,6 +1,9 @@
 // A window: a top-level Qt widget whose content shows the window's backing port (a raster
 // port the system code may draw into at any time) with the panes' Qt controls over it.
-// Windows are built from layout resources ('PPob') through the class registry.
+// Windows are built from layout resources ('PPob') through the class registry. A window with
+// a title bar is kept within its screen's free area when it is shown (a resizable one made
+// smaller when it does not fit, never below its minimum size, layout key "minSize"); a
+// palette is kept above the document windows.
 #pragma once
 
 #include "framework/LCommander.h"
@@ -78,6 +81,11 @@ public:
     bool FocusPane(const LPane& pane);
     // Repaints the widgets over that part of the port (nullptr: all).
     void PresentPort(const Rect* portRect);
+    // QDFlushPortBuffer of the window's port: shows that part of the port (nullptr: all) on
+    // the screen now, but at most once per display refresh, as buffered windows present: a
+    // flush that comes sooner waits for the next refresh. So an animation drawn as fast as it
+    // can be runs at the display's pace. A Core Graphics flush (AtOnce) never waits.
+    void FlushPortBuffer(const Rect* portRect, GrafPort::FlushPace pace = GrafPort::FlushPace::OncePerRefresh);
     bool HasInvalidArea() const;
 
     // The top-level Qt widget: the content itself, or for a document window the frame that
@@ -99,6 +107,18 @@ private:
     void ApplyWindowFlags();
     void SetContentGeometry(const Rect& global, bool fixedSize);
     int MenuBarHeight() const;
+    // Moves the window (title bar and borders included) into its screen's free area; false
+    // when the borders were not known yet and were guessed.
+    bool KeepWithinScreen();
+    // Places the window again once the window manager has framed it (polling for a while).
+    void PlaceWhenBordersKnown(int pollsLeft);
+    static constexpr int kBorderPolls = 20;
+    static constexpr int kBorderPollMs = 50;
+    // Makes a palette a transient of a document window, which the window manager keeps it above.
+    void KeepAboveDocuments();
+    // Shows again the palettes kept above this document window that were shown before it: the
+    // window manager links a window to its parent only when it maps it.
+    void RemapPalettesAbove();
 
     EWindowKind mKind = EWindowKind::Document;
     UInt32 mAttributes = 0;
@@ -107,8 +127,12 @@ private:
     MacRegion mInvalid;
     MacRegion mUpdateArea; // what an update redraws, while it runs
     Rect mUserBounds{};
+    SInt16 mMinWidth = 0; // of the content; 0 = no minimum
+    SInt16 mMinHeight = 0;
     QWidget* mFrameWidget = nullptr;
     bool mWindowActive = false;
     bool mUpdating = false;
     bool mSettingBounds = false; // inside DoSetBounds: a resize the program asked for
+    bool mFlushed = false;
+    UInt32 mLastFlushTick = 0;
 };

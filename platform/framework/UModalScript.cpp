@@ -72,6 +72,14 @@ void UModalScript::ChooseColor(const RGBColor& color)
     Push(a);
 }
 
+void UModalScript::ChooseInstrument(SInt32 instrument)
+{
+    Answer a;
+    a.kind = EKind::Instrument;
+    a.instrument = instrument;
+    Push(a);
+}
+
 void UModalScript::Cancel()
 {
     Push(Answer{});
@@ -119,5 +127,14 @@ bool UModalScript::TakeColor(RGBColor& out)
     if (a.kind == EKind::Cancel)
         return false;
     out = a.color;
+    return true;
+}
+
+bool UModalScript::TakeInstrument(SInt32& out)
+{
+    const Answer a = Take(EKind::Instrument, true, "an instrument picker");
+    if (a.kind == EKind::Cancel)
+        return false;
+    out = a.instrument;
     return true;
 }

@@ -20,7 +20,9 @@ public:
     // The next file or folder dialog chooses this file (with replace confirmed for a save).
     static void ChooseFile(const FSSpec& file);
     static void ChooseColor(const RGBColor& color);
-    // The next file or colour dialog is cancelled.
+    // The next instrument picker chooses this instrument number.
+    static void ChooseInstrument(SInt32 instrument);
+    // The next file, colour or instrument dialog is cancelled.
     static void Cancel();
 
     static bool HasAnswers();
@@ -30,7 +32,7 @@ public:
 
     // For the framework: take the next answer of a kind; false when the answer is a Cancel.
     // A missing answer (when MustNotWait) or one of another kind throws.
-    enum class EKind { ClickPane, Key, Alert, File, Color, Cancel };
+    enum class EKind { ClickPane, Key, Alert, File, Color, Instrument, Cancel };
     struct Answer {
         EKind kind = EKind::Cancel;
         PaneIDT pane = 0;
@@ -39,10 +41,12 @@ public:
         SInt16 item = 0;
         FSSpec file;
         RGBColor color;
+        SInt32 instrument = 0;
     };
     // The next answer if it is a dialog action (click or key), without taking any other kind.
     static bool TakeDialogAction(Answer& out);
     static SInt16 TakeAlertItem();
     static bool TakeFile(FSSpec& out);
     static bool TakeColor(RGBColor& out);
+    static bool TakeInstrument(SInt32& out);
 };

@@ -1,29 +1,22 @@
 #include "media/MovieObject.h"
 
+#include "media/FFmpegInput.h"
 #include "media/ImageLimits.h"
+#include "media/MoviePlayer.h"
+#include "media/VideoConversion.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
-#include <QTransform>
-
 #include <cmath>
-#include <string>
+#include <set>
 
 namespace {
 
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-using UniquePacket = std::unique_ptr<AVPacket, PacketDeleter>;
-using UniqueFrame = std::unique_ptr<AVFrame, FrameDeleter>;
+using FFmpegInput::UniqueFrame;
+using FFmpegInput::UniquePacket;
 
 TimeValue ToMovieTime(SInt64 value, AVRational base)
 {
@@ -64,7 +57,23 @@ bool IsCoverArt(const AVStream& st)
     return (st.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
 }
 
+std::set<MovieObject*>& LiveMovies()
+{
+    static std::set<MovieObject*> movies;
+    return movies;
+}
+
 } // namespace
+
+MovieObject::MovieObject()
+{
+    LiveMovies().insert(this);
+}
+
+std::vector<MovieObject*> MovieObject::AllMovies()
+{
+    return {LiveMovies().begin(), LiveMovies().end()};
+}
 
 std::unique_ptr<MovieObject> MovieObject::Open(const std::filesystem::path& path, OSErr& err)
 {
@@ -77,6 +86,8 @@ std::unique_ptr<MovieObject> MovieObject::Open(const std::filesystem::path& path
 
 MovieObject::~MovieObject()
 {
+    LiveMovies().erase(this);
+    mPlayer.reset();
     sws_freeContext(mScaler);
     avcodec_free_context(&mVideo);
     avformat_close_input(&mFormat);
@@ -84,20 +95,12 @@ MovieObject::~MovieObject()
 
 OSErr MovieObject::Load(const std::filesystem::path& path)
 {
-    // FFmpeg's own messages stay off the terminal: failures come back as error codes.
-    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
-    (void)quiet;
-    // Only local files: a playlist or reference movie must not reach out to the network,
-    // and the "file:" prefix keeps a name such as "http:x.mov" a file name.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path.string();
-    const int opened = avformat_open_input(&mFormat, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
-        return opened == AVERROR(ENOENT) ? fnfErr : noMovieFound;
-    if (avformat_find_stream_info(mFormat, nullptr) < 0)
-        return invalidMovie;
+    mPath = path;
+    FFmpegInput::UniqueFormat format;
+    const OSErr err = FFmpegInput::Open(path, format);
+    mFormat = format.release();
+    if (err != noErr)
+        return err;
 
     SInt64 longest = 0;
     for (unsigned i = 0; i < mFormat->nb_streams; ++i) {
@@ -112,8 +115,10 @@ OSErr MovieObject::Load(const std::filesystem::path& path)
     }
     if (mTracks.empty())
         return noMovieFound;
+    if (FirstEnabledTrack(VideoMediaType) == nullptr && !CanDecodeSound())
+        return noCodecErr;
     mDuration = mFormat->duration != AV_NOPTS_VALUE && mFormat->duration > 0
-                    ? ToMovieTime(mFormat->duration, AV_TIME_BASE_Q)
+                    ? ToMovieTime(mFormat->duration, FFmpegInput::kMicroseconds)
                     : TimeValue(longest);
     return OpenVideoDecoder();
 }
@@ -146,7 +151,18 @@ OSErr MovieObject::OpenVideoDecoder()
         mBox = Rect{0, 0, SInt16(width), SInt16(height)};
     else
         mBox = Rect{0, 0, SInt16(height), SInt16(width)};
+    mDisplayBox = mBox;
     return noErr;
+}
+
+bool MovieObject::CanDecodeSound() const
+{
+    for (const auto& track : mTracks) {
+        const AVStream& st = *mFormat->streams[track->StreamIndex()];
+        if (track->MediaType() == SoundMediaType && avcodec_find_decoder(st.codecpar->codec_id) != nullptr)
+            return true;
+    }
+    return false;
 }
 
 MovieTrack* MovieObject::FirstEnabledTrack(OSType mediaType) const
@@ -158,9 +174,52 @@ MovieTrack* MovieObject::FirstEnabledTrack(OSType mediaType) const
     return nullptr;
 }
 
+TimeValue MovieObject::CurrentTime() const
+{
+    if (!mPlayer)
+        return mCurrentTime;
+    const SInt64 t = mPlayer->Time() * kTimeScale / 1000000;
+    return TimeValue(std::clamp<SInt64>(t, 0, mDuration));
+}
+
 void MovieObject::SetCurrentTime(TimeValue t)
 {
     mCurrentTime = std::clamp<TimeValue>(t, 0, mDuration);
+    if (mPlayer)
+        mPlayer->SetTime(SInt64(mCurrentTime) * 1000000 / kTimeScale);
+}
+
+void MovieObject::SetActive(bool active)
+{
+    mActive = active;
+    if (mPlayer)
+        mPlayer->UpdateSound();
+}
+
+MoviePlayer& MovieObject::Player()
+{
+    if (!mPlayer) {
+        mPlayer = std::make_unique<MoviePlayer>(*this);
+        mPlayer->SetDestination(mPort, mDisplayBox, mDisplayClip);
+        mPlayer->SetVolume(float(std::max<SInt16>(mVolume, 0)) / 256.0f);
+    }
+    return *mPlayer;
+}
+
+void MovieObject::SetDestination(GrafPort* port, const Rect& box, const std::optional<Rect>& clip)
+{
+    mPort = port;
+    mDisplayBox = box;
+    mDisplayClip = clip;
+    if (mPlayer)
+        mPlayer->SetDestination(port, box, clip);
+}
+
+void MovieObject::SetVolume(SInt16 volume)
+{
+    mVolume = volume;
+    if (mPlayer)
+        mPlayer->SetVolume(float(std::max<SInt16>(volume, 0)) / 256.0f);
 }
 
 SInt64 MovieObject::ToStreamTime(TimeValue t) const
@@ -231,18 +290,5 @@ QImage MovieObject::Convert(const AVFrame& frame)
     const bool turned = mRotation % 2 == 1;
     const int width = turned ? mBox.Height() : mBox.Width();
     const int height = turned ? mBox.Width() : mBox.Height();
-    mScaler = sws_getCachedContext(mScaler, frame.width, frame.height, AVPixelFormat(frame.format),
-                                   width, height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (mScaler == nullptr)
-        return {};
-    QImage image(width, height, QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
-    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(mScaler, frame.data, frame.linesize, 0, frame.height, dst, dstStride) <= 0)
-        return {};
-    if (mRotation != 0)
-        image = image.transformed(QTransform().rotate(90.0 * mRotation));
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return VideoConversion::ToImage(mScaler, frame, width, height, mRotation);
 }

@@ -2,10 +2,14 @@
 
 #include "files/Files.h"
 #include "media/MovieObject.h"
+#include "media/MoviePlayer.h"
+#include "media/SoundOutput.h"
 #include "quickdraw/QtBridge.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -38,9 +42,41 @@ bool Matches(const MovieTrack& track, OSType typeOrCharacteristic, SInt32 flags)
     }
 }
 
+// Frames decoded per movie in one MoviesTask.
+constexpr int kDecodesPerTask = 8;
+
+SInt64 ToMicros(TimeValue t)
+{
+    return SInt64(t) * 1000000 / MovieObject::kTimeScale;
+}
+
+// The frame on screen at t: while a player shows frames, the one it has drawn last is still
+// the one on screen from its time up to now.
+QImage FrameShownAt(MovieObject& movie, TimeValue t)
+{
+    MoviePlayer* player = movie.PlayerIfAny();
+    if (player != nullptr && player->HasVideo() && ToMicros(t + 1) >= player->ShownFrameTime()
+        && t <= movie.CurrentTime() + 1) {
+        QImage image = player->CurrentImage(movie.Box().Width(), movie.Box().Height());
+        if (!image.isNull())
+            return image;
+    }
+    return movie.FrameAt(t);
+}
+
+// A movie that plays, or an active one that has a port to show its frame in, gets its turn.
+void ServeMovie(MovieObject& movie)
+{
+    MoviePlayer* player = movie.PlayerIfAny();
+    if (player == nullptr && movie.Active() && movie.Port() != nullptr && movie.Box().Width() > 0)
+        player = &movie.Player();
+    if (player != nullptr)
+        player->Task(kDecodesPerTask);
+}
+
 PicHandle PictureAt(MovieObject& movie, TimeValue t)
 {
-    const QImage frame = movie.FrameAt(t);
+    const QImage frame = FrameShownAt(movie, t);
     if (frame.isNull()) {
         Report(invalidTrack);
         return nullptr;
@@ -59,11 +95,17 @@ OSErr EnterMovies()
 void ExitMovies()
 {
     OpenFiles().clear();
+    SoundOutput::Instance().Close();
 }
 
 OSErr GetMoviesError()
 {
     return sMoviesError;
+}
+
+OSErr ReportMoviesError(OSErr err)
+{
+    return Report(err);
 }
 
 OSErr OpenMovieFile(const FSSpec& file, SInt16* refNum, SInt8 /*permission: movies are only read*/)
@@ -129,7 +171,48 @@ void SetMoviePlayHints(Movie /*movie*/, SInt32 /*flags*/, SInt32 /*flagsMask*/)
 void GetMovieBox(Movie movie, Rect* box)
 {
     if (box)
-        *box = movie ? movie->Box() : Rect{};
+        *box = movie ? movie->DisplayBox() : Rect{};
+}
+
+void SetMovieBox(Movie movie, const Rect* box)
+{
+    if (movie && box)
+        movie->SetDestination(movie->Port(), *box, movie->DisplayClip());
+}
+
+void SetMovieGWorld(Movie movie, CGrafPtr port, void* /*device*/)
+{
+    if (movie)
+        movie->SetDestination(port, movie->DisplayBox(), movie->DisplayClip());
+}
+
+void GetMovieGWorld(Movie movie, CGrafPtr* port, void** device)
+{
+    if (port)
+        *port = movie ? movie->Port() : nullptr;
+    if (device)
+        *device = nullptr;
+}
+
+void SetMovieDisplayClipRgn(Movie movie, RgnHandle clip)
+{
+    if (movie == nullptr)
+        return;
+    std::optional<Rect> bounds;
+    if (clip != nullptr)
+        bounds = FromQRect(ToQRegion(clip).boundingRect());
+    movie->SetDestination(movie->Port(), movie->DisplayBox(), bounds);
+}
+
+void SetMovieVolume(Movie movie, SInt16 volume)
+{
+    if (movie)
+        movie->SetVolume(volume);
+}
+
+SInt16 GetMovieVolume(Movie movie)
+{
+    return movie ? movie->Volume() : 0;
 }
 
 TimeValue GetMovieDuration(Movie movie)
@@ -161,6 +244,74 @@ void SetMovieTimeValue(Movie movie, TimeValue t)
 void GoToBeginningOfMovie(Movie movie)
 {
     SetMovieTimeValue(movie, 0);
+}
+
+OSErr PrerollMovie(Movie movie, TimeValue time, Fixed /*rate*/)
+{
+    if (movie == nullptr)
+        return Report(invalidMovie);
+    return Report(movie->Player().Preroll(ToMicros(std::clamp<TimeValue>(time, 0, movie->Duration()))));
+}
+
+void StartMovie(Movie movie)
+{
+    if (movie)
+        SetMovieRate(movie, movie->PreferredRate());
+}
+
+void StopMovie(Movie movie)
+{
+    SetMovieRate(movie, 0);
+}
+
+void SetMovieRate(Movie movie, Fixed rate)
+{
+    if (movie)
+        movie->Player().SetRate(rate);
+}
+
+Fixed GetMovieRate(Movie movie)
+{
+    const MoviePlayer* player = movie ? movie->PlayerIfAny() : nullptr;
+    return player ? player->Rate() : 0;
+}
+
+void SetMoviePreferredRate(Movie movie, Fixed rate)
+{
+    if (movie)
+        movie->SetPreferredRate(rate);
+}
+
+Fixed GetMoviePreferredRate(Movie movie)
+{
+    return movie ? movie->PreferredRate() : 0;
+}
+
+void MoviesTask(Movie movie, SInt32 /*maxMilliSecToUse*/)
+{
+    if (movie != nullptr) {
+        ServeMovie(*movie);
+        return;
+    }
+    for (MovieObject* each : MovieObject::AllMovies())
+        ServeMovie(*each);
+}
+
+Boolean IsMovieDone(Movie movie)
+{
+    if (movie == nullptr)
+        return true;
+    const MoviePlayer* player = movie->PlayerIfAny();
+    if (player != nullptr && player->AtEnd())
+        return true;
+    return (player == nullptr || player->Rate() == 0) && movie->Duration() > 0
+           && movie->CurrentTime() >= movie->Duration();
+}
+
+void UpdateMovie(Movie movie)
+{
+    if (movie)
+        movie->Player().Redraw();
 }
 
 SInt32 GetMovieTrackCount(Movie movie)
@@ -230,4 +381,9 @@ Boolean QTUtils_MovieHasMovieTrack(Movie movie)
 {
     return GetMovieIndTrackType(movie, 1, kCharacteristicCanSendVideo,
                                 movieTrackCharacteristic | movieTrackEnabledOnly) != nullptr;
+}
+
+MediaHandler QTUtils_GetSoundMediaHandler(Movie movie)
+{
+    return GetMovieIndTrackType(movie, 1, AudioMediaCharacteristic, movieTrackCharacteristic | movieTrackEnabledOnly);
 }

@@ -1,10 +1,20 @@
 // The movie toolkit: movies opened from files (any container and codec FFmpeg reads), their
-// tracks, times and box, and pictures of their frames. A Movie is owned by whoever made it
-// and is released with DisposeMovie.
+// tracks, times and box, pictures of their frames, and playback. A Movie is owned by whoever
+// made it and is released with DisposeMovie. A sound file is a movie without video (cover
+// art and attached pictures are no video tracks).
+//
+// Playback: StartMovie plays from the movie's time; MoviesTask gives it time, drawing the
+// frame due into the movie's port (SetMovieGWorld: none at first, so a movie draws nowhere
+// until it is given one) inside its box (SetMovieBox: the natural box at first). Its sound
+// plays through the sound output's mixer and leads the pictures; frames that are late are
+// dropped. At its end the movie stays at its duration with its rate kept (IsMovieDone), and
+// setting its time plays on from there.
 #pragma once
 
 #include "files/FSSpec.h"
 #include "media/MovieTrack.h"
+#include "quickdraw/GrafPort.h"
+#include "quickdraw/MacRegion.h"
 #include "quickdraw/Picture.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
@@ -12,11 +22,14 @@
 class MovieObject;
 using Movie = MovieObject*;
 using Track = MovieTrack*;
+// The handler of a track's media: here the track itself.
+using MediaHandler = MovieTrack*;
 using TimeValue = SInt32;
 using TimeScale = SInt32;
 
 enum : SInt16 {
     newMovieActive = 1 << 0,
+    kFullVolume = 0x0100,
 };
 
 // Play hints.
@@ -39,9 +52,12 @@ enum : OSType {
 };
 
 OSErr EnterMovies();
+// Leaving the toolkit closes the sound output.
 void ExitMovies();
 // Error of the last movie call that failed (noErr after one that succeeded).
 OSErr GetMoviesError();
+// Records the result of a movie call for GetMoviesError (for the toolkit's own calls).
+OSErr ReportMoviesError(OSErr err);
 
 // A movie file is opened by reference number, the movie made from it, then the file closed.
 OSErr OpenMovieFile(const FSSpec& file, SInt16* refNum, SInt8 permission);
@@ -53,14 +69,43 @@ void SetMovieActive(Movie movie, Boolean active);
 Boolean GetMovieActive(Movie movie);
 void SetMoviePlayHints(Movie movie, SInt32 flags, SInt32 flagsMask);
 
-// The natural box of the video, top-left (0, 0); empty for a movie without video.
+// The box the movie plays in (at first its natural box, top-left (0, 0); empty for a movie
+// without video).
 void GetMovieBox(Movie movie, Rect* box);
+void SetMovieBox(Movie movie, const Rect* box);
+// The port the movie draws into; the device is not used.
+void SetMovieGWorld(Movie movie, CGrafPtr port, void* device);
+void GetMovieGWorld(Movie movie, CGrafPtr* port, void** device);
+// Frames are drawn only inside this region's bounds (nullptr: the whole box).
+void SetMovieDisplayClipRgn(Movie movie, RgnHandle clip);
+// 8.8 fixed point: 0x0100 (kFullVolume) plays the sound as recorded; negative is muted.
+void SetMovieVolume(Movie movie, SInt16 volume);
+SInt16 GetMovieVolume(Movie movie);
 TimeValue GetMovieDuration(Movie movie);
 TimeScale GetMovieTimeScale(Movie movie);
 TimeValue GetMoviePosterTime(Movie movie);
 TimeValue GetMovieTime(Movie movie, void* reserved = nullptr);
 void SetMovieTimeValue(Movie movie, TimeValue t);
 void GoToBeginningOfMovie(Movie movie);
+
+// Gets the sound and the first picture at time ready to play (the rate is the one to come).
+OSErr PrerollMovie(Movie movie, TimeValue time, Fixed rate);
+// Plays at the preferred rate (1.0 unless set) / stops.
+void StartMovie(Movie movie);
+void StopMovie(Movie movie);
+// 1.0 (kFixed1) is normal speed; 0 stops; movies play forward only (a negative rate stops).
+// The sound is heard at the normal speed only.
+void SetMovieRate(Movie movie, Fixed rate);
+Fixed GetMovieRate(Movie movie);
+void SetMoviePreferredRate(Movie movie, Fixed rate);
+Fixed GetMoviePreferredRate(Movie movie);
+// Gives the movie (nullptr: every movie) time to draw the frame that is due and to notice
+// its end. The time limit is not needed: one call decodes at most a few frames.
+void MoviesTask(Movie movie, SInt32 maxMilliSecToUse);
+// True when the movie has played to its end, or stands at its end.
+Boolean IsMovieDone(Movie movie);
+// Draws the movie's current frame again at the next MoviesTask (or now, when it has one).
+void UpdateMovie(Movie movie);
 
 SInt32 GetMovieTrackCount(Movie movie);
 // Track at a 1-based index, nullptr when there is none.
@@ -79,3 +124,5 @@ PicHandle GetTrackPict(Track track, TimeValue t);
 // Whether the movie has an enabled track that can be heard / that can send video.
 Boolean QTUtils_MovieHasSoundTrack(Movie movie);
 Boolean QTUtils_MovieHasMovieTrack(Movie movie);
+// The media handler of the first enabled track that can be heard, or nullptr.
+MediaHandler QTUtils_GetSoundMediaHandler(Movie movie);

@@ -135,8 +135,8 @@ void CGContextClearRect(CGContextRef c, CGRect r)
     c->painter.restore();
 }
 
-void CGContextFlush(CGContextRef c) { c->port.Flush(nullptr); }
-void CGContextSynchronize(CGContextRef c) { c->port.Flush(nullptr); }
+void CGContextFlush(CGContextRef c) { c->port.Flush(nullptr, GrafPort::FlushPace::AtOnce); }
+void CGContextSynchronize(CGContextRef c) { c->port.Flush(nullptr, GrafPort::FlushPace::AtOnce); }
 
 void CGContextSelectFont(CGContextRef c, const char* name, CGFloat size, CGTextEncoding)
 {

@@ -75,10 +75,10 @@ void GrafPort::SetPortSize(SInt16 width, SInt16 height)
     SetRectRgn(mVisRgn, 0, 0, width, height);
 }
 
-void GrafPort::Flush(const Rect* pixels)
+void GrafPort::Flush(const Rect* pixels, FlushPace pace)
 {
     if (mFlushHook)
-        mFlushHook(pixels);
+        mFlushHook(pixels, pace);
 }
 
 UInt8* GrafPort::GetPixBaseAddr()

@@ -2,7 +2,7 @@
 // Local coordinates: the port rectangle's top-left is the image's first pixel; SetOrigin
 // moves the local coordinate system. The clip region is in local coordinates, the visible
 // region in port pixels. A window port's owner installs a flush hook that presents the
-// pixels when QDFlushPortBuffer is called.
+// pixels when QDFlushPortBuffer (or a Core Graphics flush) is called.
 #pragma once
 
 #include "quickdraw/MacRegion.h"
@@ -32,9 +32,13 @@ public:
     RgnHandle GetClipRgn() const { return mClipRgn; }
     RgnHandle GetVisRgn() const { return mVisRgn; }
 
-    // Called by QDFlushPortBuffer with the pixel area to present (nullptr: all).
-    void SetFlushHook(std::function<void(const Rect* pixels)> hook) { mFlushHook = std::move(hook); }
-    void Flush(const Rect* pixels);
+    // How a flush presents: QDFlushPortBuffer's at most once per display refresh (waiting for
+    // the next one when it comes sooner), a Core Graphics flush of what was drawn at once.
+    enum class FlushPace { OncePerRefresh, AtOnce };
+    // Called with the pixel area to present (nullptr: all) and the pace.
+    using FlushHook = std::function<void(const Rect* pixels, FlushPace pace)>;
+    void SetFlushHook(FlushHook hook) { mFlushHook = std::move(hook); }
+    void Flush(const Rect* pixels, FlushPace pace = FlushPace::OncePerRefresh);
 
     // The pixels as a plain description (for plug-ins and encoders): native-endian 32-bit
     // premultiplied ARGB words, rows GetPixRowBytes apart.
@@ -64,7 +68,7 @@ private:
     Point mGlobalOffset{};
     RgnHandle mClipRgn;
     RgnHandle mVisRgn;
-    std::function<void(const Rect*)> mFlushHook;
+    FlushHook mFlushHook;
 };
 
 using GrafPtr = GrafPort*;

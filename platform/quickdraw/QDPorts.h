@@ -27,5 +27,11 @@ void SetPortClipRegion(CGrafPtr port, RgnHandle src);
 // Presents the port's pixels in its window (a no-op for offscreen ports); region in local
 // coordinates, nullptr for the whole port.
 void QDFlushPortBuffer(CGrafPtr port, RgnHandle region);
+// A port's pixel map is the port itself: GetPixBaseAddr and GetPixRowBytes describe its pixels.
+using PixMapHandle = GrafPort*;
+inline PixMapHandle GetGWorldPixMap(GWorldPtr world) { return world; }
+inline PixMapHandle GetPortPixMap(CGrafPtr port) { return port; }
+inline UInt8* GetPixBaseAddr(PixMapHandle pixMap) { return pixMap ? pixMap->GetPixBaseAddr() : nullptr; }
+inline SInt32 GetPixRowBytes(PixMapHandle pixMap) { return pixMap ? pixMap->GetPixRowBytes() : 0; }
 // The port itself is what CopyBits reads and writes.
 inline const GrafPort* GetPortBitMapForCopyBits(CGrafPtr port) { return port; }

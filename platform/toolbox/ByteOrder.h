@@ -4,6 +4,7 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <cstring>
 #include <vector>
 
 inline UInt16 LoadU16(const UInt8* p) { return static_cast<UInt16>((UInt16(p[0]) << 8) | p[1]); }
@@ -60,3 +61,22 @@ inline void StoreRect(UInt8* p, const Rect& r)
     StoreS16(p + 4, r.bottom);
     StoreS16(p + 6, r.right);
 }
+
+// Between native and big-endian order, for data whose stored form is big-endian but which is
+// handed over in memory (atom data, parameter blocks). The same swap undoes itself.
+template <typename T>
+inline T EndianNtoB(T v)
+{
+    UInt8 b[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<UInt8>(static_cast<UInt64>(v) >> (8 * (sizeof(T) - 1 - i)));
+    T out;
+    std::memcpy(&out, b, sizeof(T));
+    return out;
+}
+inline UInt16 EndianU16_NtoB(UInt16 v) { return EndianNtoB(v); }
+inline UInt32 EndianU32_NtoB(UInt32 v) { return EndianNtoB(v); }
+inline SInt32 EndianS32_NtoB(SInt32 v) { return static_cast<SInt32>(EndianNtoB(static_cast<UInt32>(v))); }
+inline UInt16 EndianU16_BtoN(UInt16 v) { return EndianNtoB(v); }
+inline UInt32 EndianU32_BtoN(UInt32 v) { return EndianNtoB(v); }
+inline SInt32 EndianS32_BtoN(SInt32 v) { return EndianS32_NtoB(v); }

@@ -17,6 +17,7 @@ using Boolean = bool;
 using Byte = std::uint8_t;
 using OSErr = SInt16;
 using OSStatus = SInt32;
+using ComponentResult = SInt32;
 using OSType = UInt32;
 using ResType = OSType;
 using FourCharCode = UInt32;

@@ -34,6 +34,14 @@ UInt32 TickCount()
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 60 / 1000000);
 }
 
+UInt64 Microseconds()
+{
+    if (TickSource())
+        return UInt64(TickSource()()) * 1000000 / 60;
+    const auto elapsed = std::chrono::steady_clock::now() - kStart;
+    return static_cast<UInt64>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
 UInt32 UnixTimeToMacDate(SInt64 unixSeconds)
 {
     const SInt64 mac = unixSeconds + kMacEpochOffset;
@@ -88,6 +96,18 @@ void Sleep(UInt32 ticks)
         return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(SInt64(ticks) * 1000000 / 60));
+}
+
+void SleepUntil(UInt32 tick)
+{
+    const UInt32 now = TickCount();
+    if (SInt32(tick - now) <= 0)
+        return;
+    if (Sleeper() || TickSource()) {
+        Sleep(tick - now);
+        return;
+    }
+    std::this_thread::sleep_until(kStart + std::chrono::microseconds((SInt64(tick) * 1000000 + 59) / 60));
 }
 
 } // namespace TestClock

@@ -7,6 +7,9 @@
 #include <functional>
 
 UInt32 TickCount();
+// Microseconds since start-up on the same clock (whole ticks under a test clock), for the
+// players that time sound and pictures more finely than a tick.
+UInt64 Microseconds();
 // Seconds since 1 January 1904, local time, as file dates and the clock are kept.
 UInt32 GetDateTime();
 void GetDateTime(UInt32* secs);
@@ -22,4 +25,7 @@ void Uninstall();
 // What Delay and other waits call to let time pass; a test clock advances instead of sleeping.
 void SetSleeper(std::function<void(UInt32 ticks)> sleeper);
 void Sleep(UInt32 ticks);
+// Lets time pass until TickCount reaches tick (at once when it has): on the real clock to the
+// tick's very start, on a test clock through its sleeper.
+void SleepUntil(UInt32 tick);
 } // namespace TestClock

@@ -387,12 +387,23 @@ TEST_F(CPreviewViewTest, ClearAndDeleteRemoveTheSelectedLinkArea)
     CImageMedia* slide = PictureSlide(40, 20, kRed);
     slide->AddLinkObject(Rect{0, 0, 10, 10}, 1.0, 1);
     slide->AddLinkObject(Rect{10, 10, 20, 20}, 1.0, 2);
+    slide->AddLinkObject(Rect{0, 10, 10, 20}, 1.0, 1);
     Show(slide);
     Boolean enabled = true;
     EXPECT_EQ(MenuText(cmd_Clear, enabled), "Clear");
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(mPreview->ObeyCommand(cmd_Clear, nullptr));
+    EXPECT_EQ(slide->GetLinkCount(), 3);
+
+    // The Delete key, as the desktop's keys arrive, deletes as Backspace does.
+    mPreview->Select(3);
+    LCommander::SwitchTarget(mPreview);
+    EventRecord forwardDelete;
+    forwardDelete.what = keyDown;
+    forwardDelete.message = UInt64(kKeyForwardDelete) << 8 | 0x7F;
+    EXPECT_FALSE(LCommander::ProcessKeyPress(forwardDelete));
     EXPECT_EQ(slide->GetLinkCount(), 2);
+    LCommander::SwitchTarget(nullptr);
 
     mPreview->Select(1);
     EXPECT_EQ(MenuText(cmd_Clear, enabled), "Delete Link Area");

@@ -151,9 +151,9 @@ std::vector<ReportLine> ReadReport(const fs::path& path)
 {
     const std::vector<unsigned char> bytes = ReadAllBytes(path);
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_EQ(text.find('\n'), std::string::npos) << "lines end with a carriage return alone";
-    EXPECT_TRUE(text.empty() || text.back() == '\r');
-    static const std::regex line(R"(([^\t\r]*)\t(-?\d+), (-?\d+), (-?\d+), (-?\d+), (-?\d+)\tTotal Score: (-?\d+)\r)");
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "lines end with a line feed alone";
+    EXPECT_TRUE(text.empty() || text.back() == '\n');
+    static const std::regex line(R"(([^\t\n]*)\t(-?\d+), (-?\d+), (-?\d+), (-?\d+), (-?\d+)\tTotal Score: (-?\d+)\n)");
     std::vector<ReportLine> out;
     auto it = text.cbegin();
     std::smatch m;
@@ -369,7 +369,7 @@ TEST_F(CScoreHandlerTest, AReportReplacesAnOldFileWholeOrNotAtAll)
     const fs::path report = mFolder.Write("old.txt", std::string(500, 'x'));
     WriteReport(report);
     const std::vector<unsigned char> bytes = ReadAllBytes(report);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a.bmp\t2, 2, 2, 2, 2\tTotal Score: 10\r");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a.bmp\t2, 2, 2, 2, 2\tTotal Score: 10\n");
 
     // A place that cannot take the file: the user is told, and what was there stays.
     fs::create_directories(mFolder / "folder/inside");
@@ -417,7 +417,7 @@ TEST(CScoreHandlerSavedPlace, ComesBackAtTheNextLaunch)
     LWindow* palette = app->GetScoreHandler()->GetWindow();
     EXPECT_FALSE(palette->IsVisible());
     app->ObeyCommand('shcp', nullptr);
-    palette->MoveWindowTo(300, 200);
+    palette->MoveWindowTo(200, 200); // well inside the test screen (800 x 600)
     Rect placed;
     palette->GetGlobalBounds(placed);
     app.reset();
@@ -429,7 +429,7 @@ TEST(CScoreHandlerSavedPlace, ComesBackAtTheNextLaunch)
     Rect back;
     palette->GetGlobalBounds(back);
     EXPECT_EQ(back, placed);
-    EXPECT_EQ(back.left, 300);
+    EXPECT_EQ(back.left, 200);
     EXPECT_EQ(back.top, 200);
 
     // Hidden at quit: hidden at the next launch, at the same place.

@@ -1,7 +1,8 @@
 // The about box: its figure starts a few ticks after the box opens and runs until a click;
-// OK closes it; a web button asks for its page and closes it.
+// OK, Return and Escape close it; a web button asks for its page and closes it.
 #include "tests/app/ViewsFixture.h"
 
+#include "events/KeyCodes.h"
 #include "framework/LPeriodical.h"
 #include "framework/LStaticText.h"
 #include "framework/UModalScript.h"
@@ -85,6 +86,24 @@ TEST_F(CSlidaraAppAboutTest, OKClosesWithoutOpeningAnything)
     mApp->ShowAboutBox();
     EXPECT_TRUE(mOpened.empty());
     EXPECT_TRUE(WatchedSplash::sStarts.empty());
+}
+
+// Pressed while the figure runs, Return and Escape close the box as its OK button does.
+TEST_F(CSlidaraAppAboutTest, ReturnAndEscapeCloseTheBoxWhileTheFigureRuns)
+{
+    for (const UInt16 key : {kKeyReturn, kKeyEscape}) {
+        WatchedSplash::sStarts.clear();
+        Clock clock;
+        const UInt32 at = UScriptedInput::Now() + 40;
+        UScriptedInput::At(at, [key] { UScriptedInput::TypeKey(key, key == kKeyReturn ? 0x0D : 0x1B); });
+        PressThenOKAt(at + 600); // ends a box that the key did not close
+        mApp->ShowAboutBox();
+        EXPECT_FALSE(WatchedSplash::sStarts.empty()) << key;
+        EXPECT_GE(TickCount(), at) << key;
+        EXPECT_LT(TickCount(), at + 600) << key;
+        UScriptedInput::Start(TickCount()); // the fallback goes
+        EXPECT_TRUE(mOpened.empty());
+    }
 }
 
 TEST_F(CSlidaraAppAboutTest, WebButtonOpensItsPageAndCloses)

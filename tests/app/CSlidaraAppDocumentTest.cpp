@@ -4,6 +4,7 @@
 #include "app/CSlidaraApp.h"
 #include "app/CThumbListView.h"
 
+#include "events/UScriptedInput.h"
 #include "files/Files.h"
 #include "framework/LLayoutData.h"
 #include "framework/LWindow.h"
@@ -345,7 +346,10 @@ TEST_F(DocumentTest, TheMainWindowFollowsTheSet)
     mApp.reset();
     CSlidaraApp::RegisterClasses();
     CSlidaraApp app;
+    // The splash animates on a clock that runs only as fast as it is asked to wait.
+    UScriptedInput::Start();
     app.ObeyCommand(cmd_New, nullptr);
+    UScriptedInput::Stop();
     ASSERT_NE(app.GetMainWindow(), nullptr);
     app.GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("a"));
     app.GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("b"));

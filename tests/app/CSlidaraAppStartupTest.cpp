@@ -1,5 +1,6 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
+#include "events/UScriptedInput.h"
 #include "framework/AppleEvents.h"
 #include "framework/LPeriodical.h"
 #include "framework/LWindow.h"
@@ -54,6 +55,8 @@ class CSlidaraAppStartupTest : public ::testing::Test {
 protected:
     CSlidaraAppStartupTest()
     {
+        // The splash animates on a clock that runs only as fast as it is asked to wait.
+        UScriptedInput::Start();
         EXPECT_EQ(OpenApplicationResFile(mResRef), noErr);
         fs::create_directories(mFolder / "bundle");
         fs::create_directories(mFolder / "sounds");
@@ -66,6 +69,7 @@ protected:
         mApp.reset();
         UModalScript::Clear();
         CloseResFile(mResRef);
+        UScriptedInput::Stop();
     }
 
     CSlidaraApp& Launch()

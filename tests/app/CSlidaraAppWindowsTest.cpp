@@ -146,13 +146,20 @@ TEST_F(CSlidaraAppWindowsTest, TurnAndFlipFollowTheCurrentSlide)
     for (PaneIDT id : turns)
         EXPECT_TRUE(Pane(id).IsEnabled());
 
+    // Each turn or flip is a change of the set.
+    for (PaneIDT id : {'rotl', 'rotr', 'flpv', 'flpv'}) {
+        CSlidaraApp::SetDirty(false);
+        Click(id);
+        EXPECT_TRUE(CSlidaraApp::sSetDirty) << id;
+    }
     CSlidaraApp::SetDirty(false);
     Click('flph');
     TransStatus status;
     slide->GetTransStatus(status);
     EXPECT_EQ(status.flipHorizontal, 1);
+    EXPECT_EQ(status.rotation, 0);
     EXPECT_EQ(Pane('flph').GetValue(), 1);
-    EXPECT_FALSE(CSlidaraApp::sSetDirty);
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
 
     // A text slide cannot turn: the buttons go off and show no flip.
     mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(true));

@@ -5,9 +5,11 @@
 #include "resources/ResourceFileFormat.h"
 #include "resources/Resources.h"
 #include "tests/support/TempFolder.h"
+#include "toolbox/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -236,6 +238,38 @@ TEST_F(CSlidaraPrefTest, RecordsOfTheWrongSizeOrWithBadFieldsGiveTheirDefaults)
     EXPECT_EQ(option, (WinPosRec{{}, true, {}})); // 9 bytes: not a position
     EXPECT_EQ(slide, (WinPosRec{{}, true, {}}));  // missing
     EXPECT_EQ(score, (WinPosRec{{1, 2, 30, 40}, true, {}}));
+}
+
+// The folder each kind of file dialog last chose in: one resource per kind, read back the
+// same; damaged records are left out without a word, the others kept.
+TEST_F(CSlidaraPrefTest, DialogFoldersComeBackAndDamagedOnesAreLeftOut)
+{
+    {
+        auto prefs = Open();
+        prefs->mDialogFolders = {{'pSET', "/home/ann/Sets"}, {'adfl', "/home/ann/Pictures/Trip"}};
+        ASSERT_EQ(prefs->WriteSelf(), noErr);
+    }
+    const auto file = ReadFile();
+    EXPECT_EQ(file.count({'DLOC', 128}) + file.count({'DLOC', 129}), 2u);
+    EXPECT_EQ(Open()->mDialogFolders,
+              (CSlidaraPref::DialogFolders{{'pSET', "/home/ann/Sets"}, {'adfl', "/home/ann/Pictures/Trip"}}));
+
+    auto record = [](OSType key, const std::string& path) {
+        std::vector<UInt8> bytes(4 + path.size());
+        StoreU32(bytes.data(), key);
+        std::copy(path.begin(), path.end(), bytes.begin() + 4);
+        return bytes;
+    };
+    WriteFile({{'DLOC', 200, record('TEXT', "/srv/reports")},
+               {'DLOC', 130, {'T', 'E', 'X'}},                          // shorter than a key
+               {'DLOC', 131, record(0, "/tmp")},                         // no key
+               {'DLOC', 132, record('adfl', "Pictures")},                // not absolute
+               {'DLOC', 133, record('pSET', std::string("/a\0b", 4))},   // a NUL inside
+               {'DLOC', 134, record('pSET', "/" + std::string(4096, 'x'))}, // too long
+               {'DLOC', 135, record('TEXT', "/first/wins")}});
+    auto prefs = Open();
+    EXPECT_EQ(prefs->TakeReadProblem(), noErr);
+    EXPECT_EQ(prefs->mDialogFolders, (CSlidaraPref::DialogFolders{{'TEXT', "/first/wins"}}));
 }
 
 TEST_F(CSlidaraPrefTest, RecentSetsAreFoundByPlaceOrAliasAndLostOnesDropped)

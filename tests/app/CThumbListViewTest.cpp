@@ -367,6 +367,25 @@ TEST_F(CThumbListViewTest, CountsShowSlidesScrolledOutOnEachSide)
     EXPECT_EQ(Track()->GetCurIdx(), 12);
 }
 
+// After a new set replaces a strip scrolled to its end, the slides added next show from the
+// first one.
+TEST_F(CThumbListViewTest, NewSetAfterAScrolledStripShowsTheAddedSlidesFromTheFirst)
+{
+    Track()->AddSlides(40, false);
+    mStrip->UpdateTable();
+    EXPECT_TRUE(mStrip->HandleKeyPress(KeyDown(kKeyEnd)));
+    CSlidaraApp::SetDirty(false);
+    mApp->NewSet();
+    Track()->AddSlides(3, false);
+    mStrip->UpdateTable();
+    DrawStrip();
+    EXPECT_EQ(Text('lcnt')->GetValue(), 0);
+    EXPECT_EQ(Text('rcnt')->GetValue(), 0);
+    Rect first;
+    EXPECT_TRUE(mStrip->GetLocalCellRect(STableCell(1, 1), first));
+    EXPECT_EQ(first.left, mStrip->GetFrame().left);
+}
+
 TEST_F(CThumbListViewTest, InfoLineDescribesTheFileOfTheCurrentSlide)
 {
     struct Case {
@@ -433,6 +452,14 @@ TEST_F(CThumbListViewTest, ClearRemovesTheCurrentSlideAndSelectsTheOneBefore)
     // Without a current slide Clear does nothing but is handled.
     EXPECT_TRUE(mStrip->ObeyCommand(cmd_Clear, nullptr));
     EXPECT_EQ(Order(), "bd");
+
+    // The Delete key, as the desktop's keys arrive, removes as Backspace does.
+    AddPictures("e");
+    Select(3);
+    LCommander::SwitchTarget(mStrip);
+    EXPECT_FALSE(LCommander::ProcessKeyPress(KeyDown(kKeyForwardDelete)));
+    EXPECT_EQ(Order(), "bd");
+    LCommander::SwitchTarget(nullptr);
 
     // From the score palette the slide that takes the place becomes current.
     Select(1);

@@ -13,10 +13,13 @@
 #include "framework/LBevelButton.h"
 #include "framework/LControl.h"
 #include "framework/LEditText.h"
+#include "framework/LImageWell.h"
+#include "framework/LPopupButton.h"
 #include "framework/LProgressBar.h"
 #include "framework/LPushButton.h"
 #include "framework/LRadioButton.h"
 #include "framework/LRadioGroupView.h"
+#include "framework/LSlider.h"
 #include "framework/LStaticText.h"
 #include "framework/LWindow.h"
 #include "resources/ApplicationResFile.h"
@@ -120,6 +123,20 @@ const PaneRow kFetchedPanes[] = {
     ROW(300, 'spvw', CSplashView),
     ROW(301, 'vers', LStaticText),
     ROW(301, 'spvw', CSplashView),
+    // Chromatone settings.
+    ROW(600, 'rins', LBevelButton),
+    ROW(600, 'gins', LBevelButton),
+    ROW(600, 'bins', LBevelButton),
+    ROW(600, 'sens', LSlider),
+    ROW(600, 'sent', LStaticText),
+    ROW(600, 'tolr', LSlider),
+    ROW(600, 'tolt', LStaticText),
+    ROW(600, 'key ', LSlider),
+    ROW(600, 'keyt', LStaticText),
+    ROW(600, 'sclp', LPopupButton),
+    ROW(600, 'prvw', LImageWell),
+    ROW(600, 900, LControl),
+    ROW(600, 901, LControl),
 };
 
 #undef ROW

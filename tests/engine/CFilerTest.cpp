@@ -247,7 +247,6 @@ TEST(CFiler, ListsComeInCreationOrderThenByName)
 {
     TempFolder tmp;
     const fs::path root = tmp / "photos";
-    NextSecond();
     Touch(root / "zebra.jpg");
     NextSecond();
     Touch(root / "banana.jpg");

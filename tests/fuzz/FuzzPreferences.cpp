@@ -54,6 +54,7 @@ void RequireSameRecords(const CSlidaraPref& a, const CSlidaraPref& b)
     Require(a.mHandoutOptions == b.mHandoutOptions);
     Require(a.mPrefs == b.mPrefs);
     Require(a.mRecentSets.size() == b.mRecentSets.size());
+    Require(a.mDialogFolders == b.mDialogFolders);
     WinPosRec pa, pb;
     a.GetWinBound_Option(pa);
     b.GetWinBound_Option(pb);

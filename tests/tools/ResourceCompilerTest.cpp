@@ -1,5 +1,6 @@
 #include "ResourceCompiler.h"
 #include "TempFolder.h"
+#include "files/Sidecar.h"
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/ResourceFileFormat.h"
@@ -136,6 +137,22 @@ TEST(ResourceCompiler, WritesTheFileWhole)
     compiler.Write(folder / "out/SlidaraLive.rsrc");
     EXPECT_EQ(ReadAllBytes(folder / "out/SlidaraLive.rsrc"), compiler.Build());
     EXPECT_FALSE(std::filesystem::exists(folder / "out/SlidaraLive.rsrc.tmp"));
+}
+
+TEST(ResourceCompiler, WritesAResourceForkWithItsFinderType)
+{
+    TempFolder folder;
+    folder.Write("src/a.json", R"({"type": "STR ", "id": 1, "string": "x"})");
+    const auto plugIn = folder.Write("Blinds", Bytes{0x7F, 'E', 'L', 'F'});
+    ResourceCompiler compiler;
+    compiler.AddFolder(folder / "src");
+    compiler.WriteAsResourceFork(plugIn, 'trPG', 'COSL');
+    EXPECT_EQ(ReadAllBytes(plugIn), (Bytes{0x7F, 'E', 'L', 'F'})); // the data fork is left alone
+    Bytes fork;
+    ASSERT_EQ(ReadResourceFork(plugIn, fork), noErr);
+    EXPECT_EQ(fork, compiler.Build());
+    EXPECT_EQ(ReadFinderInfo(plugIn).fdType, OSType('trPG'));
+    EXPECT_EQ(ReadFinderInfo(plugIn).fdCreator, OSType('COSL'));
 }
 
 TEST(ResourceCompiler, FaultsInTheSourcesStopTheBuildWithAClearMessage)

@@ -1,5 +1,7 @@
 #include "ResourceCompiler.h"
 
+#include "files/Sidecar.h"
+
 #include "resources/ResourceFileFormat.h"
 #include "toolbox/MacErrors.h"
 
@@ -189,4 +191,16 @@ void ResourceCompiler::Write(const std::filesystem::path& output) const
         }
     }
     std::filesystem::rename(temp, output);
+}
+
+void ResourceCompiler::WriteAsResourceFork(const std::filesystem::path& file, OSType type, OSType creator) const
+{
+    const std::vector<UInt8> bytes = Build();
+    if (WriteResourceFork(file, bytes) != noErr)
+        throw CompileError("cannot write the resource fork of " + file.string());
+    FInfo info;
+    info.fdType = type;
+    info.fdCreator = creator;
+    if (WriteFinderInfo(file, info) != noErr)
+        throw CompileError("cannot write the Finder information of " + file.string());
 }

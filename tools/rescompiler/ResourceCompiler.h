@@ -31,6 +31,9 @@ public:
     std::vector<UInt8> Build() const;
     // Writes the file through a temporary file beside it, so a failed build leaves no half file.
     void Write(const std::filesystem::path& output) const;
+    // Writes the resources as the resource fork of `file` (its "._" sidecar), with the Finder
+    // type and creator given; the file's data fork is left as it is.
+    void WriteAsResourceFork(const std::filesystem::path& file, OSType type, OSType creator) const;
 
 private:
     void AddResource(const QJsonObject& source, const std::filesystem::path& file);

@@ -1,4 +1,7 @@
 // slidara-rc: the resource compiler. Usage: slidara-rc <sources folder>... <output file>
+//        or: slidara-rc --fork <type> <creator> <sources folder>... <file>
+// The second form writes the resources as the resource fork of the file (its "._" sidecar)
+// and gives the file that Finder type and creator (a plug-in's header and icon).
 //
 // Reads every *.json file below each sources folder (folder by folder, in path order) and
 // writes one classic resource file. A source file holds one resource object or an array of them:
@@ -34,19 +37,27 @@
 
 #include "ResourceCompiler.h"
 
+#include <cstring>
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: slidara-rc <sources folder>... <output file>\n";
+    const bool fork = argc > 1 && std::string_view(argv[1]) == "--fork";
+    const int first = fork ? 4 : 1;
+    if (argc < first + 2 || (fork && (std::strlen(argv[2]) != 4 || std::strlen(argv[3]) != 4))) {
+        std::cerr << "usage: slidara-rc <sources folder>... <output file>\n"
+                     "       slidara-rc --fork <type> <creator> <sources folder>... <file>\n";
         return 2;
     }
     try {
         ResourceCompiler compiler;
-        for (int i = 1; i < argc - 1; ++i)
+        for (int i = first; i < argc - 1; ++i)
             compiler.AddFolder(argv[i]);
-        compiler.Write(argv[argc - 1]);
+        if (fork)
+            compiler.WriteAsResourceFork(argv[argc - 1], StringToFourCC(argv[2]), StringToFourCC(argv[3]));
+        else
+            compiler.Write(argv[argc - 1]);
     } catch (const std::exception& e) {
         std::cerr << "slidara-rc: " << e.what() << "\n";
         return 1;

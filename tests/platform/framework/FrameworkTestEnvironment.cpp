@@ -1,4 +1,5 @@
 #include "FrameworkTestEnvironment.h"
+#include "QtTestApplication.h"
 
 #include "framework/LTableView.h"
 #include "framework/UModalScript.h"
@@ -15,27 +16,20 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
+class QtEnvironment : public QtTestApplication {
 public:
+    QtEnvironment() : QtTestApplication("test_platform_framework") {}
     void SetUp() override
     {
-        if (QApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_platform_framework";
-            static char* argv[] = {name, nullptr};
-            mApp = std::make_unique<QApplication>(argc, argv);
-        }
+        QtTestApplication::SetUp();
         URegistrar::RegisterFrameworkClasses();
         URegistrar::RegisterClass<LTableView>(LTableView::class_ID);
     }
     void TearDown() override
     {
         UModalScript::Clear();
-        mApp.reset();
+        QtTestApplication::TearDown();
     }
-
-private:
-    std::unique_ptr<QApplication> mApp;
 };
 
 [[maybe_unused]] auto* const sEnvironment =

@@ -5,13 +5,18 @@
 #include "framework/LApplication.h"
 #include "framework/LCheckBox.h"
 #include "framework/LListener.h"
+#include "framework/LPushButton.h"
 #include "framework/LPeriodical.h"
 #include "framework/UEventLoopGuard.h"
 #include "toolbox/LException.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -56,6 +61,52 @@ TEST(ApplicationTest, ExceptionsOfListenersAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(reported, SInt32('oops'));
     EXPECT_EQ(box->GetValue(), 0); // the change itself stands
     UEventLoopGuard::SetReporter(nullptr);
+}
+
+// A tap (press and release queued together, as touchpads give them) is one click: the
+// application's look at the press must not let Qt deliver the release first.
+TEST(ApplicationTest, AClickShorterThanATickIsNotLost)
+{
+    LApplication app;
+    auto window = FrameworkTest::MakeWindow("AllControls.json");
+    window->Show();
+    FrameworkTest::Pump();
+    auto* button = window->FetchPaneByID<LPushButton>('cncl');
+    struct Counter : LListener {
+        int clicks = 0;
+        void ListenToMessage(MessageT message, void*) override { clicks += message == 901; }
+    } counter;
+    button->AddListener(&counter);
+    QWidget* widget = button->GetWidget();
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(inside);
+    auto mouse = [&](QEvent::Type type) {
+        const bool press = type == QEvent::MouseButtonPress;
+        return new QMouseEvent(type, inside, global, Qt::LeftButton,
+                               press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    };
+    // The release is already waiting by the time the press is looked at (installed last, this
+    // filter sees the press before the application's).
+    struct ReleaseQueued : QObject {
+        QWidget* target = nullptr;
+        std::function<QMouseEvent*(QEvent::Type)> make;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == target && event->type() == QEvent::MouseButtonPress && make) {
+                QCoreApplication::postEvent(target, make(QEvent::MouseButtonRelease));
+                make = nullptr;
+            }
+            return false;
+        }
+    } releaseQueued;
+    releaseQueued.target = widget;
+    releaseQueued.make = mouse;
+    qApp->installEventFilter(&releaseQueued);
+    QCoreApplication::postEvent(widget, mouse(QEvent::MouseButtonPress));
+    FrameworkTest::Pump();
+    qApp->removeEventFilter(&releaseQueued);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(static_cast<QAbstractButton*>(widget)->isDown());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Modal dialogs under scripted input, alerts, and the command chain with its menus.
 #include "FrameworkTestEnvironment.h"
 
+#include "events/KeyCodes.h"
+#include "events/UEventQueue.h"
 #include "framework/LCommander.h"
 #include "framework/LEditText.h"
 #include "framework/LMenuBar.h"
@@ -11,6 +13,8 @@
 #include "toolbox/MacErrors.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,85 @@ TEST(CommandTest, MenusTakeTheirStateFromTheCommandChain)
     EXPECT_EQ(LMenu(5, R"({"items": [{"text": "A"}, {"text": "B", "command": "bbbb"}]})")
                   .CommandFromIndex(1),
               LMenu::SyntheticCommand(5, 1));
+    LCommander::SwitchTarget(nullptr);
+}
+
+// A shortcut acts on the state of the moment, though nothing asked the menus to refresh since
+// the state changed; its key is not left for a dialog the command opens.
+TEST(CommandTest, ShortcutsAskTheCommandChainWhenPressed)
+{
+    struct Saver : LCommander {
+        bool canSave = false;
+        int saves = 0;
+        bool keyWaiting = false;
+        Boolean ObeyCommand(CommandT command, void* param) override
+        {
+            saves += command == 'sset';
+            EventRecord key;
+            keyWaiting = EventAvail(keyDownMask, key);
+            return command == 'sset' || LCommander::ObeyCommand(command, param);
+        }
+        void FindCommandStatus(CommandT command, Boolean& enabled, Boolean& usesMark,
+                               UInt16& mark, Str255& name) override
+        {
+            if (command == 'sset')
+                enabled = canSave;
+            else
+                LCommander::FindCommandStatus(command, enabled, usesMark, mark, name);
+        }
+    } saver;
+    LMenuBar bar(std::vector<LMenu>{LMenu(129, R"({"title": "File", "items": [
+        {"text": "Save", "command": "sset", "key": "S"}]})")});
+    auto window = FrameworkTest::MakeWindowFromText(
+        R"({"class": "wind", "kind": "document", "frame": [40, 60, 300, 200], "visible": true})");
+    window->SetSuperCommander(&saver);
+    window->Select();
+    QApplication::setActiveWindow(window->GetFrameWidget());
+    FrameworkTest::Pump();
+    bar.UpdateMenus();
+    LCommander::SetUpdateCommandStatus(false);
+
+    saver.canSave = true; // with no word to the menus
+    UEventQueue::Post(keyDown, UInt64(kKeyS) << 8 | 's'); // as the toolbox queue saw the key
+    QTest::keyClick(window->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saver.saves, 1);
+    EXPECT_FALSE(saver.keyWaiting) << "the key that chose the command waits for its dialog";
+    saver.canSave = false;
+    QTest::keyClick(window->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saver.saves, 1);
+    window.reset();
+    LCommander::SwitchTarget(nullptr);
+}
+
+// On a Linux desktop Delete deletes as Backspace does; a commander that takes Delete itself
+// keeps it.
+TEST(CommandTest, DeleteKeyGoesRoundAsBackspaceWhenNobodyTakesIt)
+{
+    struct Keys : LCommander {
+        std::vector<UInt16> seen;
+        bool takesDelete = false;
+        Boolean HandleKeyPress(const EventRecord& key) override
+        {
+            const auto code = UInt16((key.message & keyCodeMask) >> 8);
+            seen.push_back(code);
+            return code == kKeyForwardDelete && takesDelete;
+        }
+    } keys;
+    LCommander::SwitchTarget(&keys);
+    EventRecord key;
+    key.what = keyDown;
+    key.message = UInt64(kKeyForwardDelete) << 8 | 0x7F;
+    EXPECT_FALSE(LCommander::ProcessKeyPress(key));
+    EXPECT_EQ(keys.seen, (std::vector<UInt16>{kKeyForwardDelete, kKeyDelete}));
+    keys.seen.clear();
+    key.message = UInt64(kKeyDelete) << 8 | 0x08;
+    EXPECT_FALSE(LCommander::ProcessKeyPress(key));
+    EXPECT_EQ(keys.seen, (std::vector<UInt16>{kKeyDelete}));
+    keys.seen.clear();
+    keys.takesDelete = true;
+    key.message = UInt64(kKeyForwardDelete) << 8 | 0x7F;
+    EXPECT_TRUE(LCommander::ProcessKeyPress(key));
+    EXPECT_EQ(keys.seen, (std::vector<UInt16>{kKeyForwardDelete}));
     LCommander::SwitchTarget(nullptr);
 }
 

@@ -8,6 +8,10 @@
 #include "framework/LTableView.h"
 #include "framework/SMouseDownEvent.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +91,94 @@ TEST(TableTest, ScrollingACellIntoTheFrame)
     strip.ScrollCellIntoFrame(STableCell(1, 1));
     strip.FetchIntersectingCells(strip.GetFrame(), first, last);
     EXPECT_EQ(first.col, 1u);
+}
+
+// A strip scrolled to its end that loses columns, or all of them, shows what is left from
+// where the content now ends; a frame that grows past the end does the same.
+TEST(TableTest, ScrollPositionFollowsTheContent)
+{
+    Strip strip; // 300 pixels wide, columns of 133
+    auto firstAndLast = [&strip] {
+        STableCell first;
+        STableCell last;
+        strip.FetchIntersectingCells(strip.GetFrame(), first, last);
+        return std::pair(first.col, last.col);
+    };
+    SPoint32 pos;
+    strip.InsertCols(30, 0);
+    strip.ScrollCellIntoFrame(STableCell(1, 30));
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos.h, 30 * 133 - 300);
+
+    strip.RemoveCols(10, 21);
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos.h, 20 * 133 - 300);
+    EXPECT_EQ(firstAndLast().second, 20u);
+
+    strip.ResizeFrameBy(200, 0, false);
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos.h, 20 * 133 - 500);
+    EXPECT_EQ(firstAndLast().second, 20u);
+
+    strip.RemoveCols(20, 1);
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos, (SPoint32{0, 0}));
+    strip.InsertCols(5, 0);
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos, (SPoint32{0, 0}));
+    EXPECT_EQ(firstAndLast(), std::pair(1u, 4u));
+
+    // A position before the image's start (an image centred in a larger frame) is kept.
+    strip.ScrollImageTo(-20, 0, false);
+    strip.InsertCols(1, 0);
+    strip.GetScrollPosition(pos);
+    EXPECT_EQ(pos.h, -20);
+}
+
+// The wheel scrolls a view larger than its frame: a strip that only scrolls sideways takes the
+// vertical wheel sideways, Shift turns it sideways anywhere, a horizontal wheel and a
+// touchpad's pixels scroll as they come; at an edge the wheel goes on to the view around.
+TEST(TableTest, WheelScrollsTheView)
+{
+    struct Case {
+        QPoint angle;
+        QPoint pixels;
+        Qt::KeyboardModifiers modifiers;
+        SPoint32 expected;
+        bool taken;
+    };
+    Strip strip; // 300 x 99, one row
+    strip.SetScrollUnit(SPoint32{133, 36});
+    strip.InsertCols(30, 0);
+    LView tall;
+    tall.ResizeFrameTo(300, 100, false);
+    tall.ResizeImageTo(300, 1000, false);
+    const SInt32 lines = QApplication::wheelScrollLines();
+    auto wheel = [](LView& view, const Case& c) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), c.pixels, c.angle, Qt::NoButton,
+                          c.modifiers, Qt::NoScrollPhase, false);
+        event.setAccepted(false);
+        QApplication::sendEvent(view.GetWidget(), &event);
+        SPoint32 pos;
+        view.GetScrollPosition(pos);
+        EXPECT_EQ(pos, c.expected) << c.angle.x() << "," << c.angle.y();
+        EXPECT_EQ(event.isAccepted(), c.taken) << c.angle.x() << "," << c.angle.y();
+    };
+    const Case stripCases[] = {
+        {{0, -120}, {}, Qt::NoModifier, {lines * 133, 0}, true},
+        {{0, 120}, {}, Qt::ShiftModifier, {0, 0}, true},
+        {{0, 120}, {}, Qt::NoModifier, {0, 0}, false}, // at the start already
+        {{-120, 0}, {}, Qt::NoModifier, {lines * 133, 0}, true},
+        {{}, {0, -50}, Qt::NoModifier, {lines * 133 + 50, 0}, true},
+    };
+    for (const Case& c : stripCases)
+        wheel(strip, c);
+    const Case tallCases[] = {
+        {{0, -120}, {}, Qt::NoModifier, {0, lines * 20}, true},
+        {{0, -120}, {}, Qt::ShiftModifier, {0, lines * 20}, false}, // nothing to the side
+    };
+    for (const Case& c : tallCases)
+        wheel(tall, c);
 }
 
 TEST(TableTest, MultipleSelectorExtendsAndToggles)

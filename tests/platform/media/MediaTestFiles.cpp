@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace MediaTestFiles {
 
@@ -43,26 +41,6 @@ std::filesystem::path SaveJpegWithOrientation(const QImage& image, const std::fi
     return path;
 }
 
-bool RunFFmpeg(const std::vector<std::string>& args, const std::filesystem::path& output)
-{
-    std::vector<std::string> all = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"};
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back(output.string());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(output);
-}
-
 FSSpec SpecFor(const std::filesystem::path& path)
 {
     FSSpec spec;
@@ -75,6 +53,21 @@ std::vector<unsigned char> Head(const std::filesystem::path& path, std::size_t c
     std::vector<unsigned char> bytes = ReadAllBytes(path);
     bytes.resize(std::min(bytes.size(), count));
     return bytes;
+}
+
+OwnedMovie::OwnedMovie(const std::filesystem::path& path, SInt16 flags)
+{
+    SInt16 ref = 0;
+    err = OpenMovieFile(SpecFor(path), &ref, fsRdPerm);
+    if (err != noErr)
+        return;
+    err = NewMovieFromFile(&movie, ref, flags);
+    CloseMovieFile(ref);
+}
+
+OwnedMovie::~OwnedMovie()
+{
+    DisposeMovie(movie);
 }
 
 } // namespace MediaTestFiles

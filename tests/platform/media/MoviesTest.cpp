@@ -11,26 +11,6 @@ using namespace MediaTestFiles;
 
 namespace {
 
-// Opens a movie the way the slides do: file, movie, file closed again.
-Movie OpenMovie(const std::filesystem::path& path, OSErr& err)
-{
-    SInt16 ref = 0;
-    Movie movie = nullptr;
-    err = OpenMovieFile(SpecFor(path), &ref, fsRdPerm);
-    if (err != noErr)
-        return nullptr;
-    err = NewMovieFromFile(&movie, ref, 0);
-    CloseMovieFile(ref);
-    return movie;
-}
-
-struct OwnedMovie {
-    Movie movie = nullptr;
-    OSErr err = noErr;
-    explicit OwnedMovie(const std::filesystem::path& path) : movie(OpenMovie(path, err)) {}
-    ~OwnedMovie() { DisposeMovie(movie); }
-};
-
 QRgb CentreOf(PicHandle pic)
 {
     const QImage& image = PictureImage(*pic);

@@ -110,7 +110,7 @@ TEST_F(ResourcesDrawingTest, CoreGraphicsDrawsUpwardsAndFlushesThePort)
 {
     LGWorld world(Rect{0, 0, 100, 100});
     int flushes = 0;
-    world.GetMacGWorld()->SetFlushHook([&](const Rect*) { ++flushes; });
+    world.GetMacGWorld()->SetFlushHook([&](const Rect*, GrafPort::FlushPace) { ++flushes; });
     CGContextRef c = nullptr;
     ASSERT_EQ(QDBeginCGContext(world.GetMacGWorld(), &c), noErr);
     CGContextSetRGBStrokeColor(c, 1, 0, 0, 1);

@@ -1,3 +1,4 @@
+#include "toolbox/ByteOrder.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/QDRandom.h"
@@ -16,9 +17,39 @@ TEST(Toolbox, TestClockReplacesTicks)
     UInt32 now = 1000;
     TestClock::Install([&] { return now; });
     EXPECT_EQ(TickCount(), 1000u);
+    EXPECT_EQ(Microseconds(), 1000u * 1000000 / 60);
     now += 6;
     EXPECT_EQ(TickCount(), 1006u);
+    EXPECT_EQ(Microseconds(), 1006u * 1000000 / 60);
     TestClock::Uninstall();
+}
+
+TEST(Toolbox, SleepUntilLetsTheTestClockReachTheTick)
+{
+    UInt32 now = 1000;
+    UInt32 slept = 0;
+    TestClock::Install([&] { return now; });
+    TestClock::SetSleeper([&](UInt32 ticks) {
+        now += ticks;
+        slept += ticks;
+    });
+    TestClock::SleepUntil(1003);
+    EXPECT_EQ(now, 1003u);
+    TestClock::SleepUntil(1001); // already past
+    EXPECT_EQ(slept, 3u);
+    TestClock::Uninstall();
+}
+
+TEST(Toolbox, NumbersHandedOverBigEndianLieInMemoryHighByteFirst)
+{
+    const UInt32 v = EndianU32_NtoB(0x01020304u);
+    UInt8 bytes[4];
+    std::memcpy(bytes, &v, 4);
+    EXPECT_EQ(LoadU32(bytes), 0x01020304u);
+    const UInt16 s = EndianU16_NtoB(0xA1B2);
+    std::memcpy(bytes, &s, 2);
+    EXPECT_EQ(LoadU16(bytes), 0xA1B2);
+    EXPECT_EQ(EndianS32_BtoN(EndianS32_NtoB(-5)), -5);
 }
 
 TEST(Toolbox, DatesCountFrom1904)

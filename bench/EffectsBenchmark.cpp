@@ -1,0 +1,390 @@
+// One step of every visual effect at 1920 x 1080 (and the cross fade and an edge wipe at
+// 3840 x 2160), against FFmpeg's xfade filter on the same two pictures, run through the
+// ffmpeg command in the same run. The table at the end gives both and the ratio. A step must take no memory: each effect reports its allocations per step.
+#include "effects/EffectAtoms.h"
+#include "effects/EffectRenderer.h"
+#include "effects/EffectSamplePictures.h"
+#include "effects/EffectSequence.h"
+#include "effects/EffectWorkers.h"
+#include "effects/SMPTEWipes.h"
+#include "quickdraw/LGWorld.h"
+#include "quickdraw/QtBridge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::atomic<SInt64> gAllocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSteps = 30;
+
+struct Pictures {
+    QImage a, b, dest;
+};
+
+Pictures& PicturesOf(QSize size)
+{
+    static std::map<std::pair<int, int>, Pictures> cache;
+    Pictures& p = cache[{size.width(), size.height()}];
+    if (p.a.isNull()) {
+        p.a = EffectSamplePictures::Meadow(size);
+        p.b = EffectSamplePictures::Sunset(size);
+        p.dest = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    return p;
+}
+
+EffectImage View(QImage& image)
+{
+    return EffectImage{image.bits(), SInt32(image.bytesPerLine()), image.width(), image.height()};
+}
+
+// Parameters as a show would use them: wipes with a border and a soft rim, the others with
+// values that exercise their whole kernel.
+EffectParameters ParametersFor(OSType type, SInt32 wipeID)
+{
+    EffectParameters p = EffectParameters::Defaults(type);
+    p.wipeID = wipeID;
+    p.borderWidth = 3;
+    p.borderColor = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+    p.softEdge = true;
+    p.angle = {45, 45};
+    p.centreX = {0.2, 0.2};
+    p.centreY = {-0.1, -0.1};
+    p.zoomDistance = 3;
+    p.hue = {0, 40};
+    p.saturation = {100, 160};
+    p.lightness = {100, 120};
+    p.brightness = {0, 60};
+    p.contrast = {0, 40};
+    return p;
+}
+
+void TimeStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize size)
+{
+    Pictures& pics = PicturesOf(size);
+    EffectRenderer renderer;
+    if (renderer.Prepare(ParametersFor(type, wipeID), size.width(), size.height()) != noErr) {
+        state.SkipWithError("the effect could not be prepared");
+        return;
+    }
+    const EffectImage a = View(pics.a);
+    const EffectImage b = View(pics.b);
+    const EffectImage dest = View(pics.dest);
+    SInt64 steps = 0;
+    const SInt64 allocationsBefore = gAllocations.load();
+    for (auto _ : state) {
+        renderer.Render(a, b, dest, double(steps % kSteps + 1) / kSteps);
+        benchmark::DoNotOptimize(pics.dest.bits());
+        benchmark::ClobberMemory();
+        ++steps;
+    }
+    state.counters["allocs/step"] = double(gAllocations.load() - allocationsBefore) / double(std::max<SInt64>(steps, 1));
+}
+
+// The same step as the transition runner draws it: through an effect sequence, straight into
+// a port's pixels from two offscreen worlds.
+void TimeSequenceStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize size)
+{
+    Pictures& pics = PicturesOf(size);
+    const Rect bounds{0, 0, SInt16(size.height()), SInt16(size.width())};
+    LGWorld a(bounds), b(bounds);
+    GrafPort dest(bounds);
+    GrafPortImage(*a.GetMacGWorld()) = pics.a;
+    GrafPortImage(*b.GetMacGWorld()) = pics.b;
+    ImageDescriptionHandle effect, descA, descB;
+    QTAtomContainer container = nullptr;
+    ImageSequence seq = nullptr;
+    QTNewAtomContainer(&container);
+    OSErr err = MakeImageDescriptionForEffect(type, &effect);
+    if (err == noErr) {
+        effect->width = bounds.right;
+        effect->height = bounds.bottom;
+        err = WriteEffectParameters(container, ParametersFor(type, wipeID));
+    }
+    if (err == noErr)
+        err = DecompressSequenceBeginS(&seq, effect.get(), container->bytes.data(), SInt32(container->bytes.size()), &dest,
+                                       nullptr, nullptr, nullptr, srcCopy, nullptr, 0, codecNormalQuality, anyCodec);
+    for (auto [world, name, desc] : {std::tuple{&a, 'srcA', &descA}, std::tuple{&b, 'srcB', &descB}}) {
+        ImageSequenceDataSource source = nullptr;
+        PixMapHandle pixMap = GetGWorldPixMap(world->GetMacGWorld());
+        if (err == noErr)
+            err = MakeImageDescriptionForPixMap(pixMap, desc);
+        if (err == noErr)
+            err = CDSequenceNewDataSource(seq, &source, name, 1, desc->get(), nullptr, nullptr);
+        if (err == noErr)
+            err = CDSequenceSetSourceData(source, GetPixBaseAddr(pixMap), (*desc)->dataSize);
+    }
+    if (err != noErr) {
+        state.SkipWithError("the sequence could not begin");
+    } else {
+        ICMFrameTimeRecord time;
+        time.scale = kSteps;
+        time.duration = kSteps;
+        time.flags = icmFrameTimeHasVirtualStartTimeAndDuration;
+        time.virtualDuration = kSteps;
+        time.value = 1;
+        DecompressSequenceFrameWhen(seq, container->bytes.data(), SInt32(container->bytes.size()), 0, nullptr, nullptr,
+                                    &time); // the first frame works out the effect's plan
+        SInt64 steps = 0;
+        const SInt64 allocationsBefore = gAllocations.load();
+        for (auto _ : state) {
+            time.value = steps % kSteps + 1;
+            DecompressSequenceFrameWhen(seq, container->bytes.data(), SInt32(container->bytes.size()), 0, nullptr,
+                                        nullptr, &time);
+            benchmark::ClobberMemory();
+            ++steps;
+        }
+        state.counters["allocs/step"] =
+            double(gAllocations.load() - allocationsBefore) / double(std::max<SInt64>(steps, 1));
+    }
+    CDSequenceEnd(seq);
+    QTDisposeAtomContainer(container);
+}
+
+// ---- FFmpeg's xfade on the same pictures.
+
+fs::path Scratch()
+{
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "slidara-xfade-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        return made ? fs::path(made) : fs::path();
+    }();
+    return dir;
+}
+
+// The picture as one raw planar frame (G, B, R, A planes), xfade's own format.
+fs::path RawFrame(const QImage& image, const std::string& name)
+{
+    const fs::path path = Scratch() / name;
+    if (fs::exists(path))
+        return path;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<char> planes(std::size_t(argb.width()) * argb.height() * 4);
+    const std::size_t plane = std::size_t(argb.width()) * argb.height();
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const std::size_t i = std::size_t(y) * argb.width() + x;
+            planes[i] = char(qGreen(row[x]));
+            planes[plane + i] = char(qBlue(row[x]));
+            planes[2 * plane + i] = char(qRed(row[x]));
+            planes[3 * plane + i] = char(qAlpha(row[x]));
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(planes.data(), std::streamsize(planes.size()));
+    return path;
+}
+
+// Seconds the command took; a negative number when it could not run or failed.
+double RunSeconds(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ffmpeg command that shows the two pictures (each read once and repeated by the loop
+// filter) through `frames` frames of the transition into the null muxer.
+std::vector<std::string> XfadeArgs(QSize size, const fs::path& a, const fs::path& b, const std::string& transition,
+                                   int frames)
+{
+    const std::string dims = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const std::string repeat = "loop=loop=" + std::to_string(frames - 1) + ":size=1:start=0,settb=1/30,setpts=N";
+    const std::string filter = "[0:v]" + repeat + "[a];[1:v]" + repeat + "[b];[a][b]xfade=transition=" + transition
+                               + ":duration=" + std::to_string(frames / 30.0) + ":offset=0[out]";
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin",
+            "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", dims, "-r", "30", "-i", a.string(),
+            "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", dims, "-r", "30", "-i", b.string(),
+            "-filter_complex", filter, "-map", "[out]", "-fps_mode", "passthrough", "-f", "null", "-"};
+}
+
+// xfade's time per frame: the difference between a long and a short run over the frames
+// between them, so that starting ffmpeg and reading the pictures do not count. Each run is
+// the best of five, the machine being shared.
+void TimeXfade(benchmark::State& state, const std::string& transition, QSize size)
+{
+    Pictures& pics = PicturesOf(size);
+    const std::string tag = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const fs::path a = RawFrame(pics.a, "a-" + tag + ".gbrap");
+    const fs::path b = RawFrame(pics.b, "b-" + tag + ".gbrap");
+    const int shortRun = size.width() > 1920 ? 30 : 60;
+    const int longRun = size.width() > 1920 ? 180 : 240;
+    const auto best = [&](int frames) {
+        double fastest = -1;
+        for (int i = 0; i < 5; ++i) {
+            const double t = RunSeconds(XfadeArgs(size, a, b, transition, frames));
+            if (t < 0)
+                return -1.0;
+            fastest = fastest < 0 ? t : std::min(fastest, t);
+        }
+        return fastest;
+    };
+    for (auto _ : state) {
+        const double shortTime = best(shortRun);
+        const double longTime = best(longRun);
+        if (shortTime < 0 || longTime < 0) {
+            state.SkipWithError("the ffmpeg command is missing or failed");
+            return;
+        }
+        state.SetIterationTime(std::max(0.0, longTime - shortTime) / (longRun - shortRun));
+    }
+}
+
+// Keeps the time per iteration of each run for the table at the end.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // A kernel's best of its repetitions (the machine may be shared), xfade's one run.
+        for (const Run& run : runs) {
+            const bool kept = run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "min";
+            if (!run.error_occurred && kept)
+                mMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * Unit(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        PrintTable();
+    }
+
+private:
+    static double Unit(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kSecond: return 1e3;
+        default: return 1;
+        }
+    }
+    double Find(const std::string& prefix) const
+    {
+        for (const auto& [name, ms] : mMilliseconds) {
+            if (name.rfind(prefix, 0) == 0)
+                return ms;
+        }
+        return -1;
+    }
+    void PrintTable() const
+    {
+        std::printf("\n%-34s %10s %12s %8s %12s %8s\n", "effect step", "ours ms", "xfade fade", "ratio", "xfade wipe", "ratio");
+        for (const auto& [name, ms] : mMilliseconds) {
+            if (name.rfind("Effect/", 0) != 0 && name.rfind("Sequence/", 0) != 0)
+                continue;
+            const std::string size = name.find("3840x2160") != std::string::npos ? "3840x2160" : "1920x1080";
+            const double fade = Find("FFmpegXfade/fade/" + size);
+            const double wipe = Find("FFmpegXfade/wipeleft/" + size);
+            const std::string shown = name.rfind("Effect/", 0) == 0 ? name.substr(7) : name;
+            std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", shown.c_str(), ms, fade,
+                        fade > 0 ? ms / fade : 0.0, wipe, wipe > 0 ? ms / wipe : 0.0);
+        }
+        std::printf("ours: the best of five runs of one step; xfade: the extra time of a 240-frame (4K: 180) over\n"
+                    "a 60-frame (30) ffmpeg run per extra frame, each run the best of five\n"
+                    "ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
+    }
+
+    std::map<std::string, double> mMilliseconds;
+};
+
+std::string Name(OSType type)
+{
+    return FourCCToString(type);
+}
+
+void RegisterAll()
+{
+    const QSize hd(1920, 1080);
+    const QSize uhd(3840, 2160);
+    struct Case {
+        OSType type;
+        SInt32 wipeID;
+    };
+    const Case cases[] = {
+        {kCrossFadeEffect, 0}, {kSlideEffect, 0}, {kExplodeEffect, 0}, {kImplodeEffect, 0},
+        {kEdgeWipeEffect, 1}, {kEdgeWipeEffect, 47}, {kIrisWipeEffect, 119}, {kIrisWipeEffect, 128},
+        {kRadialWipeEffect, 201}, {kRadialWipeEffect, 263}, {kMatrixWipeEffect, 310}, {kMatrixWipeEffect, 350},
+        {kZoomEffect, 0}, {kHSLBalanceEffect, 0}, {kBrightnessContrastEffect, 0},
+    };
+    const auto repeated = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    };
+    for (const Case& c : cases) {
+        const std::string name = "Effect/" + Name(c.type) + (c.wipeID ? "-" + std::to_string(c.wipeID) : "") + "/1920x1080";
+        repeated(benchmark::RegisterBenchmark(name.c_str(), TimeStep, c.type, c.wipeID, hd));
+    }
+    repeated(benchmark::RegisterBenchmark("Effect/dslv/3840x2160", TimeStep, kCrossFadeEffect, 0, uhd));
+    repeated(benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd));
+    repeated(benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd));
+    for (const QSize size : {hd, uhd}) {
+        for (const std::string transition : {"fade", "wipeleft"}) {
+            const std::string name = "FFmpegXfade/" + transition + "/" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            benchmark::RegisterBenchmark(name.c_str(), TimeXfade, transition, size)
+                ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // SLIDARA_EFFECT_BANDS=1 times the kernels on one thread.
+    if (const char* bands = std::getenv("SLIDARA_EFFECT_BANDS"))
+        EffectWorkers::LimitBands(std::atoi(bands));
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(Scratch(), ignored);
+    return 0;
+}

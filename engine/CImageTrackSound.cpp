@@ -1,0 +1,156 @@
+// Show sound and background music of the slide set: the music files played one after another
+// (looping one file or wrapping the list) and advanced by SpendTime, and the blocking sounds
+// (a transition sound of the Sounds folder, a slide's audio file) played to their end or until
+// Escape. Every sound or audio file is opened as a movie. A file that cannot be played is
+// left out with a line in the show's log.
+#include "engine/CImageTrack.h"
+
+#include "engine/CAudioCD.h"
+#include "engine/CBGMList.h"
+#include "engine/CChromatone.h"
+#include "engine/CEngineHost.h"
+#include "engine/CShowLog.h"
+#include "engine/ShowOptions.h"
+#include "events/Events.h"
+#include "events/KeyCodes.h"
+#include "files/Files.h"
+#include "files/SystemSounds.h"
+#include "toolbox/Ticks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr SInt16 kMusicSourceAudioCD = 1;
+constexpr SInt32 kMoviesTaskTime = 1000;
+// A sound whose time has stood still this long (ticks) is given up, so that a file that stops
+// decoding half way cannot hold the show.
+constexpr UInt32 kStalledTicks = 300;
+
+} // namespace
+
+void CImageTrack::SpendTime(const EventRecord&)
+{
+    if (mMusicMovie != nullptr) {
+        if (!IsMovieDone(mMusicMovie)) {
+            MoviesTask(mMusicMovie, kMoviesTaskTime);
+        } else if (mMusicCount == 1) {
+            SetMovieTimeValue(mMusicMovie, 0);
+        } else {
+            StopBGM();
+            mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
+            StartMusicFromIndex();
+        }
+    }
+    if (mChromatone != nullptr)
+        mChromatone->GetChromaPoint();
+}
+
+OSErr CImageTrack::PlayBGM()
+{
+    if (mApp != nullptr && mApp->GetShowOptions()->musicSource == kMusicSourceAudioCD) {
+        mAudioCD = std::make_unique<CAudioCD>();
+        mAudioCD->Play();
+        return noErr;
+    }
+    return StartMusicFromIndex();
+}
+
+// A file that cannot be played is skipped for the next one; after a whole round without one
+// that plays, the music ends.
+OSErr CImageTrack::StartMusicFromIndex()
+{
+    OSErr err = noErr;
+    const SInt16 tries = std::max<SInt16>(mMusicCount, 1);
+    for (SInt16 i = 0; i < tries && mMusicMovie == nullptr; ++i) {
+        if (i > 0)
+            mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
+        err = PlayBGMFileByIndex(mMusicIndex);
+    }
+    return mMusicMovie != nullptr ? OSErr(noErr) : err;
+}
+
+OSErr CImageTrack::PlayBGMFileByIndex(SInt16 i)
+{
+    CBGMList* list = mApp != nullptr ? mApp->GetBGMList() : nullptr;
+    FSSpec file;
+    if (list == nullptr || list->GetCount() == 0 || !list->GetFile(i, file) || file.name.IsEmpty())
+        return noErr;
+    Movie movie = nullptr;
+    const OSErr err = CImageMedia::QT_OpenMovie(file, newMovieActive, movie);
+    if (err != noErr) {
+        CShowLog::SkippedFile("music file", file, err);
+        return err;
+    }
+    if (mMusicMovie != nullptr)
+        DisposeMovie(mMusicMovie);
+    mMusicMovie = movie;
+    StartMovie(mMusicMovie);
+    CEngineHost::CheckSoundOutput();
+    StartRepeating();
+    return noErr;
+}
+
+void CImageTrack::StopBGM()
+{
+    if (mMusicMovie != nullptr)
+        DisposeMovie(mMusicMovie);
+    mMusicMovie = nullptr;
+    StopRepeating();
+    mAudioCD.reset();
+}
+
+void CImageTrack::PlaySnd(const Str255& name)
+{
+    if (name.IsEmpty())
+        return;
+    FSSpec file;
+    if (FindSystemSound(name.ToString(), file) != noErr) {
+        CShowLog::Add("Skipped the sound \"" + name.ToString() + "\": the Sounds folder has no file of that name.");
+        return;
+    }
+    PlayAudioFile(file);
+}
+
+void CImageTrack::PlayAudioFile(CImageMedia* slide)
+{
+    if (slide == nullptr)
+        return;
+    FSSpec file;
+    slide->GetAudioFile(file);
+    PlayAudioFile(file);
+}
+
+void CImageTrack::PlayAudioFile(const FSSpec& file)
+{
+    if (file.name.IsEmpty())
+        return;
+    Movie movie = nullptr;
+    const OSErr err = CImageMedia::QT_OpenMovie(file, newMovieActive, movie);
+    if (err != noErr) {
+        CShowLog::SkippedFile("audio file", file, err);
+        return;
+    }
+    StartMovie(movie);
+    CEngineHost::CheckSoundOutput();
+    TimeValue lastTime = GetMovieTime(movie);
+    UInt32 lastChange = TickCount();
+    while (!IsMovieDone(movie)) {
+        MoviesTask(movie, kMoviesTaskTime);
+        if (IsKeyDown(kKeyEscape))
+            break;
+        const TimeValue now = GetMovieTime(movie);
+        if (now != lastTime) {
+            lastTime = now;
+            lastChange = TickCount();
+        } else if (TickCount() - lastChange >= kStalledTicks) {
+            const auto path = FSpGetPath(file);
+            CShowLog::Add("Stopped the audio file " + (path ? path->string() : file.name.ToString())
+                          + ": it did not play on.");
+            break;
+        }
+        // The sound plays on its own; a tick between looks keeps the wait from taking a core.
+        Delay(1, nullptr);
+    }
+    DisposeMovie(movie);
+}

@@ -1,0 +1,118 @@
+// Windows with a title bar come up within the screen's free area (a resizable one made smaller,
+// not below its minimum size); palettes are kept above the document windows.
+#include "FrameworkTestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::unique_ptr<LWindow> Window(const std::string& kind, int left, int top, int width, int height,
+                                bool resizable, const std::string& minSize = "")
+{
+    std::string json = R"({"class": "wind", "kind": ")" + kind + R"(", "frame": [)"
+                       + std::to_string(left) + ", " + std::to_string(top) + ", "
+                       + std::to_string(width) + ", " + std::to_string(height) + "]"
+                       + R"(, "resizable": )" + (resizable ? "true" : "false");
+    if (!minSize.empty())
+        json += R"(, "minSize": )" + minSize;
+    return FrameworkTest::MakeWindowFromText(json + "}");
+}
+
+QRect FreeArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+TEST(WindowPlacement, ShownWindowsFitTheScreensFreeArea)
+{
+    struct Case {
+        const char* what;
+        std::string kind;
+        int left, top, width, height;
+        bool resizable;
+        int expectedWidth, expectedHeight; // 0: smaller than asked, to fit
+    };
+    const QRect area = FreeArea();
+    const Case cases[] = {
+        {"too large, resizable", "document", 40, 60, area.width() + 200, area.height() + 100, true, 0, 0},
+        {"off the bottom right", "dialog", area.right() - 100, area.bottom() - 50, 300, 200, false, 300, 200},
+        {"off the top left", "palette", area.left() - 150, area.top() - 80, 200, 120, false, 200, 120},
+    };
+    for (const Case& c : cases) {
+        auto window = Window(c.kind, c.left, c.top, c.width, c.height, c.resizable);
+        window->Show();
+        FrameworkTest::Pump();
+        const QWidget* frame = window->GetFrameWidget();
+        ASSERT_NE(frame->windowHandle(), nullptr);
+        const QMargins borders = frame->windowHandle()->frameMargins();
+        EXPECT_TRUE(area.contains(frame->geometry().marginsAdded(borders))) << c.what;
+        Rect content;
+        window->GetGlobalBounds(content);
+        if (c.expectedWidth != 0) {
+            EXPECT_EQ(content.Width(), c.expectedWidth) << c.what;
+            EXPECT_EQ(content.Height(), c.expectedHeight) << c.what;
+        }
+        EXPECT_EQ(window->GetFrame().Width(), content.Width()) << c.what << ": the panes follow";
+    }
+
+    // Where it fits, a window stays where its layout puts it.
+    auto fits = Window("document", area.left() + 40, area.top() + 60, 200, 100, true);
+    fits->Show();
+    Rect content;
+    fits->GetGlobalBounds(content);
+    EXPECT_EQ(content.left, area.left() + 40);
+    EXPECT_EQ(content.top, area.top() + 60);
+
+    // A window without a title bar (a show's) is where the program puts it.
+    auto plain = Window("plain", area.right() - 50, 0, 300, 200, false);
+    plain->Show();
+    plain->GetGlobalBounds(content);
+    EXPECT_EQ(content.left, area.right() - 50);
+}
+
+TEST(WindowPlacement, MinimumSizeHoldsForTheScreenTheUserAndTheProgram)
+{
+    const QRect area = FreeArea();
+    const int minWidth = area.width() + 40;
+    auto window = Window("document", 40, 60, minWidth + 100, 300, true,
+                         "[" + std::to_string(minWidth) + ", 250]");
+    window->Show();
+    FrameworkTest::Pump();
+    Rect content;
+    window->GetGlobalBounds(content);
+    EXPECT_EQ(content.Width(), minWidth); // no smaller, even to fit
+    EXPECT_GE(content.left, area.left()); // the title bar's start stays on the screen
+
+    window->GetFrameWidget()->resize(100, 100); // the user's drag of the corner
+    FrameworkTest::Pump();
+    window->GetGlobalBounds(content);
+    EXPECT_EQ(content.Width(), minWidth);
+    EXPECT_EQ(content.Height(), 250);
+    window->ResizeWindowTo(120, 280);
+    window->GetGlobalBounds(content);
+    EXPECT_EQ(content.Width(), minWidth);
+    EXPECT_EQ(content.Height(), 280);
+    EXPECT_EQ(window->GetFrame().Width(), minWidth);
+}
+
+// Also a palette shown while the document window is still being built (a palette that was
+// open at the last quit comes back before the main window shows).
+TEST(WindowPlacement, PalettesStayAboveTheDocumentWindow)
+{
+    auto document = Window("document", 40, 60, 300, 200, true);
+    auto palette = Window("palette", 400, 60, 150, 200, false);
+    palette->Show();
+    document->Show();
+    FrameworkTest::Pump();
+    const QWindow* handle = palette->GetFrameWidget()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->transientParent(), document->GetFrameWidget()->windowHandle());
+    palette.reset(); // before the window it is kept above
+}
+
+} // namespace
