@@ -148,15 +148,14 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
         GiveError(kErrNotASetFile);
         return kErrNotASetFile;
     }
-    OpenTransSndFile();
-    SetWindowTitle();
     ReportLeftOutSlides();
     return 0;
 }
 
 // The new set is read aside and takes the place of the open one only when all of it was
 // read: a read that fails part-way (a read error, damage that throws, memory running short)
-// leaves the open set as it was, still bound to its own file.
+// leaves the open set as it was, still bound to its own file (or, where set plug-ins come or
+// go, an untitled set without slides).
 SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress)
 {
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
@@ -179,23 +178,57 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     styles.Read(stream);
     CBGMList music(this);
     music.Read(stream);
-    auto track = std::make_unique<CImageTrack>(this);
-    track->Read(stream, header.version, showProgress);
+
+    // The new slides make their plug-in transitions as they are read, with the plug-ins of
+    // the new set, and the old slides must be gone before the plug-ins change under them.
+    // When plug-ins come or go, the open set thus gives up its slides and its file first:
+    // a read that fails then leaves it untitled and without slides.
+    if (!SetPlugInsFolder(mCurSetSpec).name.IsEmpty() || !SetPlugInsFolder(file).name.IsEmpty()) {
+        mCurMedia = nullptr;
+        mCurSetSpec = FSSpec();
+        mTrack = std::make_unique<CImageTrack>(this);
+        ShowTrack();
+        SetCurMedia(nullptr);
+        struct PlugInsOfTheSetRead {
+            CSlidaraApp& app;
+            bool read = false;
+            ~PlugInsOfTheSetRead()
+            {
+                if (!read)
+                    app.LoadSetPlugIns(app.mCurSetSpec);
+            }
+        } plugIns{*this};
+        LoadSetPlugIns(file);
+        auto track = std::make_unique<CImageTrack>(this);
+        track->Read(stream, header.version, showProgress);
+        plugIns.read = true;
+        mTrack = std::move(track);
+    } else {
+        auto track = std::make_unique<CImageTrack>(this);
+        track->Read(stream, header.version, showProgress);
+        // The views let go of the old slides before they go.
+        std::unique_ptr<CImageTrack> oldTrack = std::exchange(mTrack, std::move(track));
+        mCurMedia = nullptr;
+        ShowTrack();
+    }
 
     mCurSetSpec = file;
+    mCurMedia = nullptr;
+    // Text typed for a slide of the set before has no slide to go to.
+    mTypingPending = false;
     mShowOptions = options;
     mTextStyles = std::move(styles);
     mBGMList = std::move(music);
-    // The views let go of the old slides before they go.
-    std::unique_ptr<CImageTrack> oldTrack = std::exchange(mTrack, std::move(track));
-    mCurMedia = nullptr;
-    ShowTrack();
     mMasterSlidePoster = std::move(master.poster);
     mMasterSlide = std::move(master.slide);
-    oldTrack.reset();
+    ShowTrack();
+    BuildTextStylePopup();
+    // The set's transition sounds come with it.
+    OpenTransSndFile();
+    RebuildSndPopups();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);
-    BuildSlideFilePopup();
+    ShowSetPanels();
     SetDirty(false);
     return 0;
 }

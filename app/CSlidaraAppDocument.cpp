@@ -1,11 +1,17 @@
 // The set document commands: new, open, save as, the save question, the window title and the
 // set's transition-sound file.
 #include "app/CMyDialogHandler.h"
+#include "app/CBGMListView.h"
 #include "app/CPreviewView.h"
+#include "app/CRecentSetsListView.h"
 #include "app/CSlidaraApp.h"
 #include "app/CSortPanelView.h"
+#include "app/CTextStyleListView.h"
 #include "app/CThumbListView.h"
+#include "app/CTransListView.h"
+#include "app/UOptionalCalls.h"
 
+#include "files/Aliases.h"
 #include "files/Files.h"
 #include "framework/LWindow.h"
 #include "framework/UNavServicesDialogs.h"
@@ -15,6 +21,7 @@
 #include "toolbox/Handles.h"
 #include "toolbox/MacErrors.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +35,7 @@ constexpr SInt16 kOpenTitleItem = 3;
 constexpr SInt16 kSaveTitleItem = 4;
 // String list 201: the name of an untitled set, the transition-sound file's name.
 constexpr SInt16 kUntitledItem = 4;
+constexpr SInt16 kSetPlugInsFolderItem = 23;
 constexpr SInt16 kTransSndFileItem = 25;
 constexpr SInt16 kErrorListID = 210;
 
@@ -57,6 +65,7 @@ bool IsCommandD(const EventRecord& event)
 
 Boolean CSlidaraApp::CheckSave()
 {
+    ApplyPendingTyping();
     if (!sSetDirty)
         return true;
     switch (AskSaveChanges()) {
@@ -127,6 +136,16 @@ void CSlidaraApp::WriteSetDocument(const FSSpec& file)
     }
     SetDirty(false);
     SetWindowTitle();
+    // The saved set heads the recent sets, unless it is listed already.
+    if (CRecentSetsListView* recent = GetRecentSetsListView()) {
+        MyRecentSets entry;
+        entry.spec = file;
+        entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetMediaCount(), 0x7FFF));
+        AliasHandle alias = nullptr;
+        if (NewAlias(nullptr, file, alias) == noErr)
+            entry.AdoptAlias(alias);
+        recent->AddNewRecentSets(std::move(entry), false);
+    }
 }
 
 void CSlidaraApp::OpenSet()
@@ -136,8 +155,8 @@ void CSlidaraApp::OpenSet()
     FSSpec file;
     if (!AskSetFileToOpen(file))
         return;
-    // Starting the show after the open (byte 0 of the general preferences) waits for the show.
-    _OpenSet(file);
+    if (_OpenSet(file) == 0 && mPrefs.startShowOnOpen)
+        UOptionalCalls::PlayShow(*mTrack, 0);
 }
 
 Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)
@@ -158,7 +177,9 @@ void CSlidaraApp::NewSet()
     if (!CheckSave())
         return;
     CloseTransSndFile();
+    RebuildSndPopups();
     mCurMedia = nullptr;
+    mCurSetSpec = FSSpec();
 
     mMasterSlidePoster.reset();
     mMasterSlide.reset();
@@ -167,16 +188,60 @@ void CSlidaraApp::NewSet()
 
     mTextStyles.Clear();
     mTextStyles.AddDefaultStyles();
+    BuildTextStylePopup();
     mBGMList.Clear();
 
     mTrack = std::make_unique<CImageTrack>(this);
+    // The old slides are gone with their plug-in transitions.
+    LoadSetPlugIns(mCurSetSpec);
     ShowTrack();
     SetCurMedia(nullptr);
-
+    ShowSetPanels();
     SetDirty(false);
-    mCurSetSpec = FSSpec();
-    SetWindowTitle();
+}
+
+void CSlidaraApp::ShowSetPanels()
+{
+    if (mPalette.styleList != nullptr) {
+        mPalette.styleList->UpdateTable();
+        mPalette.musicList->UpdateTable();
+    }
+    UpdateSoundControls();
+    UpdateBGMControls();
+    UpdateTimingControls();
+    // The set's background colour and master slide, which the preferences panel shows.
+    UpdatePrefsControls();
+    UpdateMiscControls();
+    UpdateScorePalette();
     BuildSlideFilePopup();
+    SetRecentSetsControls(nullptr);
+    SetWindowTitle();
+}
+
+FSSpec CSlidaraApp::SetPlugInsFolder(const FSSpec& setFile) const
+{
+    FSSpec folder;
+    if (setFile.name.IsEmpty())
+        return folder;
+    Str255 name;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(name, kStringListMisc, kSetPlugInsFolderItem);
+    }
+    SInt32 dirID = 0;
+    Boolean isFolder = false;
+    if (!name.IsEmpty() && GetDirectoryID(setFile.vRefNum, setFile.parID, name, dirID, isFolder) == noErr && isFolder)
+        FSMakeFSSpec(setFile.vRefNum, setFile.parID, name, folder);
+    return folder;
+}
+
+void CSlidaraApp::LoadSetPlugIns(const FSSpec& setFile)
+{
+    UOptionalCalls::ReplaceSetPlugIns(*mPlugInManager, SetPlugInsFolder(setFile));
+    if (mPalette.transList != nullptr) {
+        mPalette.transList->DisposeTransAry();
+        mPalette.transList->InitTransAry();
+    }
 }
 
 void CSlidaraApp::ShowTrack()

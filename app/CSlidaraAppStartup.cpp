@@ -17,6 +17,7 @@
 #include "app/CThumbListView.h"
 #include "app/CTransListView.h"
 #include "app/CURLBevelButton.h"
+#include "app/UOptionalCalls.h"
 
 #include "engine/CChromatone.h"
 #include "files/Files.h"
@@ -247,12 +248,11 @@ void CSlidaraApp::DoAEOpenDoc(const AppleEvent& event, AppleEvent&, SInt32)
         mTrack->AddFiles(others, CImageTrack::kAtEnd);
     for (const FSSpec& folder : folders)
         mTrack->AddFromFolder(folder, CImageTrack::kAtEnd);
-    if (!sets.empty())
-        _OpenSet(sets.front(), true);
+    const bool opened = !sets.empty() && _OpenSet(sets.front(), true) == 0;
     if ((!others.empty() || !folders.empty()) && GetThumbListView() != nullptr)
         GetThumbListView()->UpdateTable();
-    // Starting the show after opening a set (byte 0 of the general preferences) waits for the
-    // show itself, which is not part of the program yet.
+    if (opened && mPrefs.startShowOnOpen)
+        UOptionalCalls::PlayShow(*mTrack, 0);
 }
 
 void CSlidaraApp::SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>& sets,

@@ -32,14 +32,23 @@ void CSlidaraApp::HandleNew()
 
     std::unique_ptr<LWindow> splash = ShowSplash();
     BuildMainWindow();
+    BuildOptionPalette();
+    BuildTextStylePopup();
     BuildScorePalette();
     SetCurMedia(nullptr);
+    UpdateSoundControls();
+    UpdateBGMControls();
+    UpdateTimingControls();
+    UpdatePrefsControls();
     SetWindowTitle();
+    SetRecentSetsControls(nullptr);
+    RebuildSndPopups();
     splash->Hide();
     splash.reset();
     mMain.window->Show();
     mWindowsBuilt = true;
     SetDirty(false);
+    PlaceOptionPalette();
 }
 
 std::unique_ptr<LWindow> CSlidaraApp::ShowSplash()
@@ -155,7 +164,4 @@ void CSlidaraApp::FetchButtons(LWindow& window)
                                  mMain.flipVertical, mMain.toolArrow, mMain.toolRect, mMain.toolOval,
                                  mMain.linkOutlined, mMain.linkFilled})
         button->AddListener(this);
-    // The show is not part of the program yet.
-    mMain.playShow->Disable();
-    mMain.playCurrent->Disable();
 }

@@ -326,3 +326,24 @@ TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
     EXPECT_THROW(mApp->ReceiveAppleEvent(event), LException);
     EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 0);
 }
+
+TEST_F(CSlidaraAppStartupTest, TheOptionPalettesPlaceAndVisibilityAreKept)
+{
+    CSlidaraApp& first = Launch();
+    LWindow& palette = *first.GetOptionPalette();
+    ASSERT_TRUE(palette.IsVisible()) << "the first launch shows it";
+    palette.MoveWindowBy(-20, 30);
+    Rect moved;
+    palette.GetGlobalBounds(moved);
+    first.HandleShowHideOptionPalette();
+    first.ObeyCommand(cmd_Quit, nullptr);
+    mApp.reset();
+
+    CSlidaraApp& second = Launch();
+    Rect bounds;
+    second.GetOptionPalette()->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds, moved);
+    EXPECT_FALSE(second.GetOptionPalette()->IsVisible());
+    second.HandleShowHideOptionPalette();
+    EXPECT_TRUE(second.GetOptionPalette()->IsVisible());
+}
