@@ -219,3 +219,33 @@ TEST_F(SetFileFixture, AnOpenThatFailsPartWayLeavesTheOpenSetAsItWas)
         EXPECT_TRUE(CSlidaraApp::sSetDirty);
     }
 }
+
+// Beside a set with a plug-ins folder the open set gives up its slides before the new ones
+// are read with the new plug-ins: a read that fails there leaves an untitled set without
+// slides, never one bound to the file that failed.
+TEST_F(SetFileFixture, AnOpenThatFailsAmongTheSlidesOfASetWithPlugInsLeavesAnUntitledEmptySet)
+{
+    auto slide = std::make_unique<CImageMedia>(true);
+    slide->SetImageCaption(Str255("open"));
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+    mApp->WriteSetFile(mSetSpec);
+
+    std::filesystem::create_directories(mFolder / "other/PlugIns");
+    FSSpec other;
+    FSpFromPath(mFolder / "other/other.pset", other);
+    const GoldenBytes otherSet = SetWith(CaptionEntry("one"));
+    FailingStream stream(otherSet.Bytes(), kFirst + 400);
+    EXPECT_THROW(mApp->ReadSet(stream, other), LException);
+
+    FSSpec current;
+    mApp->GetCurSetSpec(current);
+    EXPECT_TRUE(current.name.IsEmpty());
+    EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 0);
+
+    // A set read whole beside the same folder is bound to its file as usual.
+    LDataStream whole(otherSet.Bytes());
+    EXPECT_EQ(mApp->ReadSet(whole, other), 0);
+    mApp->GetCurSetSpec(current);
+    EXPECT_EQ(current, other);
+    EXPECT_GT(mApp->GetTrack()->GetMediaCount(), 0);
+}
