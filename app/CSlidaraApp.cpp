@@ -32,7 +32,7 @@ OSErr MakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str63& name, FSSpec& spec
 
 CSlidaraApp::CSlidaraApp()
     : mAppResRef(CurResFile())
-    , mPlugInManager(std::make_unique<CTransPlugInManager>())
+    , mPlugInManager(std::make_unique<CTransPlugInManager>(this, FSSpec()))
     , mTrack(std::make_unique<CImageTrack>(this))
     , mBGMList(this)
 {
