@@ -154,8 +154,7 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
 
 // The new set is read aside and takes the place of the open one only when all of it was
 // read: a read that fails part-way (a read error, damage that throws, memory running short)
-// leaves the open set as it was, still bound to its own file (or, where set plug-ins come or
-// go, an untitled set without slides).
+// leaves the open set as it was, still bound to its own file.
 SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress)
 {
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
@@ -180,37 +179,32 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     music.Read(stream);
 
     // The new slides make their plug-in transitions as they are read, with the plug-ins of
-    // the new set, and the old slides must be gone before the plug-ins change under them.
-    // When plug-ins come or go, the open set thus gives up its slides and its file first:
-    // a read that fails then leaves it untitled and without slides.
-    if (!SetPlugInsFolder(mCurSetSpec).name.IsEmpty() || !SetPlugInsFolder(file).name.IsEmpty()) {
-        mCurMedia = nullptr;
-        mCurSetSpec = FSSpec();
-        mTrack = std::make_unique<CImageTrack>(this);
-        ShowTrack();
-        SetCurMedia(nullptr);
-        struct PlugInsOfTheSetRead {
-            CSlidaraApp& app;
-            bool read = false;
-            ~PlugInsOfTheSetRead()
-            {
-                if (!read)
-                    app.LoadSetPlugIns(app.mCurSetSpec);
+    // the new set; the old slides keep theirs alive until they go. A read that fails puts the
+    // plug-ins of the open set back in the table.
+    struct SetPlugIns {
+        CSlidaraApp& app;
+        const FSSpec& reading;
+        bool read = false;
+        SetPlugIns(CSlidaraApp& a, const FSSpec& f) : app(a), reading(f) { app.LoadSetPlugIns(reading); }
+        ~SetPlugIns()
+        {
+            if (read)
+                return;
+            try {
+                app.LoadSetPlugIns(app.mCurSetSpec);
+            } catch (...) {
+                // The read's own failure is the one reported.
             }
-        } plugIns{*this};
-        LoadSetPlugIns(file);
-        auto track = std::make_unique<CImageTrack>(this);
-        track->Read(stream, header.version, showProgress);
-        plugIns.read = true;
-        mTrack = std::move(track);
-    } else {
-        auto track = std::make_unique<CImageTrack>(this);
-        track->Read(stream, header.version, showProgress);
-        // The views let go of the old slides before they go.
-        std::unique_ptr<CImageTrack> oldTrack = std::exchange(mTrack, std::move(track));
-        mCurMedia = nullptr;
-        ShowTrack();
-    }
+        }
+    } plugIns(*this, file);
+    auto track = std::make_unique<CImageTrack>(this);
+    track->Read(stream, header.version, showProgress);
+    plugIns.read = true;
+    // The views let go of the old slides before they go.
+    std::unique_ptr<CImageTrack> oldTrack = std::exchange(mTrack, std::move(track));
+    mCurMedia = nullptr;
+    ShowTrack();
+    oldTrack.reset();
 
     mCurSetSpec = file;
     mCurMedia = nullptr;
@@ -221,7 +215,6 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     mBGMList = std::move(music);
     mMasterSlidePoster = std::move(master.poster);
     mMasterSlide = std::move(master.slide);
-    ShowTrack();
     BuildTextStylePopup();
     // The set's transition sounds come with it.
     OpenTransSndFile();

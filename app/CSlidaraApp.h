@@ -147,8 +147,7 @@ public:
     void WriteSet(LStream& stream) const;
     // Reads a set whose file is `file`, its slides behind the progress window when
     // showProgress is set; 0, or kErrNotASetFile with nothing changed. Nothing changes either
-    // when reading throws: the set is read aside and replaces the open one at the end (where
-    // set plug-ins come or go, the open set is left untitled and without slides).
+    // when reading throws: the set is read aside and replaces the open one at the end.
     SInt16 ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress = false);
 
 private:

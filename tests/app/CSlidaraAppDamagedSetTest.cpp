@@ -220,10 +220,9 @@ TEST_F(SetFileFixture, AnOpenThatFailsPartWayLeavesTheOpenSetAsItWas)
     }
 }
 
-// Beside a set with a plug-ins folder the open set gives up its slides before the new ones
-// are read with the new plug-ins: a read that fails there leaves an untitled set without
-// slides, never one bound to the file that failed.
-TEST_F(SetFileFixture, AnOpenThatFailsAmongTheSlidesOfASetWithPlugInsLeavesAnUntitledEmptySet)
+// The set's plug-ins folder is taken in before the slides are read, and the open set's comes
+// back when the read fails: the open set stays as it was, bound to its file.
+TEST_F(SetFileFixture, AnOpenBesideAPlugInsFolderThatFailsAmongTheSlidesLeavesTheOpenSetAsItWas)
 {
     auto slide = std::make_unique<CImageMedia>(true);
     slide->SetImageCaption(Str255("open"));
@@ -239,8 +238,9 @@ TEST_F(SetFileFixture, AnOpenThatFailsAmongTheSlidesOfASetWithPlugInsLeavesAnUnt
 
     FSSpec current;
     mApp->GetCurSetSpec(current);
-    EXPECT_TRUE(current.name.IsEmpty());
-    EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 0);
+    EXPECT_EQ(current, mSetSpec);
+    ASSERT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
+    EXPECT_EQ(mApp->GetTrack()->GetMedia(1)->GetImageCaption().ToString(), "open");
 
     // A set read whole beside the same folder is bound to its file as usual.
     LDataStream whole(otherSet.Bytes());
