@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 Rect CImageMedia::mLastDstRect;
 
@@ -209,17 +210,42 @@ PicHandle CImageMedia::GetCurFrame()
 
 Boolean CImageMedia::BuildPosterAndThumbnail()
 {
+    return ThumbnailFromCache() || ThumbnailFromFile();
+}
+
+Boolean CImageMedia::ThumbnailFromCache()
+{
+    return BeginThumbnailFromCache() && FinishThumbnailFromCache();
+}
+
+// The file's fork lengths come from the catalogue, or from the slide's construction just
+// before; a file without a resource fork has no cache to look into.
+Boolean CImageMedia::BeginThumbnailFromCache()
+{
     mThumbnail.reset();
     mPoster.reset();
+    mPendingPreview.reset();
     if (mTextOnly)
         return false;
-    CInfoPBRec pb;
-    mDataLength = FSpGetCatInfo(mFile, pb) == noErr ? pb.ioFlLgLen : -1;
-    if (ReadPreviewCache())
-        return true;
+    std::optional<ForkLengths> lengths = std::exchange(mForkLengths, std::nullopt);
+    if (!lengths) {
+        CInfoPBRec pb;
+        if (FSpGetCatInfo(mFile, pb) == noErr)
+            lengths = ForkLengths{pb.ioFlLgLen, pb.ioFlRLgLen};
+    }
+    mDataLength = lengths ? lengths->data : -1;
+    return lengths && lengths->resource != 0 && ReadPreviewCache();
+}
+
+Boolean CImageMedia::ThumbnailFromFile()
+{
+    if (mTextOnly)
+        return false;
     const Boolean made = MakeThumbnailFromFile();
     if (SavePreviewPreference())
         SavePreviewInfo();
+    if (made)
+        mUnsupported = false;
     return made;
 }
 
@@ -230,8 +256,16 @@ Boolean CImageMedia::MakeThumbnailFromFile()
     if (!poster)
         return false;
     CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
-    mThumbnail.reset(CreateThumbnailPicture(poster.get(), mThumbnailRect));
+    KeepThumbnail(CreateThumbnailPicture(poster.get(), mThumbnailRect));
     return mThumbnail != nullptr;
+}
+
+// A slide keeps its thumbnail for its whole life, and a set may have thousands of them: the
+// thumbnail keeps its pixels compact.
+void CImageMedia::KeepThumbnail(PicHandle thumbnail)
+{
+    mThumbnail.reset(thumbnail);
+    CompactPicture(thumbnail);
 }
 
 void CImageMedia::UpdateThumbnail(PicHandle pic)
@@ -240,7 +274,7 @@ void CImageMedia::UpdateThumbnail(PicHandle pic)
     const PicHandle source = pic ? pic : mPoster.get();
     if (source) {
         CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
-        mThumbnail.reset(CreateThumbnailPicture(source, mThumbnailRect));
+        KeepThumbnail(CreateThumbnailPicture(source, mThumbnailRect));
     }
     if (SavePreviewPreference())
         SavePreviewInfo();

@@ -13,7 +13,7 @@
 #include <optional>
 
 struct Picture::Impl {
-    QImage image; // of the frame's size
+    QImage image; // of the frame's size: 32-bit premultiplied ARGB, or 16-bit RGB when compact
 };
 
 struct GrafPort::Impl {

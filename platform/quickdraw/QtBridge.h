@@ -7,6 +7,7 @@
 #include "quickdraw/Picture.h"
 #include "quickdraw/PixPat.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -31,8 +32,10 @@ std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds);
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
 QImage& GrafPortImage(GrafPort& port);
 const QImage& GrafPortImage(const GrafPort& port);
-// A picture's image; its size is the picture frame's size.
-const QImage& PictureImage(const Picture& pic);
+// A picture's image (32-bit premultiplied ARGB); its size is the picture frame's size.
+QImage PictureImage(const Picture& pic);
+// The font that text in those text traits is measured and drawn with (sizes in pixels).
+QFont TextTraitsFont(ResIDT id);
 // The tile of a colour pattern.
 const QImage& PixPatImage(const PixPat& pat);
 // A new image for pixels (not filled); a large one takes its memory from what a picture

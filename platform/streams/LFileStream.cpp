@@ -82,6 +82,7 @@ SInt16 LFileStream::OpenDataFork(SInt16 permission)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     mFd = fd;
     mPermission = permission;
+    mReadOnlyLength = permission == fsRdPerm ? SInt64(st.st_size) : -1;
     mMarker = 0;
     ClearRanOut();
     return gNextRefNum.fetch_add(1) & 0x7FFF;
@@ -96,6 +97,7 @@ void LFileStream::OpenDataForkForReplace()
     mReplacement = std::move(replacement);
     mFd = mReplacement->Descriptor();
     mPermission = fsRdWrPerm;
+    mReadOnlyLength = -1;
     mMarker = 0;
     ClearRanOut();
 }
@@ -117,6 +119,7 @@ void LFileStream::CloseDataFork()
     else if (mFd >= 0)
         ::close(mFd);
     mFd = -1;
+    mReadOnlyLength = -1;
     mMarker = 0;
 }
 
@@ -170,6 +173,8 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
 
 SInt64 LFileStream::GetLength() const
 {
+    if (IsOpen() && mReadOnlyLength >= 0)
+        return mReadOnlyLength;
     struct stat st {};
     if (!IsOpen() || ::fstat(mFd, &st) != 0)
         return 0;

@@ -58,5 +58,8 @@ private:
     FSSpec mSpec;
     int mFd = -1;
     SInt16 mPermission = 0;
+    // A fork open for reading alone keeps the length it had when opened (-1 otherwise): a
+    // reader asks for it at every block.
+    SInt64 mReadOnlyLength = -1;
     std::unique_ptr<ReplacingFile> mReplacement; // while a replacement is open
 };
