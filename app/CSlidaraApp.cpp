@@ -9,6 +9,8 @@
 #include "toolbox/LException.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,7 +32,7 @@ OSErr MakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str63& name, FSSpec& spec
 
 CSlidaraApp::CSlidaraApp()
     : mAppResRef(CurResFile())
-    , mPlugInManager(std::make_unique<CTransPlugInManager>())
+    , mPlugInManager(std::make_unique<CTransPlugInManager>(this, FSSpec()))
     , mTrack(std::make_unique<CImageTrack>(this))
     , mBGMList(this)
 {
@@ -108,8 +110,10 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
     if (err == noErr)
         return noErr;
 
-    if (!mCurSetSpec.name.IsEmpty()) {
-        err = MakeFileSpec(mCurSetSpec.vRefNum, mCurSetSpec.parID, stored.name, found);
+    // While a set is read, its files are looked for beside it, not beside the open one.
+    const FSSpec& setFile = mSetBeingRead ? *mSetBeingRead : mCurSetSpec;
+    if (!setFile.name.IsEmpty()) {
+        err = MakeFileSpec(setFile.vRefNum, setFile.parID, stored.name, found);
         if (err == noErr)
             return noErr;
         Str255 subFolder;
@@ -120,11 +124,11 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
         if (!subFolder.IsEmpty()) {
             SInt32 dirID = 0;
             Boolean isFolder = false;
-            err = GetDirectoryID(mCurSetSpec.vRefNum, mCurSetSpec.parID, subFolder, dirID, isFolder);
+            err = GetDirectoryID(setFile.vRefNum, setFile.parID, subFolder, dirID, isFolder);
             if (err == noErr && !isFolder)
                 err = dirNFErr;
             if (err == noErr)
-                err = MakeFileSpec(mCurSetSpec.vRefNum, dirID, stored.name, found);
+                err = MakeFileSpec(setFile.vRefNum, dirID, stored.name, found);
             if (err == noErr)
                 return noErr;
         }
@@ -144,9 +148,13 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
         GiveError(kErrNotASetFile);
         return kErrNotASetFile;
     }
+    ReportLeftOutSlides();
     return 0;
 }
 
+// The new set is read aside and takes the place of the open one only when all of it was
+// read: a read that fails part-way (a read error, damage that throws, memory running short)
+// leaves the open set as it was, still bound to its own file.
 SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress)
 {
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
@@ -155,33 +163,62 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     if (stream.RanOut() || header.signature != kSetSignature)
         return kErrNotASetFile;
 
+    struct SetBeingRead {
+        std::optional<FSSpec>& reading;
+        SetBeingRead(std::optional<FSSpec>& r, const FSSpec& f) : reading(r) { reading = f; }
+        ~SetBeingRead() { reading.reset(); }
+    } setBeingRead(mSetBeingRead, file);
+
+    // The pad at 166 is the application's own; everything else comes from the file.
+    ShowOptions options = header;
+    options.pad166 = mShowOptions.pad166;
+    MasterSlide master = LookUpMasterSlide(options);
+    CTextStyleList styles;
+    styles.Read(stream);
+    CBGMList music(this);
+    music.Read(stream);
+
+    // The new slides make their plug-in transitions as they are read, with the plug-ins of
+    // the new set; the old slides keep theirs alive until they go. A read that fails puts the
+    // plug-ins of the open set back in the table.
+    struct SetPlugIns {
+        CSlidaraApp& app;
+        const FSSpec& reading;
+        bool read = false;
+        SetPlugIns(CSlidaraApp& a, const FSSpec& f) : app(a), reading(f) { app.LoadSetPlugIns(reading); }
+        ~SetPlugIns()
+        {
+            if (read)
+                return;
+            try {
+                app.LoadSetPlugIns(app.mCurSetSpec);
+            } catch (...) {
+                // The read's own failure is the one reported.
+            }
+        }
+    } plugIns(*this, file);
+    auto track = std::make_unique<CImageTrack>(this);
+    track->Read(stream, header.version, showProgress);
+    plugIns.read = true;
+    // The views let go of the old slides before they go.
+    std::unique_ptr<CImageTrack> oldTrack = std::exchange(mTrack, std::move(track));
+    mCurMedia = nullptr;
+    ShowTrack();
+    oldTrack.reset();
+
     mCurSetSpec = file;
     mCurMedia = nullptr;
     // Text typed for a slide of the set before has no slide to go to.
     mTypingPending = false;
+    mShowOptions = options;
+    mTextStyles = std::move(styles);
+    mBGMList = std::move(music);
+    mMasterSlidePoster = std::move(master.poster);
+    mMasterSlide = std::move(master.slide);
+    BuildTextStylePopup();
     // The set's transition sounds come with it.
     OpenTransSndFile();
     RebuildSndPopups();
-    // The pad at 166 is the application's own; everything else comes from the file.
-    const UInt16 pad = mShowOptions.pad166;
-    mShowOptions = header;
-    mShowOptions.pad166 = pad;
-    LookUpMasterSlide();
-
-    mTextStyles.Clear();
-    mTextStyles.Read(stream);
-    BuildTextStylePopup();
-    mBGMList.Clear();
-    mBGMList.Read(stream);
-    mTrack.reset();
-    // The old slides are gone with their plug-in transitions: the set's plug-ins can change
-    // before the new slides make theirs.
-    LoadSetPlugIns();
-    mTrack = std::make_unique<CImageTrack>(this);
-    // The views let go of the old slides before the progress window lets them draw.
-    ShowTrack();
-    mTrack->Read(stream, header.version, showProgress);
-    ShowTrack();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);
     ShowSetPanels();
@@ -189,23 +226,25 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     return 0;
 }
 
-void CSlidaraApp::LookUpMasterSlide()
+// The master slide that the options name, where it is found now; a file that is not found
+// clears the options' master slide, one that cannot be shown leaves them as read.
+CSlidaraApp::MasterSlide CSlidaraApp::LookUpMasterSlide(ShowOptions& options) const
 {
-    mMasterSlidePoster.reset();
-    mMasterSlide.reset();
-    if (mShowOptions.masterSlide.name.IsEmpty())
-        return;
+    MasterSlide master;
+    if (options.masterSlide.name.IsEmpty())
+        return master;
     FSSpec found;
-    if (FindImageFile(mShowOptions.masterSlide, found) != noErr) {
-        mShowOptions.masterSlide = FSSpec();
-        return;
+    if (FindImageFile(options.masterSlide, found) != noErr) {
+        options.masterSlide = FSSpec();
+        return master;
     }
     auto slide = std::make_unique<CImageMedia>(found);
     if (slide->GetUnsupported())
-        return;
-    mMasterSlide = std::move(slide);
-    mShowOptions.masterSlide = found;
-    mMasterSlidePoster.reset(mMasterSlide->GetPoster());
+        return master;
+    options.masterSlide = found;
+    master.poster.reset(slide->GetPoster());
+    master.slide = std::move(slide);
+    return master;
 }
 
 Boolean CSlidaraApp::SaveSet()

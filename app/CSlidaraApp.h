@@ -21,12 +21,14 @@
 #include "files/FSSpec.h"
 #include "framework/LApplication.h"
 #include "framework/LListener.h"
+#include "framework/LPrintSpec.h"
 #include "framework/LPeriodical.h"
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,12 @@ class CSlidaraApp : public LApplication, public LListener, public LPeriodical, p
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
+    // The slides that opening a set left out: how many (^0) and why (^1, the two texts
+    // below: how many pictures were not found and the first names, how many were in a
+    // damaged part of the file).
+    static constexpr SInt16 kErrSlidesLeftOut = 28;
+    static constexpr SInt16 kErrPicturesNotFound = 29;
+    static constexpr SInt16 kErrDamagedSlides = 30;
     // Items of string list 201: the sub-folders beside a set that hold its files.
     static constexpr SInt16 kImagesFolderItem = 20;
     static constexpr SInt16 kAudioFolderItem = 21;
@@ -95,6 +103,12 @@ public:
     CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
     CBGMList* GetBGMList() override { return &mBGMList; }
     CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager.get(); }
+    // The type of a row of the transition list (of the built-in table before the list exists).
+    OSType GetTransListType(SInt32 row) const override;
+    // Caution alert naming the folder and the plug-ins: true when the user agrees.
+    Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override;
+    // Stop alert naming the plug-in file and why it was not loaded.
+    void PlugInSkipped(const FSSpec& file, const std::string& reason) override;
     virtual void SetHTMLOptions(const HTMLOptions& rec) { mHTMLOptions = rec; }
     virtual void SetXMLOptions(const XMLOptions& rec) { mXMLOptions = rec; }
     virtual void SetJPEGOptions(const JPEGOptions& rec) { mJPEGOptions = rec; }
@@ -133,13 +147,20 @@ public:
     // The data side of the set file, as one stream: header, text styles, music, slides.
     void WriteSet(LStream& stream) const;
     // Reads a set whose file is `file`, its slides behind the progress window when
-    // showProgress is set; 0, or kErrNotASetFile with nothing changed.
+    // showProgress is set; 0, or kErrNotASetFile with nothing changed. Nothing changes either
+    // when reading throws: the set is read aside and replaces the open one at the end.
     SInt16 ReadSet(LStream& stream, const FSSpec& file, Boolean showProgress = false);
 
 private:
     OSErr FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolderItem) const;
-    void LookUpMasterSlide();
+    struct MasterSlide {
+        std::unique_ptr<CImageMedia> slide;
+        UniquePicture poster;
+    };
+    MasterSlide LookUpMasterSlide(ShowOptions& options) const;
     void InitOptionRecords();
+    // The file of the set being read, until it replaces the open set.
+    std::optional<FSSpec> mSetBeingRead;
 
     // ---- Control messages: every control of the main window and the option palette.
 public:
@@ -169,8 +190,6 @@ private:
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
-    // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
-    static void GetSizeString(LStr255& out, UInt64 bytes);
     // Opens a web address in the user's browser.
     static void OpenURL(const LStr255& url);
     // Places a palette at its saved global content bounds, kept on the desktop; an empty
@@ -286,6 +305,14 @@ public:
     virtual void HandleAddFile();
     // Dialog 202: a number of text-only slides, after the current slide or at the end.
     virtual void HandleAddSlides();
+    // The exports as web pages, as XML and as JPEG contact sheets.
+    virtual void HandleExportAsHTML();
+    virtual void HandleExportAsXML();
+    virtual void HandleExportAsJPEGContact();
+    // The page setup dialog on the page-setup record, which keeps the choice for the session.
+    virtual void HandlePageSetup();
+    // Handouts: the settings dialog, the print dialog, the pages (CPrintHandout).
+    virtual void HandlePrint();
     virtual void HandleShowHideOptionPalette();
     virtual void HandleShowHideScorePalette();
     // Large and small thumbnails: the strip's neighbours move by the difference in height.
@@ -673,14 +700,18 @@ private:
     Boolean AskSetFileToOpen(FSSpec& file);
     void WriteSetDocument(const FSSpec& file);
     void CloseTransSndFile();
+    // After an open: one alert when the slide set left slides out; the set stays unmodified.
+    void ReportLeftOutSlides();
     // The strip, the sort panel and the canvas show the slide set, with no current slide.
     void ShowTrack();
     // The set panel, the main window's buttons, the score palette and the title follow a set
     // that was opened or made.
     void ShowSetPanels();
-    // The plug-ins of the set before go, those beside the open set come; the transition list
+    // The plug-ins of the set before go, those beside the set file come; the transition list
     // is made again.
-    void LoadSetPlugIns();
+    void LoadSetPlugIns(const FSSpec& setFile);
+    // The folder of plug-ins beside the set file; an empty specification when there is none.
+    FSSpec SetPlugInsFolder(const FSSpec& setFile) const;
     FSSpec mTransSndSpec;
 
     // ---- The open set, the shared objects and the working copies of the option records.
@@ -704,5 +735,7 @@ private:
     MovieOptions mMovieOptions;
     EncapOptions mEncapOptions;
     HandoutOptions mHandoutOptions;
+    // The page-setup record: the paper and printer of the next print.
+    LPrintSpec mPrintSpec;
     MiscPrefRec mPrefs;
 };

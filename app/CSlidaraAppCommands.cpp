@@ -2,6 +2,9 @@
 #include "app/CBorderView.h"
 #include "app/CThumbListView.h"
 
+#include "export/CExportHTML.h"
+#include "export/CExportJPEG.h"
+#include "export/CExportXML.h"
 #include "framework/LEditText.h"
 #include "framework/LRadioButton.h"
 #include "framework/LWindow.h"
@@ -90,6 +93,11 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'afdr': HandleAddFromFolder(); return true;
     case 'afle': HandleAddFile(); return true;
     case 'adsl': HandleAddSlides(); return true;
+    case 'exph': HandleExportAsHTML(); return true;
+    case 'expx': HandleExportAsXML(); return true;
+    case 'expc': HandleExportAsJPEGContact(); return true;
+    case cmd_PageSetup: HandlePageSetup(); return true;
+    case cmd_Print: HandlePrint(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
     case 'shcp': HandleShowHideScorePalette(); return true;
     case 'lgtm':
@@ -119,6 +127,11 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'afle':
     case 'adsl': outEnabled = true; break;
     case 'sset': outEnabled = sSetDirty; break;
+    case 'exph':
+    case 'expx':
+    case 'expc': outEnabled = mTrack->GetMediaCount() > 0; break;
+    case cmd_PageSetup:
+    case cmd_Print: outEnabled = mTrack->GetMediaCount() > 0; break;
     case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
     case 'shop':
         PaletteCommandStatus(mOptionPalette, kShowOptionPaletteItem, kHideOptionPaletteItem, outEnabled, outName);
@@ -136,14 +149,9 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // Page setup, print, the exports, the package, the player copy, the shows and the
-    // preview palette are not part of the program yet.
-    case cmd_PageSetup:
-    case cmd_Print:
-    case 'exph':
-    case 'expx':
+    // The movie export, the package, the player copy, the shows and the preview palette are
+    // not part of the program yet.
     case 'expm':
-    case 'expc':
     case 'clct':
     case 'encp':
     case 'plsh':
@@ -217,6 +225,26 @@ void CSlidaraApp::HandleAddSlides()
     mTrack->AddSlides(std::min(count->GetValue(), kMaxTextSlidesAtOnce), afterCurrent->GetValue() != 0);
     if (mMain.thumbList != nullptr)
         mMain.thumbList->UpdateTable();
+}
+
+// Each export is one job over the slide set and a copy of its options; the options its
+// settings dialog confirms become the working copy.
+void CSlidaraApp::HandleExportAsHTML()
+{
+    CExportHTML job(this, mTrack.get(), mHTMLOptions, [this](const HTMLOptions& o) { SetHTMLOptions(o); }, this);
+    job.DoExport();
+}
+
+void CSlidaraApp::HandleExportAsXML()
+{
+    CExportXML job(this, mTrack.get(), mXMLOptions, [this](const XMLOptions& o) { SetXMLOptions(o); }, this);
+    job.DoExport();
+}
+
+void CSlidaraApp::HandleExportAsJPEGContact()
+{
+    CExportJPEG job(this, mTrack.get(), mJPEGOptions, [this](const JPEGOptions& o) { SetJPEGOptions(o); }, this);
+    job.DoExport();
 }
 
 void CSlidaraApp::HandleShowHideOptionPalette()

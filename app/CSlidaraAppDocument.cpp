@@ -22,6 +22,8 @@
 #include "toolbox/MacErrors.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,6 +37,21 @@ constexpr SInt16 kSaveTitleItem = 4;
 constexpr SInt16 kUntitledItem = 4;
 constexpr SInt16 kSetPlugInsFolderItem = 23;
 constexpr SInt16 kTransSndFileItem = 25;
+constexpr SInt16 kErrorListID = 210;
+
+// The text with ^0 and ^1 replaced.
+std::string Substitute(const Str255& text, const std::string& p0, const std::string& p1 = {})
+{
+    std::string out;
+    const std::string_view in = text.Bytes();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '^' && i + 1 < in.size() && (in[i + 1] == '0' || in[i + 1] == '1'))
+            out += in[++i] == '0' ? p0 : p1;
+        else
+            out += in[i];
+    }
+    return out;
+}
 
 bool IsCommandD(const EventRecord& event)
 {
@@ -176,7 +193,7 @@ void CSlidaraApp::NewSet()
 
     mTrack = std::make_unique<CImageTrack>(this);
     // The old slides are gone with their plug-in transitions.
-    LoadSetPlugIns();
+    LoadSetPlugIns(mCurSetSpec);
     ShowTrack();
     SetCurMedia(nullptr);
     ShowSetPanels();
@@ -201,22 +218,26 @@ void CSlidaraApp::ShowSetPanels()
     SetWindowTitle();
 }
 
-void CSlidaraApp::LoadSetPlugIns()
+FSSpec CSlidaraApp::SetPlugInsFolder(const FSSpec& setFile) const
 {
     FSSpec folder;
-    if (!mCurSetSpec.name.IsEmpty()) {
-        Str255 name;
-        {
-            StResFileSaver saver(mAppResRef);
-            GetIndString(name, kStringListMisc, kSetPlugInsFolderItem);
-        }
-        SInt32 dirID = 0;
-        Boolean isFolder = false;
-        if (!name.IsEmpty()
-            && GetDirectoryID(mCurSetSpec.vRefNum, mCurSetSpec.parID, name, dirID, isFolder) == noErr && isFolder)
-            FSMakeFSSpec(mCurSetSpec.vRefNum, mCurSetSpec.parID, name, folder);
+    if (setFile.name.IsEmpty())
+        return folder;
+    Str255 name;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(name, kStringListMisc, kSetPlugInsFolderItem);
     }
-    UOptionalCalls::ReplaceSetPlugIns(*mPlugInManager, folder);
+    SInt32 dirID = 0;
+    Boolean isFolder = false;
+    if (!name.IsEmpty() && GetDirectoryID(setFile.vRefNum, setFile.parID, name, dirID, isFolder) == noErr && isFolder)
+        FSMakeFSSpec(setFile.vRefNum, setFile.parID, name, folder);
+    return folder;
+}
+
+void CSlidaraApp::LoadSetPlugIns(const FSSpec& setFile)
+{
+    UOptionalCalls::ReplaceSetPlugIns(*mPlugInManager, SetPlugInsFolder(setFile));
     if (mPalette.transList != nullptr) {
         mPalette.transList->DisposeTransAry();
         mPalette.transList->InitTransAry();
@@ -292,6 +313,40 @@ OSErr CSlidaraApp::OpenTransSndFile()
     mTransSndSpec = found;
     mTransSndResRef = refNum;
     return noErr;
+}
+
+void CSlidaraApp::ReportLeftOutSlides()
+{
+    const CImageTrack::LeftOutSlides& leftOut = mTrack->GetLeftOut();
+    if (leftOut.Count() == 0)
+        return;
+    Str255 whole;
+    Str255 notFound;
+    Str255 damaged;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(whole, kErrorListID, kErrSlidesLeftOut);
+        GetIndString(notFound, kErrorListID, kErrPicturesNotFound);
+        GetIndString(damaged, kErrorListID, kErrDamagedSlides);
+    }
+    // As many of the first names as the alert's text has room for.
+    std::string text;
+    for (std::size_t shown = leftOut.firstNames.size() + 1; shown-- > 0;) {
+        std::string names;
+        for (std::size_t i = 0; i < shown; ++i)
+            names += (i > 0 ? ", " : "") + leftOut.firstNames[i].ToString();
+        if (SInt32(shown) < leftOut.notFound)
+            names += shown > 0 ? ", …" : "…";
+        std::string reasons;
+        if (leftOut.notFound > 0)
+            reasons = Substitute(notFound, std::to_string(leftOut.notFound), names);
+        if (leftOut.damaged > 0)
+            reasons += (reasons.empty() ? "" : " ") + Substitute(damaged, std::to_string(leftOut.damaged));
+        text = Substitute(whole, std::to_string(leftOut.Count()), reasons);
+        if (text.size() <= Str255::kMaxLength)
+            break;
+    }
+    GiveError(Str255(text));
 }
 
 void CSlidaraApp::CloseTransSndFile()

@@ -36,7 +36,21 @@ void CSlidaraApp::AddDroppedFiles()
     mPendingDrops.clear();
     for (const PendingDrop& drop : drops) {
         const SInt32 index = SInt32(std::clamp<UInt32>(drop.index, 1, CImageTrack::kAtEnd));
-        mTrack->AddFiles(*drop.files, index);
+        // A folder gives the files of its tree in its place; a scan the user stops drops the
+        // whole drop.
+        std::vector<FSSpec> files;
+        Boolean stopped = false;
+        for (auto item = drop.files->begin(); item != drop.files->end() && !stopped; ++item) {
+            if (CFiler::IsDirectory(&*item))
+                stopped = !mTrack->ScanFolder(*item, files);
+            else
+                files.push_back(*item);
+        }
+        if (stopped) {
+            mTrack->CloseProgressWindow();
+            continue;
+        }
+        mTrack->AddFiles(files, index);
         CThumbListView* strip = GetThumbListView();
         if (strip == nullptr)
             continue;

@@ -11,9 +11,6 @@
 #include "resources/StringResources.h"
 #include "system/UInternetConfig.h"
 
-#include <algorithm>
-#include <cstdio>
-
 namespace {
 
 constexpr ResIDT kCautionAlertID = 130;
@@ -32,19 +29,6 @@ Boolean CSlidaraApp::AskDelete(const Str255& text)
 {
     ParamText(text, Str255(), Str255(), Str255());
     return UModalAlerts::CautionAlert(kCautionAlertID) == 1;
-}
-
-void CSlidaraApp::GetSizeString(LStr255& out, UInt64 bytes)
-{
-    char text[64];
-    int count = 0;
-    if (bytes < 1024)
-        count = std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(bytes));
-    else if (bytes < 1024000)
-        count = std::snprintf(text, sizeof text, "%.1f K", double(bytes) / 1024);
-    else
-        count = std::snprintf(text, sizeof text, "%.1f M", double(bytes) / 1024000.0);
-    out.AssignBytes(std::string_view(text, std::size_t(std::max(count, 0))));
 }
 
 void CSlidaraApp::OpenURL(const LStr255& url)
@@ -87,8 +71,7 @@ CImageMedia* CSlidaraApp::GetPrevMedia(SInt32 index) const
 
 Boolean CSlidaraApp::EffectsDialogOn() const
 {
-    // Transitions have no effect parameter dialog yet, so none can be open.
-    return false;
+    return mCurMedia != nullptr && mCurMedia->GetTrans() != nullptr && CImageTrans::GetEffectsDialog() != nullptr;
 }
 
 SInt16 CSlidaraApp::FindStringInPopup(LPopupButton* popup, const Str255& text, Boolean select)

@@ -20,6 +20,10 @@
 #include "app/UOptionalCalls.h"
 
 #include "engine/CChromatone.h"
+#include "export/CHandoutPreviewView.h"
+#include "export/CPrintFooterView.h"
+#include "export/CPrintHeaderView.h"
+#include "export/CPrintListView.h"
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "framework/LWindow.h"
@@ -89,7 +93,7 @@ CSlidaraApp::CSlidaraApp(LaunchTag) : CSlidaraApp()
     GetAppPackageFolder();
     LocateModulesFolder();
     LocatePlugInsFolder();
-    // The application's own plug-ins are not loaded yet: the manager starts empty.
+    mPlugInManager = std::make_unique<CTransPlugInManager>(this, mPlugInsFolder);
     FindPlayerApps();
     OpenPreferences();
     sMainDeviceRect = GetMainDevice().gdRect;
@@ -125,6 +129,10 @@ void CSlidaraApp::RegisterClasses()
     URegistrar::RegisterClass<CNudgeControl>(CNudgeControl::class_ID);
     URegistrar::RegisterClass<CRecentSetsListView>(CRecentSetsListView::class_ID);
     URegistrar::RegisterClass<CLiveResizeAttachment>(CLiveResizeAttachment::class_ID);
+    URegistrar::RegisterClass<CHandoutPreviewView>(CHandoutPreviewView::class_ID);
+    URegistrar::RegisterClass<CPrintListView>(CPrintListView::class_ID);
+    URegistrar::RegisterClass<CPrintHeaderView>(CPrintHeaderView::class_ID);
+    URegistrar::RegisterClass<CPrintFooterView>(CPrintFooterView::class_ID);
 }
 
 void CSlidaraApp::GetAppPackageFolder()

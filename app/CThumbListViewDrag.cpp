@@ -4,7 +4,6 @@
 
 #include "app/CMyDragTask.h"
 #include "app/CSlidaraApp.h"
-#include "engine/CFiler.h"
 #include "engine/CImageTrack.h"
 #include "framework/LWindow.h"
 #include "framework/SMouseDownEvent.h"
@@ -261,19 +260,11 @@ void CThumbListView::ReceiveDragItem(DragReference drag, DragItemRef item)
     }
 }
 
+// A dropped folder is scanned with the files at idle time, behind the progress window.
 void CThumbListView::ReceiveHFSFlavor(const HFSFlavor& flavor)
 {
-    if (mDroppedFiles == nullptr)
-        return;
-    if (!CFiler::IsDirectory(&flavor.fileSpec)) {
+    if (mDroppedFiles != nullptr)
         mDroppedFiles->push_back(flavor.fileSpec);
-        return;
-    }
-    const auto list = CFiler::MakeFileList(&flavor.fileSpec, kAnyFileCode, kAnyFileCode, true);
-    if (list == nullptr)
-        return;
-    for (const MyFileInfo& entry : *list)
-        mDroppedFiles->push_back(entry.spec);
 }
 
 // Moves the slide in column `from` so that it lands before column `to` as it was before the

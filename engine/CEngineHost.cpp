@@ -6,6 +6,9 @@
 #include "media/SoundOutput.h"
 #include "resources/StringResources.h"
 
+#include <algorithm>
+#include <cstdio>
+
 Boolean CEngineHost::sSetDirty = false;
 Rect CEngineHost::sMainDeviceRect{0, 0, 768, 1024};
 LCommander* CEngineHost::sAppCommander = nullptr;
@@ -38,6 +41,19 @@ void CEngineHost::ShowMemoryWarning()
     MessageT message = msg_Nothing;
     while (message != msg_OK && message != msg_Cancel)
         message = handler.DoDialog();
+}
+
+void CEngineHost::GetSizeString(LStr255& out, UInt64 bytes)
+{
+    char text[64];
+    int count = 0;
+    if (bytes < 1024)
+        count = std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(bytes));
+    else if (bytes < 1024000)
+        count = std::snprintf(text, sizeof text, "%.1f K", double(bytes) / 1024);
+    else
+        count = std::snprintf(text, sizeof text, "%.1f M", double(bytes) / 1024000.0);
+    out.AssignBytes(std::string_view(text, std::size_t(std::max(count, 0))));
 }
 
 void CEngineHost::CheckSoundOutput()

@@ -2,12 +2,16 @@
 // and of the preferences that they read, the moved-file search, and the calls by which they
 // tell the application what changed. The application object implements it; tests fill it in.
 // The class-level services below (the modified flag, the main screen's rectangle, the error
-// and memory alerts) are the application object's own, reached through this base.
+// and memory alerts, the size text) are the application object's own, reached through this
+// base.
 #pragma once
 
 #include "files/FSSpec.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
+
+#include <string>
+#include <vector>
 
 class CImageMedia;
 class CTextStyleList;
@@ -38,6 +42,16 @@ public:
     // the last attempt and found all zero.
     virtual OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const = 0;
     virtual OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const = 0;
+
+    // ---- Transitions and their plug-ins.
+    // The effect type of a 1-based row of the list of available transitions; 0 when there is
+    // no such row.
+    virtual OSType GetTransListType(SInt32 row) const = 0;
+    // Asks the user whether the plug-ins (by name) of a set's own plug-ins folder may be
+    // loaded: plug-ins are code, and these came with a document. True to load them.
+    virtual Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) = 0;
+    // A plug-in file was not loaded: the user is told which and why.
+    virtual void PlugInSkipped(const FSSpec& file, const std::string& reason) = 0;
 
     // ---- What the slide set tells the application.
     // The current slide changed (nullptr: none); the panels that show it follow.
@@ -72,6 +86,8 @@ public:
     static void GiveError(const Str255& text);
     // Dialog 203: memory ran short; returns when the user dismisses it.
     static void ShowMemoryWarning();
+    // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).
+    static void GetSizeString(LStr255& out, UInt64 bytes);
     // Error kErrNoSoundDevice, once, when no sound device could be opened (the program then
     // plays silently). Called where sound starts.
     static constexpr SInt16 kErrNoSoundDevice = 15;

@@ -92,65 +92,84 @@ MyFileInfo LoadMyFileInfo(const UInt8* in100)
     return info;
 }
 
+// What one scan looks for and where it puts what it finds.
+struct CFiler::Scan {
+    MyFileList& list;
+    OSType creator;
+    OSType type;
+    Boolean recurse;
+    const ScanWatcher& watcher;
+    VisitedFolders visited;
+};
+
 std::unique_ptr<MyFileList> CFiler::MakeFileList(const FSSpec* folder, OSType creator, OSType type,
-                                                 Boolean recurse)
+                                                 Boolean recurse, const ScanWatcher& watcher)
 {
     std::unique_ptr<MyFileList> list(new (std::nothrow) MyFileList);
     std::unique_ptr<CFileComparator> comparator(new (std::nothrow) CFileComparator);
     if (!list || !comparator)
         return nullptr;
-    Add1FolderToList(list.get(), folder, creator, type, recurse);
+    Add1FolderToList(list.get(), folder, creator, type, recurse, watcher);
     std::sort(list->begin(), list->end(), [&](const MyFileInfo& a, const MyFileInfo& b) {
         return comparator->Compare(a, b) < 0;
     });
     return list;
 }
 
-void CFiler::Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
-                              Boolean recurse)
+Boolean CFiler::Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
+                                 Boolean recurse, const ScanWatcher& watcher)
 {
     if (list == nullptr || folder == nullptr)
-        return;
-    VisitedFolders visited;
-    ScanFolder(*list, *folder, creator, type, recurse, visited);
+        return true;
+    Scan scan{*list, creator, type, recurse, watcher, {}};
+    return ScanFolder(scan, *folder);
 }
 
-void CFiler::ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, OSType type,
-                        Boolean recurse, VisitedFolders& visited)
+Boolean CFiler::ScanFolder(Scan& scan, const FSSpec& folder)
 {
     const SInt16 vRefNum = folder.vRefNum;
     const SInt32 dirID = GetDirID(&folder);
-    if (dirID == 0 || !FirstVisit(folder, visited))
-        return;
-    for (SInt16 index = 1; index > 0; ++index) {
+    if (dirID == 0 || !FirstVisit(folder, scan.visited))
+        return true;
+    // The index is as wide as the catalogue's: a folder of any size is listed whole.
+    for (SInt32 index = 1; index > 0; ++index) {
         CInfoPBRec pb;
         pb.ioVRefNum = vRefNum;
         pb.ioDirID = dirID;
         pb.ioFDirIndex = index;
         if (PBGetCatInfoSync(pb) != noErr)
-            return;
-        FSSpec item;
-        if (ValidateFile(Str255(pb.ioName), vRefNum, dirID, &item) != noErr)
+            return true;
+        // The catalogue has just described the item: only an alias file needs resolving, and
+        // the information of any other file is what GetFileInfo would read again.
+        const Boolean isAlias = !pb.IsDirectory() && (pb.ioFlFndrInfo.fdFlags & kIsAlias) != 0;
+        FSSpec item{vRefNum, dirID, pb.ioName};
+        if (isAlias && ValidateFile(Str255(pb.ioName), vRefNum, dirID, &item) != noErr)
             continue;
+        if (scan.watcher && !scan.watcher(item, scan.list.size()))
+            return false;
         if (pb.IsDirectory()) {
-            if (recurse && !IsFolderLink(item))
-                ScanFolder(list, item, creator, type, recurse, visited);
+            if (scan.recurse && !IsFolderLink(item) && !ScanFolder(scan, item))
+                return false;
             continue;
         }
         if (IsInvisible(pb))
             continue;
         MyFileInfo entry;
         entry.spec = item;
-        GetFileInfo(&entry);
-        if (!Matches(type, entry.fileType) || !Matches(creator, entry.creator))
+        if (isAlias)
+            GetFileInfo(&entry);
+        else
+            TakeFileInfo(pb, entry);
+        if (!Matches(scan.type, entry.fileType) || !Matches(scan.creator, entry.creator))
             continue;
         entry.listed = 1;
         try {
-            list.push_back(entry);
+            scan.list.push_back(entry);
         } catch (const std::bad_alloc&) {
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 OSErr CFiler::ValidateFile(const Str255& name, SInt16 vRefNum, SInt32 dirID, FSSpec* spec)
@@ -197,6 +216,16 @@ OSErr CFiler::ResolveAliasFile(FSSpec& spec)
     }
     CloseResFile(ref);
     return err;
+}
+
+void CFiler::TakeFileInfo(const CInfoPBRec& pb, MyFileInfo& entry)
+{
+    entry.fileType = pb.ioFlFndrInfo.fdType;
+    entry.creator = pb.ioFlFndrInfo.fdCreator;
+    entry.creationDate = pb.ioFlCrDat;
+    entry.modificationDate = pb.ioFlMdDat;
+    entry.dataForkLength = ClampLength<SInt32>(pb.ioFlLgLen);
+    entry.resourceForkLength = ClampLength<SInt32>(pb.ioFlRLgLen);
 }
 
 OSErr CFiler::GetFileInfo(MyFileInfo* entry)

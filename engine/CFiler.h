@@ -4,11 +4,13 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "files/Files.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -34,18 +36,23 @@ using MyFileList = std::vector<MyFileInfo>;
 // Matches any type or creator.
 constexpr OSType kAnyFileCode = '****';
 
+// Shown every item that a scan looks at, with the number of files listed so far; false
+// stops the scan.
+using ScanWatcher = std::function<Boolean(const FSSpec& item, std::size_t listed)>;
+
 class CFiler {
 public:
     // A new, sorted list of the matching files; nullptr only when memory runs out. An empty
-    // or unreadable folder gives an empty list.
+    // or unreadable folder gives an empty list. A scan that its watcher stops gives the files
+    // listed until then.
     static std::unique_ptr<MyFileList> MakeFileList(const FSSpec* folder, OSType creator, OSType type,
-                                                    Boolean recurse);
+                                                    Boolean recurse, const ScanWatcher& watcher = {});
     // Appends the matching files of the folder (and of its sub-folders, depth first in
     // catalogue order, when recurse is set). Symbolic links to folders are not followed and
     // each folder is scanned once, so a tree that leads back into itself still ends.
-    // Nothing happens for a nil list.
-    static void Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
-                                 Boolean recurse);
+    // Nothing happens for a nil list. False when the watcher stopped the scan.
+    static Boolean Add1FolderToList(MyFileList* list, const FSSpec* folder, OSType creator, OSType type,
+                                    Boolean recurse, const ScanWatcher& watcher = {});
     // The specification of a catalogue item, an alias file resolved to its target; noErr
     // when it names a usable file or folder.
     static OSErr ValidateFile(const Str255& name, SInt16 vRefNum, SInt32 dirID, FSSpec* spec);
@@ -61,7 +68,9 @@ public:
 private:
     // Folders already scanned, by their real path (links resolved).
     using VisitedFolders = std::set<std::filesystem::path>;
-    static void ScanFolder(MyFileList& list, const FSSpec& folder, OSType creator, OSType type,
-                           Boolean recurse, VisitedFolders& visited);
+    struct Scan;
+    static Boolean ScanFolder(Scan& scan, const FSSpec& folder);
     static OSErr ResolveAliasFile(FSSpec& spec);
+    // An entry's information from the catalogue record of its file.
+    static void TakeFileInfo(const CInfoPBRec& pb, MyFileInfo& entry);
 };

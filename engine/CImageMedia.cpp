@@ -90,8 +90,15 @@ CImageMedia::CImageMedia(Boolean textOnly)
 }
 
 CImageMedia::CImageMedia(const FSSpec& file)
+    : CImageMedia(file, ThumbnailLater{})
+{
+    mUnsupported = !BuildPosterAndThumbnail();
+}
+
+CImageMedia::CImageMedia(const FSSpec& file, ThumbnailLater)
     : mFile(file)
     , mType(0)
+    , mUnsupported(true)
 {
     ReadFileInfo();
     if (mType == 0) {
@@ -101,15 +108,19 @@ CImageMedia::CImageMedia(const FSSpec& file)
             mType = type;
     }
     InitMore();
-    mUnsupported = !BuildPosterAndThumbnail();
 }
 
 void CImageMedia::ReadFileInfo()
 {
     UInt32 dataLength = 0;
     UInt32 resourceLength = 0;
-    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) == noErr)
-        mSize = SInt64(dataLength) + resourceLength;
+    mForkLengths.reset();
+    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) != noErr)
+        return;
+    mSize = SInt64(dataLength) + resourceLength;
+    // Lengths at the field's limit may have been cut: they are read again when needed.
+    if (dataLength < std::numeric_limits<UInt32>::max() && resourceLength < std::numeric_limits<UInt32>::max())
+        mForkLengths = ForkLengths{dataLength, resourceLength};
 }
 
 void CImageMedia::InitMore()
@@ -232,11 +243,12 @@ Boolean CImageMedia::TransOption()
         return false;
     const OSType type = mTrans->GetParamsRec().type;
     if (type == kEffectPlugIn)
-        return mTrans->GetPlugIn() ? mTrans->GetPlugIn()->DoOption() : false;
+        return mTrans->DoPlugInOption();
     if (type == kEffectRandom)
         return true;
-    // The effect parameter dialog belongs to the transition-parameter code, not built yet.
-    return false;
+    // The effect's parameter dialog stays open after this returns; the transition reads the
+    // user's choices back when the user is done with it.
+    return mTrans->QT_BeginParamsDialog() == noErr;
 }
 
 void CImageMedia::TextApply(TextLayerRec&& rec)
@@ -385,18 +397,27 @@ void CImageMedia::SaveSubRecords(LStream& stream) const
 
 Boolean CImageMedia::Read(LStream& stream, UInt32 version)
 {
+    if (ReadEntry(stream, version) != EEntry::Read)
+        return false;
+    if (!mTextOnly)
+        BuildPosterAndThumbnail();
+    return true;
+}
+
+CImageMedia::EEntry CImageMedia::ReadEntry(LStream& stream, UInt32 version)
+{
     const std::size_t recordSize = version >= kSetVersionWithScore ? kRecordSize : kOldRecordSize;
     std::array<UInt8, kRecordSize> rec{};
     if (BytesLeft(stream) < SInt64(recordSize)) {
         stream.SetMarker(0, streamFrom_End);
-        return false;
+        return EEntry::Damaged;
     }
     stream.ReadBlock(rec.data(), SInt32(recordSize));
 
     const SubRecordCounts counts(rec.data());
     if (!counts.Valid() || counts.Total() > BytesLeft(stream)) {
         stream.SetMarker(0, streamFrom_End);
-        return false;
+        return EEntry::Damaged;
     }
 
     const FSSpec storedAudio = LoadFSSpec(rec.data() + kOffAudioFile);
@@ -404,13 +425,14 @@ Boolean CImageMedia::Read(LStream& stream, UInt32 version)
         ReadSubRecords(stream, counts);
         TakeFields(rec.data());
         mAudioFile = storedAudio;
-        return true;
+        return EEntry::Read;
     }
 
     const FSSpec storedFile = LoadFSSpec(rec.data() + kOffFile);
     if (!sApp || sApp->FindImageFile(storedFile, mFile) != noErr) {
         stream.SetMarker(counts.Total(), streamFrom_Marker);
-        return false;
+        mFile = storedFile;
+        return EEntry::FileNotFound;
     }
     ReadFileInfo();
     ReadSubRecords(stream, counts);
@@ -419,8 +441,7 @@ Boolean CImageMedia::Read(LStream& stream, UInt32 version)
         mAudioFile = storedAudio;
         mPlayAudioFile = false;
     }
-    BuildPosterAndThumbnail();
-    return true;
+    return EEntry::Read;
 }
 
 void CImageMedia::ReadSubRecords(LStream& stream, const SubRecordCounts& counts)

@@ -15,6 +15,7 @@
 #include "toolbox/PString.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEngineHost;
@@ -36,6 +37,11 @@ public:
 
     explicit CImageMedia(Boolean textOnly);
     explicit CImageMedia(const FSSpec& file);
+    // A slide for a file whose thumbnail comes later, from ThumbnailFromCache or
+    // ThumbnailFromFile (slides made many at a time, their pictures decoded ahead meanwhile).
+    // It counts as unsupported until one of them has made the thumbnail.
+    struct ThumbnailLater {};
+    CImageMedia(const FSSpec& file, ThumbnailLater);
     virtual ~CImageMedia() = default;
     CImageMedia(const CImageMedia&) = delete;
     CImageMedia& operator=(const CImageMedia&) = delete;
@@ -143,6 +149,12 @@ public:
     // left at its end, since nothing after it can be placed.
     virtual void Save(LStream& stream) const;
     virtual Boolean Read(LStream& stream, UInt32 version);
+    // What reading an entry gave.
+    enum class EEntry { Read, FileNotFound, Damaged };
+    // Read without making the thumbnail of a file slide (the caller makes it, as
+    // BuildPosterAndThumbnail does). A slide whose file is not found keeps the stored
+    // file, so that GetFile names the missing one.
+    virtual EEntry ReadEntry(LStream& stream, UInt32 version);
 
     // Imaging (CImageMediaImaging.cpp).
     static constexpr SInt16 kThumbnailWidth = 128;
@@ -162,6 +174,16 @@ public:
     // Thumbnail and rectangles, from the preview cache when it is valid; true when the
     // slide has a thumbnail.
     virtual Boolean BuildPosterAndThumbnail();
+    // Its two steps. The thumbnail from the preview cache: true when the cache was valid and
+    // the slide is done. Otherwise the thumbnail from the file, then the preview cache
+    // written when the preference asks for it: true when a thumbnail was made.
+    virtual Boolean ThumbnailFromCache();
+    virtual Boolean ThumbnailFromFile();
+    // The first step in two halves, for a caller that makes many slides: the cache is read
+    // and checked (true when valid) and its picture decoded on the worker threads meanwhile;
+    // the second half takes the picture (false when it cannot be read after all).
+    virtual Boolean BeginThumbnailFromCache();
+    virtual Boolean FinishThumbnailFromCache();
     // Rebuilds the thumbnail from pic, or from the slide's kept poster when pic is nullptr
     // (none is made when it has neither); then writes the preview cache when asked to.
     virtual void UpdateThumbnail(PicHandle pic);
@@ -182,8 +204,20 @@ public:
     // pic drawn into a 32-bit image of r and recorded as a bitmap picture; caller owns it.
     static PicHandle CreateThumbnailPicture(PicHandle pic, const Rect& r);
     // Writes the world's pixels as a new JPEG file (creator 'ogle', type 'JPEG'); on failure
-    // no file is left behind.
-    static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file);
+    // no file is left behind. With replacing, a file of that name is replaced once the new
+    // one is complete. Safe on worker threads.
+    static OSErr QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file, Boolean replacing = false);
+
+    // The picture of an image file slide through its flips and turns, fitted into the box
+    // (shrinking only, aspect kept), with the picture's true size and the importer's
+    // description when it gave one. It changes neither the slide nor the current resource
+    // file, so a worker thread may call it while nothing changes the slide.
+    struct ImportedImage {
+        UniquePicture picture;
+        Rect trueRect;
+        std::optional<ImageDescription> description;
+    };
+    virtual ImportedImage ImportFitted(SInt16 maxWidth, SInt16 maxHeight) const;
 
     // Preview cache in the resource fork of the slide's file (CImageMediaPreviewCache.cpp).
     virtual Boolean OpenResFork(SInt8 permission, Boolean create);
@@ -206,19 +240,32 @@ private:
     PicHandle ImportImage(Boolean thumbnailOnly);
     PicHandle MoviePicture(Boolean lastFrame);
     Boolean MakeThumbnailFromFile();
+    void KeepThumbnail(PicHandle thumbnail);
     Boolean ReadPreviewCache();
+    struct PendingPreview;
+    struct PendingPreviewDeleter {
+        void operator()(PendingPreview* pending) const;
+    };
     Boolean FileUnchangedSinceMade() const;
     Boolean SavePreviewPreference() const;
     Rect BaseRect(Boolean useScreen) const;
     CImageMedia* ShownMaster() const;
     PicHandle ShownThumbnail() const;
-    Boolean TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info);
+    Boolean BeginCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info);
     void RemoveOldPreview();
     void AddPreviewResources();
     static void UseAppResFile();
 
     SInt16 mResFile = 0;          // the file's resource fork while the preview cache is open
     SInt64 mDataLength = -1;      // data fork length when the picture was made, -1 unknown
+    // The fork lengths that ReadFileInfo has just read, until the thumbnail is begun.
+    struct ForkLengths {
+        SInt64 data = 0;
+        SInt64 resource = 0;
+    };
+    std::optional<ForkLengths> mForkLengths;
+    // The cached thumbnail being decoded between the halves of the first step.
+    std::unique_ptr<PendingPreview, PendingPreviewDeleter> mPendingPreview;
     Movie mMovie = nullptr;       // the movie PlayMovie started, not owned
 
     FSSpec mFile;

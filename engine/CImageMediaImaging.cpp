@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 Rect CImageMedia::mLastDstRect;
 
@@ -127,33 +128,44 @@ PicHandle CImageMedia::GetPosterFromImage()
 // a thumbnail is wanted, or because the full size would not fit in memory.
 PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
 {
+    constexpr SInt16 kWhole = SInt16(kMaxCoordinate);
+    ImportedImage imported = thumbnailOnly ? ImportFitted(kThumbnailWidth, kThumbnailHeight)
+                                           : ImportFitted(kWhole, kWhole);
+    if (imported.description)
+        mImageDesc = *imported.description;
+    if (imported.picture)
+        mPosterRect = imported.trueRect;
+    UseAppResFile();
+    return imported.picture.release();
+}
+
+CImageMedia::ImportedImage CImageMedia::ImportFitted(SInt16 maxWidth, SInt16 maxHeight) const
+{
+    ImportedImage out;
     GraphicsImportComponent raw = nullptr;
     const OSErr err = GetGraphicsImporterForFile(mFile, &raw);
     const UniqueImporter importer(raw);
-    PicHandle picture = nullptr;
-    if (err == noErr && importer) {
-        ImageDescription desc;
-        if (GraphicsImportGetImageDescription(importer.get(), &desc) == noErr)
-            mImageDesc = desc;
-        MatrixRecord m = SlideMatrix(mTransform);
+    if (err != noErr || !importer)
+        return out;
+    ImageDescription desc;
+    if (GraphicsImportGetImageDescription(importer.get(), &desc) == noErr)
+        out.description = desc;
+    MatrixRecord m = SlideMatrix(mTransform);
+    GraphicsImportSetMatrix(importer.get(), &m);
+    Rect bounds;
+    GraphicsImportGetBoundsRect(importer.get(), &bounds);
+    out.trueRect = AtOrigin(bounds);
+    Rect fitted;
+    CalcFitInRect(out.trueRect, fitted, maxWidth, maxHeight);
+    if (fitted != out.trueRect && !EmptyRect(fitted)) {
+        ScaleMatrix(&m, DoubleToFixed(double(fitted.right) / out.trueRect.right),
+                    DoubleToFixed(double(fitted.bottom) / out.trueRect.bottom), 0, 0);
         GraphicsImportSetMatrix(importer.get(), &m);
-        Rect bounds;
-        GraphicsImportGetBoundsRect(importer.get(), &bounds);
-        const Rect trueRect = AtOrigin(bounds);
-        if (thumbnailOnly) {
-            Rect thumb;
-            CalcFitInRect(trueRect, thumb, kThumbnailWidth, kThumbnailHeight);
-            if (thumb != trueRect && !EmptyRect(thumb)) {
-                ScaleMatrix(&m, DoubleToFixed(double(thumb.right) / trueRect.right),
-                            DoubleToFixed(double(thumb.bottom) / trueRect.bottom), 0, 0);
-                GraphicsImportSetMatrix(importer.get(), &m);
-            }
-        }
-        if (GraphicsImportGetAsPicture(importer.get(), &picture) == noErr && picture)
-            mPosterRect = trueRect;
     }
-    UseAppResFile();
-    return picture;
+    PicHandle picture = nullptr;
+    if (GraphicsImportGetAsPicture(importer.get(), &picture) == noErr)
+        out.picture.reset(picture);
+    return out;
 }
 
 PicHandle CImageMedia::MoviePicture(Boolean lastFrame)
@@ -198,17 +210,42 @@ PicHandle CImageMedia::GetCurFrame()
 
 Boolean CImageMedia::BuildPosterAndThumbnail()
 {
+    return ThumbnailFromCache() || ThumbnailFromFile();
+}
+
+Boolean CImageMedia::ThumbnailFromCache()
+{
+    return BeginThumbnailFromCache() && FinishThumbnailFromCache();
+}
+
+// The file's fork lengths come from the catalogue, or from the slide's construction just
+// before; a file without a resource fork has no cache to look into.
+Boolean CImageMedia::BeginThumbnailFromCache()
+{
     mThumbnail.reset();
     mPoster.reset();
+    mPendingPreview.reset();
     if (mTextOnly)
         return false;
-    CInfoPBRec pb;
-    mDataLength = FSpGetCatInfo(mFile, pb) == noErr ? pb.ioFlLgLen : -1;
-    if (ReadPreviewCache())
-        return true;
+    std::optional<ForkLengths> lengths = std::exchange(mForkLengths, std::nullopt);
+    if (!lengths) {
+        CInfoPBRec pb;
+        if (FSpGetCatInfo(mFile, pb) == noErr)
+            lengths = ForkLengths{pb.ioFlLgLen, pb.ioFlRLgLen};
+    }
+    mDataLength = lengths ? lengths->data : -1;
+    return lengths && lengths->resource != 0 && ReadPreviewCache();
+}
+
+Boolean CImageMedia::ThumbnailFromFile()
+{
+    if (mTextOnly)
+        return false;
     const Boolean made = MakeThumbnailFromFile();
     if (SavePreviewPreference())
         SavePreviewInfo();
+    if (made)
+        mUnsupported = false;
     return made;
 }
 
@@ -219,8 +256,16 @@ Boolean CImageMedia::MakeThumbnailFromFile()
     if (!poster)
         return false;
     CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
-    mThumbnail.reset(CreateThumbnailPicture(poster.get(), mThumbnailRect));
+    KeepThumbnail(CreateThumbnailPicture(poster.get(), mThumbnailRect));
     return mThumbnail != nullptr;
+}
+
+// A slide keeps its thumbnail for its whole life, and a set may have thousands of them: the
+// thumbnail keeps its pixels compact.
+void CImageMedia::KeepThumbnail(PicHandle thumbnail)
+{
+    mThumbnail.reset(thumbnail);
+    CompactPicture(thumbnail);
 }
 
 void CImageMedia::UpdateThumbnail(PicHandle pic)
@@ -229,7 +274,7 @@ void CImageMedia::UpdateThumbnail(PicHandle pic)
     const PicHandle source = pic ? pic : mPoster.get();
     if (source) {
         CalcFitInRect(mPosterRect, mThumbnailRect, kThumbnailWidth, kThumbnailHeight);
-        mThumbnail.reset(CreateThumbnailPicture(source, mThumbnailRect));
+        KeepThumbnail(CreateThumbnailPicture(source, mThumbnailRect));
     }
     if (SavePreviewPreference())
         SavePreviewInfo();
@@ -406,10 +451,10 @@ void CImageMedia::DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect
         *out = dst;
 }
 
-OSErr CImageMedia::QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file)
+OSErr CImageMedia::QT_SaveJPEG(LGWorld* world, UInt32 quality, const FSSpec& file, Boolean replacing)
 {
     if (!world || !world->GetMacGWorld())
         return paramErr;
     // The writer removes a file it created when anything after the creation fails.
-    return WriteJPEGFile(world->GetMacGWorld(), quality, file, kJPEGCreator, kJPEGFileType);
+    return WriteJPEGFile(world->GetMacGWorld(), quality, file, kJPEGCreator, kJPEGFileType, replacing);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/PreviewInfoRec.h"
 #include "files/Files.h"
+#include "media/ImagePrefetch.h"
 #include "resources/Resources.h"
 #include "toolbox/ByteOrder.h"
 
@@ -110,6 +111,29 @@ Boolean CImageMedia::CheckTransformation(const TransStatus& t) const
         && t.rotation == mTransform.rotation;
 }
 
+// The cached picture, handed to the worker threads, and what the slide takes with it.
+struct CImageMedia::PendingPreview {
+    UInt64 ticket = 0;
+    Rect thumbnailRect;
+    Rect posterRect;
+    Fixed resolution = 0;
+    SInt32 depth = 0;
+
+    PendingPreview() = default;
+    PendingPreview(const PendingPreview&) = delete;
+    PendingPreview& operator=(const PendingPreview&) = delete;
+    ~PendingPreview()
+    {
+        if (ticket != 0)
+            ImagePrefetch::ForgetPicture(ticket);
+    }
+};
+
+void CImageMedia::PendingPreviewDeleter::operator()(PendingPreview* pending) const
+{
+    delete pending;
+}
+
 Boolean CImageMedia::ReadPreviewCache()
 {
     if (!OpenResFork(fsRdPerm, false))
@@ -120,36 +144,55 @@ Boolean CImageMedia::ReadPreviewCache()
     const auto info = PreviewInfoRec::Load(BytesOf(infoHandle));
     const Boolean taken = preview && info && CheckModifiedDate(info->fileDate)
         && CheckTransformation(info->transform) && info->PlausiblePosterRect()
-        && TakeCachedThumbnail(preview->resID, *info);
+        && BeginCachedThumbnail(preview->resID, *info);
     Release(previewHandle);
     Release(infoHandle);
     CloseResFork(false);
     return taken;
 }
 
-// Takes the cached picture as the thumbnail when its size is the one the record's poster
-// rect gives; anything else is a cache that cannot be trusted.
-Boolean CImageMedia::TakeCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info)
+// The cached picture is taken when its size is the one the record's poster rect gives;
+// anything else is a cache that cannot be trusted. It is decoded on the worker threads.
+Boolean CImageMedia::BeginCachedThumbnail(SInt16 pictID, const PreviewInfoRec& info)
 {
     Rect expected;
     CalcFitInRect(info.posterRect, expected, kThumbnailWidth, kThumbnailHeight);
     const Handle pictHandle = Get1Resource(kPictureType, pictID);
     const std::span<const UInt8> bytes = BytesOf(pictHandle);
-    UniquePicture thumb;
+    Boolean fits = false;
     if (bytes.size() >= kPictFrameOffset + 8) {
         const Rect stored = LoadRect(bytes.data() + kPictFrameOffset);
-        if (stored.Width() == expected.right && stored.Height() == expected.bottom)
-            thumb.reset(PictureFromHandle(pictHandle));
+        fits = stored.Width() == expected.right && stored.Height() == expected.bottom;
+    }
+    if (fits) {
+        std::unique_ptr<PendingPreview, PendingPreviewDeleter> pending(new PendingPreview);
+        pending->thumbnailRect = expected;
+        pending->posterRect = info.posterRect;
+        pending->resolution = info.resolution;
+        pending->depth = info.depth;
+        pending->ticket = ImagePrefetch::PrefetchPicture(std::vector<UInt8>(bytes.begin(), bytes.end()));
+        mPendingPreview = std::move(pending);
     }
     Release(pictHandle);
+    return fits;
+}
+
+Boolean CImageMedia::FinishThumbnailFromCache()
+{
+    const auto pending = std::move(mPendingPreview);
+    if (!pending)
+        return false;
+    UniquePicture thumb(ImagePrefetch::TakePicture(std::exchange(pending->ticket, 0)));
+    const Rect& expected = pending->thumbnailRect;
     if (!thumb || thumb->picFrame.Width() != expected.right || thumb->picFrame.Height() != expected.bottom)
         return false;
-    mThumbnail = std::move(thumb);
+    KeepThumbnail(thumb.release());
     mThumbnailRect = expected;
-    mPosterRect = info.posterRect;
-    mImageDesc.hRes = info.resolution;
-    mImageDesc.vRes = info.resolution;
-    mImageDesc.depth = static_cast<SInt16>(info.depth & 0xFFFF);
+    mPosterRect = pending->posterRect;
+    mImageDesc.hRes = pending->resolution;
+    mImageDesc.vRes = pending->resolution;
+    mImageDesc.depth = static_cast<SInt16>(pending->depth & 0xFFFF);
+    mUnsupported = false;
     return true;
 }
 

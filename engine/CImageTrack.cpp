@@ -2,10 +2,12 @@
 
 #include "engine/CAudioCD.h"
 #include "engine/CEngineHost.h"
+#include "engine/CThumbnailQueue.h"
 #include "engine/ShowOptions.h"
 #include "streams/LStream.h"
 
 #include <algorithm>
+#include <functional>
 
 CImageTrack::CImageTrack(CEngineHost* app)
     : mApp(app)
@@ -15,6 +17,7 @@ CImageTrack::CImageTrack(CEngineHost* app)
 CImageTrack::~CImageTrack()
 {
     StopBGM();
+    ReleaseEffect();
     // The slides go from the last to the first.
     while (!mSlides.empty())
         mSlides.pop_back();
@@ -31,8 +34,52 @@ void CImageTrack::AddMedia(SInt32 at, std::unique_ptr<CImageMedia> slide)
 {
     const SInt32 count = GetMediaCount();
     const SInt32 index = at < 1 ? 1 : std::min(at, count + 1);
-    mSlides.insert(mSlides.begin() + (index - 1), std::move(slide));
+    InsertSlide(std::size_t(index - 1), std::move(slide));
     SyncCurIdx();
+}
+
+void CImageTrack::InsertSlide(std::size_t at, std::unique_ptr<CImageMedia> slide)
+{
+    IndexFile(*slide, 1);
+    try {
+        mSlides.insert(mSlides.begin() + std::ptrdiff_t(at), std::move(slide));
+    } catch (...) {
+        IndexFile(*slide, -1);
+        throw;
+    }
+}
+
+std::unique_ptr<CImageMedia> CImageTrack::TakeSlide(std::size_t at)
+{
+    const auto it = mSlides.begin() + std::ptrdiff_t(at);
+    std::unique_ptr<CImageMedia> slide = std::move(*it);
+    mSlides.erase(it);
+    IndexFile(*slide, -1);
+    return slide;
+}
+
+CImageTrack::FileKey CImageTrack::KeyOf(const FSSpec& file)
+{
+    return FileKey{file.vRefNum, file.parID, std::string(file.name.Bytes())};
+}
+
+std::size_t CImageTrack::FileKeyHash::operator()(const FileKey& key) const
+{
+    const std::size_t place = (std::size_t(UInt16(key.vRefNum)) << 32) ^ std::size_t(UInt32(key.parID));
+    return std::hash<std::string>()(key.name) ^ (std::hash<std::size_t>()(place) * 31);
+}
+
+// Slides without a file (text-only slides) are not in the index.
+void CImageTrack::IndexFile(const CImageMedia& slide, int change)
+{
+    FSSpec file;
+    slide.GetFile(file);
+    if (file.name.IsEmpty())
+        return;
+    const auto it = mFileIndex.try_emplace(KeyOf(file), 0).first;
+    it->second += change;
+    if (it->second <= 0)
+        mFileIndex.erase(it);
 }
 
 void CImageTrack::DoSort(SInt16 key)
@@ -56,28 +103,65 @@ void CImageTrack::Save(LStream& stream) const
 
 void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
 {
+    mLeftOut = LeftOutSlides();
     SInt32 count = 0;
     stream >> count;
     // Every entry takes at least a slide record, so the bytes left bound the count.
     const SInt64 recordSize = version >= kSetVersionWithScore ? CImageMedia::kRecordSize : CImageMedia::kOldRecordSize;
     const SInt64 fits = (stream.GetLength() - stream.GetMarker()) / recordSize;
+    // Entries that the file says it has but has no room for were in a part that is gone.
+    if (count > fits)
+        mLeftOut.damaged = static_cast<SInt32>(count - fits);
     count = static_cast<SInt32>(std::clamp<SInt64>(count, 0, fits));
     if (count == 0)
         return;
 
     if (showProgress)
         OpenProgressWindow(count, kReadingTitleIndex, false);
-    for (SInt32 i = 1; i <= count; ++i) {
-        auto slide = std::make_unique<CImageMedia>(false);
-        FSSpec shown;
-        if (slide->Read(stream, version)) {
-            slide->GetFile(shown);
-            mSlides.push_back(std::move(slide));
+    // The window closes however reading ends.
+    struct Closer {
+        CImageTrack& track;
+        ~Closer() { track.CloseProgressWindow(); }
+    } closer{*this};
+
+    // The entries are read ahead of the slide being placed, so that the thumbnails of the
+    // next ones are decoded meanwhile; a dropped entry keeps its place for the progress steps.
+    CThumbnailQueue queue;
+    SInt32 read = 0;
+    for (;;) {
+        for (; read < count && !queue.IsFull(); ++read) {
+            auto slide = std::make_unique<CImageMedia>(false);
+            const CImageMedia::EEntry result = slide->ReadEntry(stream, version);
+            NoteLeftOut(*slide, result);
+            if (result != CImageMedia::EEntry::Read)
+                slide.reset();
+            const Boolean wantsThumbnail = slide && !slide->GetTextOnly();
+            queue.Push(std::move(slide), read + 1, wantsThumbnail);
         }
+        if (queue.IsEmpty())
+            break;
+        CThumbnailQueue::Entry entry = queue.Pop();
         // The stop button is disabled: the message is not looked at.
+        FSSpec shown;
+        if (entry.slide) {
+            entry.slide->GetFile(shown);
+            InsertSlide(mSlides.size(), std::move(entry.slide));
+        }
         if (showProgress)
-            DoProgressWindow(shown, i);
+            DoProgressWindow(shown, entry.step);
     }
-    if (showProgress)
-        CloseProgressWindow();
+}
+
+void CImageTrack::NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result)
+{
+    if (result == CImageMedia::EEntry::Damaged) {
+        ++mLeftOut.damaged;
+    } else if (result == CImageMedia::EEntry::FileNotFound) {
+        ++mLeftOut.notFound;
+        if (mLeftOut.firstNames.size() < LeftOutSlides::kNamesKept) {
+            FSSpec file;
+            slide.GetFile(file);
+            mLeftOut.firstNames.push_back(file.name);
+        }
+    }
 }

@@ -4,21 +4,10 @@
 
 #include "engine/CEngineHost.h"
 #include "engine/CFiler.h"
-#include "media/ImagePrefetch.h"
+#include "engine/CThumbnailQueue.h"
+#include "toolbox/Ticks.h"
 
 #include <algorithm>
-#include <thread>
-
-namespace {
-
-// How many files ahead of the one being added have their thumbnails decoded on the worker
-// threads: enough to keep every core busy.
-std::size_t PrefetchWindow()
-{
-    return 2 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-} // namespace
 
 void CImageTrack::SetCurIdx(SInt32 index)
 {
@@ -50,14 +39,37 @@ void CImageTrack::ForgetCurrentIf(const CImageMedia* removed)
 
 void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
 {
-    const auto list = CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true);
-    if (!list)
-        return;
     std::vector<FSSpec> files;
+    if (ScanFolder(folder, files))
+        AddFileList(files, at);
+    else
+        CloseProgressWindow();
+}
+
+// A scan that takes more than a moment opens the progress window (the bar only shows that it
+// works) and shows the item it is at, a few times a second; the stop button ends the scan.
+Boolean CImageTrack::ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files)
+{
+    const UInt32 start = TickCount();
+    UInt32 shown = start;
+    Boolean stopped = false;
+    const ScanWatcher watcher = [&](const FSSpec& item, std::size_t listed) {
+        const UInt32 now = TickCount();
+        if (now - shown < kQuietScanTicks / 3 || (!mProgress && now - start < kQuietScanTicks))
+            return true;
+        shown = now;
+        if (!mProgress)
+            OpenProgressWindow(0, kAddingTitleIndex, true);
+        stopped = DoProgressWindow(item, static_cast<SInt32>(std::min<std::size_t>(listed, 0x7FFFFFFF))) == kStopMessage;
+        return !stopped;
+    };
+    const auto list = CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true, watcher);
+    if (!list || stopped)
+        return false;
     files.reserve(list->size());
     for (const MyFileInfo& entry : *list)
         files.push_back(entry.spec);
-    AddFileList(files, at);
+    return true;
 }
 
 void CImageTrack::AddFiles(const std::vector<FSSpec>& files, SInt32 at)
@@ -66,26 +78,36 @@ void CImageTrack::AddFiles(const std::vector<FSSpec>& files, SInt32 at)
 }
 
 // The new slides stay together in list order from `at` on: files dropped at a place arrive
-// there in the order they were dropped. The thumbnails of the next files are decoded ahead on
-// every core while the slides are made and placed here in list order. Whatever ends the loop
-// (the stop button, an exception), the window closes and the slides added so far count as a
-// change of the set.
+// there in the order they were dropped. The slides of the next files are made ahead while
+// the current one is placed, their pictures decoded on every core; a file already in the set
+// (or among those made ahead) is skipped. Whatever ends the loop (the stop button, an
+// exception), the window closes and the slides added so far count as a change of the set.
 void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at)
 {
     const SInt32 countBefore = GetMediaCount();
-    const SInt32 total = static_cast<SInt32>(std::min<std::size_t>(files.size(), 0x7FFFFFFF));
-    OpenProgressWindow(total, kAddingTitleIndex, true);
+    const std::size_t total = std::min<std::size_t>(files.size(), 0x7FFFFFFF);
+    OpenProgressWindow(SInt32(total), kAddingTitleIndex, true);
     try {
         SInt32 insertAt = std::max<SInt32>(at, 1);
-        std::size_t queued = 0;
-        for (SInt32 i = 1; i <= total; ++i) {
-            queued = PrefetchFrom(files, queued, std::size_t(i - 1) + PrefetchWindow());
-            const FSSpec& file = files[std::size_t(i - 1)];
-            if (IsExist(file))
-                continue;
-            if (AddNewSlide(file, insertAt) && insertAt != kAtEnd)
-                ++insertAt;
-            if (DoProgressWindow(file, i) == kStopMessage)
+        CThumbnailQueue queue;
+        std::size_t next = 0;
+        for (;;) {
+            for (; next < total && !queue.IsFull(); ++next) {
+                const FSSpec& file = files[next];
+                if (!IsExist(file) && !queue.Holds(file))
+                    queue.Push(std::make_unique<CImageMedia>(file, CImageMedia::ThumbnailLater{}), SInt32(next + 1), true);
+            }
+            if (queue.IsEmpty())
+                break;
+            CThumbnailQueue::Entry entry = queue.Pop();
+            FSSpec file;
+            entry.slide->GetFile(file);
+            if (entry.hasThumbnail) {
+                AddMedia(insertAt, std::move(entry.slide));
+                if (insertAt != kAtEnd)
+                    ++insertAt;
+            }
+            if (DoProgressWindow(file, entry.step) == kStopMessage)
                 break;
         }
     } catch (...) {
@@ -95,23 +117,8 @@ void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at)
     EndAdding(countBefore);
 }
 
-// Queues files[from, upTo) that are not in the set yet for decoding; returns where it stopped.
-std::size_t CImageTrack::PrefetchFrom(const std::vector<FSSpec>& files, std::size_t from, std::size_t upTo) const
-{
-    upTo = std::min(upTo, files.size());
-    std::vector<FSSpec> next;
-    for (std::size_t k = from; k < upTo; ++k) {
-        if (!IsExist(files[k]))
-            next.push_back(files[k]);
-    }
-    if (!next.empty())
-        ImagePrefetch::Prefetch(next, CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight);
-    return std::max(from, upTo);
-}
-
 void CImageTrack::EndAdding(SInt32 countBefore)
 {
-    ImagePrefetch::Clear();
     CloseProgressWindow();
     if (GetMediaCount() != countBefore)
         SlidesAdded();
@@ -121,17 +128,11 @@ void CImageTrack::Add1File(const FSSpec& file, SInt32 at)
 {
     if (IsExist(file))
         return;
-    if (AddNewSlide(file, at))
-        SlidesAdded();
-}
-
-Boolean CImageTrack::AddNewSlide(const FSSpec& file, SInt32 at)
-{
     auto slide = std::make_unique<CImageMedia>(file);
     if (slide->GetUnsupported())
-        return false;
+        return;
     AddMedia(at, std::move(slide));
-    return true;
+    SlidesAdded();
 }
 
 // The set changed: it is modified, and the panels that count or name the slides follow.
@@ -153,22 +154,14 @@ void CImageTrack::AddSlides(SInt32 count, Boolean afterCurrent)
 
 Boolean CImageTrack::IsExist(const FSSpec& file) const
 {
-    if (file.name.IsEmpty())
-        return false;
-    return std::any_of(mSlides.begin(), mSlides.end(), [&file](const auto& slide) {
-        FSSpec own;
-        slide->GetFile(own);
-        return own == file;
-    });
+    return !file.name.IsEmpty() && mFileIndex.contains(KeyOf(file));
 }
 
 std::unique_ptr<CImageMedia> CImageTrack::RemoveMedia(SInt32 index, Boolean deleteIt)
 {
     if (index < 1 || index > GetMediaCount())
         return nullptr;
-    const auto at = mSlides.begin() + (index - 1);
-    std::unique_ptr<CImageMedia> slide = std::move(*at);
-    mSlides.erase(at);
+    std::unique_ptr<CImageMedia> slide = TakeSlide(std::size_t(index - 1));
     ForgetCurrentIf(slide.get());
     SyncCurIdx();
     CEngineHost::SetDirty(true);

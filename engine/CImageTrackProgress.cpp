@@ -16,7 +16,9 @@
 #include "quickdraw/UTextTraits.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "toolbox/Ticks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -41,40 +43,59 @@ private:
 
 } // namespace
 
+// A window that is open already (a folder being scanned before its files are added) is
+// taken over rather than closed and opened again.
 LWindow* CImageTrack::OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop)
 {
-    CloseProgressWindow();
     mProgressTotal = total;
     LApplication* application = LApplication::GetApplication();
-    if (application == nullptr)
+    if (application == nullptr) {
+        CloseProgressWindow();
         return nullptr;
+    }
 
     StAppResources useAppResources(mApp);
-    mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
-    try {
-        FindProgressPanes(titleIndex);
-    } catch (...) {
-        CloseProgressWindow();
-        throw;
+    if (!mProgress) {
+        mProgress = std::make_unique<StDialogHandler>(kProgressLayoutID, application);
+        try {
+            FindProgressPanes(titleIndex);
+        } catch (...) {
+            CloseProgressWindow();
+            throw;
+        }
+    } else {
+        SetProgressTitle(titleIndex);
     }
     // The bar is written muted: its value message would end the dialog pass as a click does.
     StStopBroadcasting mute(*mProgressBar);
+    // Without a total the bar only shows that the work goes on.
+    mProgressBar->SetIndeterminate(total <= 0);
     mProgressBar->SetMaxValue(total);
-    if (!canStop)
+    mProgressBar->SetValue(0);
+    if (canStop)
+        mProgressStop->Enable();
+    else
         mProgressStop->Disable();
     return mProgress->GetDialog();
+}
+
+void CImageTrack::SetProgressTitle(SInt32 titleIndex)
+{
+    Str255 title;
+    GetIndString(title, CEngineHost::kStringListMisc, SInt16(titleIndex));
+    mProgress->GetDialog()->SetDescriptor(title);
 }
 
 // Titles and shows the window, lets it take one event, and finds its panes.
 void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 {
     LWindow* window = mProgress->GetDialog();
-    Str255 title;
-    GetIndString(title, CEngineHost::kStringListMisc, SInt16(titleIndex));
-    window->SetDescriptor(title);
+    SetProgressTitle(titleIndex);
     window->Show();
     mProgress->DoDialog();
     mProgressPath = window->FetchPaneByID<LStaticText>('path');
+    // The path is shown in the font it is cut to fit in.
+    mProgressPath->SetTextTraitsID(kPathTextTraitsID);
     mProgressNumber = window->FetchPaneByID<LStaticText>('pnum');
     mProgressBar = window->FetchPaneByID<LProgressBar>('prog');
     mProgressStop = window->FetchPaneByID<LPushButton>('stop');
@@ -82,17 +103,48 @@ void CImageTrack::FindProgressPanes(SInt32 titleIndex)
 
 MessageT CImageTrack::DoProgressWindow(const FSSpec& file, SInt32 i)
 {
-    if (mProgress)
+    if (!mProgress)
+        return msg_Nothing;
+    const Boolean shown = ShowsStep(i);
+    if (shown)
         SetProgressPath(file);
-    return DoProgressWindow(i);
+    return ProgressStep(i, shown);
 }
 
 MessageT CImageTrack::DoProgressWindow(SInt32 i)
 {
     if (!mProgress)
         return msg_Nothing;
-    mProgressNumber->SetDescriptor(std::to_string(i) + "/" + std::to_string(mProgressTotal));
-    {
+    return ProgressStep(i, ShowsStep(i));
+}
+
+// Every step of an operation with fewer steps than the bar has pixels is shown. A longer one
+// shows a step when the last one shown is a tick old, and its last step: steps that come
+// faster than the screen could show them are counted, not drawn, and the stop button is
+// looked at with the steps shown.
+Boolean CImageTrack::ShowsStep(SInt32 i)
+{
+    const UInt32 now = TickCount();
+    if (mProgressTotal > 0 && mProgressTotal > mProgressBar->GetFrameWidth() && i != mProgressTotal
+        && now == mProgressShownAt)
+        return false;
+    mProgressShownAt = now;
+    return true;
+}
+
+// The window takes its events with every step it shows, many times a second.
+MessageT CImageTrack::ProgressStep(SInt32 i, Boolean shown)
+{
+    if (!shown)
+        return msg_Nothing;
+    // Without a total (a scan), the count so far.
+    mProgressNumber->SetDescriptor(mProgressTotal > 0 ? std::to_string(i) + "/" + std::to_string(mProgressTotal)
+                                                      : std::to_string(i));
+    // The bar is set only when its filled part changes by a pixel: drawing it again costs
+    // more than one step of a long operation.
+    const SInt64 width = std::max<SInt64>(1, mProgressBar->GetFrameWidth());
+    const auto filled = [&](SInt32 value) { return SInt64(value) * width / std::max<SInt32>(mProgressTotal, 1); };
+    if (mProgressTotal > 0 && (filled(i) != filled(mProgressBar->GetValue()) || i == mProgressTotal)) {
         StStopBroadcasting mute(*mProgressBar);
         mProgressBar->SetValue(i);
     }

@@ -117,6 +117,15 @@ CDirectoryCatalogue::CDirectoryCatalogue(std::filesystem::path logFile)
 OSErr CDirectoryCatalogue::FolderForID(SInt32 dirID, std::filesystem::path& folder)
 {
     std::lock_guard lock(mMutex);
+    // A known folder that is still the one recorded needs no look at the log: an ID is
+    // given to a folder once, and only a folder that moved or was replaced gets it anew.
+    if (UsesCurrentFile()) {
+        const auto it = mEntries.find(dirID);
+        if (it != mEntries.end() && IsRecordedFolder(it->second)) {
+            folder = it->second.path;
+            return noErr;
+        }
+    }
     Refresh();
     const auto it = mEntries.find(dirID);
     // A folder replaced by another at the same path is taken, as a path would be.
@@ -137,12 +146,20 @@ SInt32 CDirectoryCatalogue::IDForFolder(const std::filesystem::path& folder)
     if (!identity)
         return 0;
     std::lock_guard lock(mMutex);
-    Refresh();
-    if (const auto it = mByInode.find({identity->dev, identity->ino}); it != mByInode.end()) {
+    const auto knownID = [&]() -> SInt32 {
+        const auto it = mByInode.find({identity->dev, identity->ino});
+        if (it == mByInode.end())
+            return 0;
         const Entry& known = mEntries[it->second];
-        if (known.path == clean && known.identity.born == identity->born)
-            return it->second;
+        return known.path == clean && known.identity.born == identity->born ? it->second : 0;
+    };
+    if (UsesCurrentFile()) {
+        if (const SInt32 id = knownID())
+            return id;
     }
+    Refresh();
+    if (const SInt32 id = knownID())
+        return id;
     LogLock logLock(mFile);
     ReadNewLines();
     return Register(clean, *identity);
@@ -150,13 +167,21 @@ SInt32 CDirectoryCatalogue::IDForFolder(const std::filesystem::path& folder)
 
 SInt16 CDirectoryCatalogue::VolumeFor(const std::filesystem::path& path)
 {
+    // The file system that holds "/" stays for the program's life.
+    static const std::optional<dev_t> rootDevice = []() -> std::optional<dev_t> {
+        struct stat root {};
+        return ::stat("/", &root) == 0 ? std::optional<dev_t>(root.st_dev) : std::nullopt;
+    }();
     struct stat st {};
-    struct stat root {};
-    if (::stat(path.c_str(), &st) != 0 || ::stat("/", &root) != 0)
+    if (!rootDevice || ::stat(path.c_str(), &st) != 0)
         return 0;
-    if (st.st_dev == root.st_dev)
+    if (st.st_dev == *rootDevice)
         return kRootVolume;
     std::lock_guard lock(mMutex);
+    if (UsesCurrentFile()) {
+        if (const auto it = mVolumes.find(st.st_dev); it != mVolumes.end())
+            return it->second;
+    }
     Refresh();
     if (const auto it = mVolumes.find(st.st_dev); it != mVolumes.end())
         return it->second;
@@ -173,6 +198,18 @@ SInt16 CDirectoryCatalogue::VolumeFor(const std::filesystem::path& path)
     mVolumes[st.st_dev] = vRefNum;
     Append("V " + std::to_string(vRefNum) + " " + std::to_string(st.st_dev));
     return vRefNum;
+}
+
+bool CDirectoryCatalogue::UsesCurrentFile() const
+{
+    return !mFile.empty() && CatalogueFile() == mFile;
+}
+
+bool CDirectoryCatalogue::IsRecordedFolder(const Entry& entry)
+{
+    const auto there = FolderIdentity(entry.path);
+    return there && there->dev == entry.identity.dev && there->ino == entry.identity.ino
+        && there->born == entry.identity.born;
 }
 
 void CDirectoryCatalogue::Refresh()

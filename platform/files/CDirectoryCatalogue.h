@@ -2,6 +2,7 @@
 // ID (its inode number where that fits and is free), and every file system a volume
 // reference number (-1 for the one holding "/"). Kept in $XDG_DATA_HOME/slidaralive as an
 // append-only log that several processes may share; checked against the disk on every use.
+// The log is read again only when the disk shows a folder other than the one recorded.
 #pragma once
 
 #include "toolbox/MacTypes.h"
@@ -47,6 +48,10 @@ private:
     };
 
     CDirectoryCatalogue() = default;
+    // The log in use is the one the environment names now.
+    bool UsesCurrentFile() const;
+    // The entry's path leads to the very folder it recorded.
+    static bool IsRecordedFolder(const Entry& entry);
     void Refresh();
     void ReadNewLines();
     std::size_t ApplyLines(std::string_view text);

@@ -1,12 +1,12 @@
 #include "files/FileNames.h"
 
+#include "files/FolderListing.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/TextEncoding.h"
 
 #include <cctype>
 #include <charconv>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,18 +26,6 @@ std::optional<UInt64> ShortenedInode(std::string_view name)
     if (ec != std::errc() || end != rest.data() + rest.size() || rest.empty())
         return std::nullopt;
     return inode;
-}
-
-std::optional<std::filesystem::path> FindByInode(const std::filesystem::path& folder, UInt64 inode)
-{
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        struct stat st {};
-        if (name.size() > kMaxStoredName && ::lstat(it->path().c_str(), &st) == 0 && st.st_ino == inode)
-            return it->path();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -66,11 +54,15 @@ std::filesystem::path ResolveStoredName(const std::filesystem::path& folder, std
             return raw;
     }
     const std::filesystem::path literal = folder / LinuxNameOf(stored);
+    // Only a name of the shortened form can stand for another item: any other is the item
+    // of that very name, which need not be looked at here.
+    const auto inode = ShortenedInode(stored);
+    if (!inode)
+        return literal;
     if (std::filesystem::symlink_status(literal, ec).type() != std::filesystem::file_type::not_found && !ec)
         return literal;
-    if (const auto inode = ShortenedInode(stored))
-        if (auto found = FindByInode(folder, *inode))
-            return *found;
+    if (auto found = FindLongNameByInode(folder, *inode))
+        return *found;
     return literal;
 }
 

@@ -39,11 +39,12 @@ constexpr UInt8 kioFlAttribDirMask = 0x10;
 // folder; ioFDirIndex > 0 picks the item at that index (ioName returns its name), 0 the item
 // called ioName (the folder itself when ioName is empty), < 0 the folder ioDirID itself
 // (ioName returns its name). Out: the rest; for a folder ioDirID becomes its own directory
-// ID (a file leaves it unchanged).
+// ID (a file leaves it unchanged). The index is as wide as a folder's item count: stepping
+// through a folder from index 1 lists it once, however many items it holds.
 struct CInfoPBRec {
     SInt16 ioVRefNum = 0;
     SInt32 ioDirID = 0;
-    SInt16 ioFDirIndex = 0;
+    SInt32 ioFDirIndex = 0;
     Str63 ioName;
 
     UInt8 ioFlAttrib = 0;

@@ -13,12 +13,10 @@
 
 namespace {
 
-UInt32 CreationDate(const std::filesystem::path& path, const struct stat& st)
+// The creation date where the file system keeps one, else the modification date.
+UInt32 CreationDate(const struct statx& sx)
 {
-    struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
-        return UnixTimeToMacDate(sx.stx_btime.tv_sec);
-    return UnixTimeToMacDate(st.st_mtim.tv_sec);
+    return UnixTimeToMacDate((sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec);
 }
 
 // Which item a catalogue request names, and the folder it lies in.
@@ -28,7 +26,7 @@ OSErr RequestedItem(CInfoPBRec& pb, std::filesystem::path& item, SInt32& parentI
         std::filesystem::path folder;
         if (const OSErr err = ItemPath(pb.ioDirID, {}, folder); err != noErr)
             return err;
-        const FolderItems items = ListFolder(folder);
+        const FolderItems items = ListFolderForIndex(folder, std::size_t(pb.ioFDirIndex));
         if (static_cast<std::size_t>(pb.ioFDirIndex) > items->size())
             return fnfErr;
         item = folder / (*items)[static_cast<std::size_t>(pb.ioFDirIndex - 1)];
@@ -50,15 +48,16 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
     SInt32 parentID = 0;
     if (const OSErr err = RequestedItem(pb, item, parentID); err != noErr)
         return err;
-    struct stat st {};
-    if (::stat(item.c_str(), &st) != 0)
+    // One look at the item gives every date and length.
+    struct statx sx {};
+    if (::statx(AT_FDCWD, item.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return LastOSErr();
     if (pb.ioFDirIndex != 0)
-        pb.ioName = StoredNameFor(item == item.root_path() ? std::string() : item.filename().string(), st.st_ino);
+        pb.ioName = StoredNameFor(item == item.root_path() ? std::string() : item.filename().string(), sx.stx_ino);
     pb.ioFlParID = item == item.root_path() ? fsRtParID : parentID;
-    pb.ioFlCrDat = CreationDate(item, st);
-    pb.ioFlMdDat = UnixTimeToMacDate(st.st_mtim.tv_sec);
-    if (S_ISDIR(st.st_mode)) {
+    pb.ioFlCrDat = CreationDate(sx);
+    pb.ioFlMdDat = UnixTimeToMacDate(sx.stx_mtime.tv_sec);
+    if (S_ISDIR(sx.stx_mode)) {
         pb.ioFlAttrib = kioFlAttribDirMask;
         pb.ioFlFndrInfo = FInfo{};
         pb.ioFlLgLen = 0;
@@ -68,9 +67,10 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
         return noErr;
     }
     pb.ioFlAttrib = 0;
-    pb.ioFlFndrInfo = ReadFinderInfo(item);
-    pb.ioFlLgLen = st.st_size;
-    pb.ioFlRLgLen = ResourceForkLength(item);
+    const SidecarSummary sidecar = ReadSidecarSummary(item);
+    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo);
+    pb.ioFlLgLen = SInt64(sx.stx_size);
+    pb.ioFlRLgLen = sidecar.forkLength;
     pb.ioDrNmFls = 0;
     return noErr;
 }

@@ -1,12 +1,14 @@
 #include "files/FolderListing.h"
 
 #include "files/FileNames.h"
+#include "toolbox/PString.h"
 
 #include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace {
@@ -17,14 +19,52 @@ namespace {
 constexpr std::chrono::milliseconds kSettleTime{50};
 constexpr std::size_t kMaxCachedFolders = 64;
 
-struct CachedListing {
+// What tells one state of a folder from another.
+struct FolderStamp {
     timespec modified{};
     ino_t inode = 0;
+
+    bool operator==(const FolderStamp& other) const
+    {
+        return inode == other.inode && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+struct CachedListing {
+    FolderStamp stamp;
     FolderItems names;
+};
+
+// The long names of a folder by inode. A map made while the folder had not settled may miss
+// an item that came in the same clock tick: only a settled map may answer "not there".
+struct LongNames {
+    FolderStamp stamp;
+    bool settled = false;
+    std::unordered_map<std::uint64_t, std::string> byInode;
 };
 
 std::mutex gCacheMutex;
 std::map<std::string, CachedListing> gCache;
+// The listing of each folder that is being stepped through by index.
+std::map<std::string, CachedListing> gPasses;
+std::map<std::string, LongNames> gLongNames;
+
+// Keeps a map of folders from growing without bound.
+template <typename Map>
+void MakeRoom(Map& map)
+{
+    if (map.size() >= kMaxCachedFolders)
+        map.clear();
+}
+
+std::optional<FolderStamp> StampOf(const std::filesystem::path& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderStamp{st.st_mtim, st.st_ino};
+}
 
 bool Listable(const std::filesystem::path& folder, const std::string& name)
 {
@@ -40,18 +80,26 @@ bool Listable(const std::filesystem::path& folder, const std::string& name)
     return S_ISDIR(st.st_mode) && ::lstat(item.c_str(), &link) == 0 && !S_ISLNK(link.st_mode);
 }
 
-std::vector<std::string> ReadFolder(const std::filesystem::path& folder)
+// Every name of the folder but "." and "..", in the order the folder gives them.
+std::vector<std::string> ReadNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && Listable(folder, name))
-            names.push_back(name);
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
     }
     ::closedir(dir);
+    return names;
+}
+
+std::vector<std::string> ReadFolder(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names = ReadNames(folder);
+    std::erase_if(names, [&folder](const std::string& name) { return !Listable(folder, name); });
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -62,28 +110,86 @@ bool Settled(const timespec& modified)
     return std::chrono::seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec) + kSettleTime < now;
 }
 
+LongNames ReadLongNames(const std::filesystem::path& folder, const FolderStamp& stamp)
+{
+    LongNames result{stamp, Settled(stamp.modified), {}};
+    for (std::string& name : ReadNames(folder)) {
+        struct stat st {};
+        if (name.size() > Str63::kMaxLength && ::lstat((folder / name).c_str(), &st) == 0)
+            result.byInode.emplace(std::uint64_t(st.st_ino), std::move(name));
+    }
+    return result;
+}
+
+// The item of that inode when the map has it and it is still there under that name.
+std::optional<std::filesystem::path> Lookup(const LongNames& names, const std::filesystem::path& folder,
+                                            std::uint64_t inode)
+{
+    const auto found = names.byInode.find(inode);
+    if (found == names.byInode.end())
+        return std::nullopt;
+    std::filesystem::path path = folder / found->second;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || std::uint64_t(st.st_ino) != inode)
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 FolderItems ListFolder(const std::filesystem::path& folder)
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const auto stamp = StampOf(folder);
+    if (!stamp)
         return std::make_shared<const std::vector<std::string>>();
     const std::string key = folder.string();
     {
         std::lock_guard lock(gCacheMutex);
         const auto it = gCache.find(key);
-        if (it != gCache.end() && it->second.inode == st.st_ino && it->second.modified.tv_sec == st.st_mtim.tv_sec
-            && it->second.modified.tv_nsec == st.st_mtim.tv_nsec)
+        if (it != gCache.end() && it->second.stamp == *stamp)
             return it->second.names;
     }
-    const bool settled = Settled(st.st_mtim);
+    const bool settled = Settled(stamp->modified);
     FolderItems names = std::make_shared<const std::vector<std::string>>(ReadFolder(folder));
     if (!settled)
         return names;
     std::lock_guard lock(gCacheMutex);
-    if (gCache.size() >= kMaxCachedFolders)
-        gCache.clear();
-    gCache[key] = CachedListing{st.st_mtim, st.st_ino, names};
+    MakeRoom(gCache);
+    gCache[key] = CachedListing{*stamp, names};
     return names;
+}
+
+FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t index)
+{
+    const auto stamp = StampOf(folder);
+    if (!stamp)
+        return std::make_shared<const std::vector<std::string>>();
+    const std::string key = folder.string();
+    if (index > 1) {
+        std::lock_guard lock(gCacheMutex);
+        const auto it = gPasses.find(key);
+        if (it != gPasses.end() && it->second.stamp == *stamp)
+            return it->second.names;
+    }
+    FolderItems names = ListFolder(folder);
+    std::lock_guard lock(gCacheMutex);
+    MakeRoom(gPasses);
+    gPasses[key] = CachedListing{*stamp, names};
+    return names;
+}
+
+std::optional<std::filesystem::path> FindLongNameByInode(const std::filesystem::path& folder, std::uint64_t inode)
+{
+    const auto stamp = StampOf(folder);
+    if (!stamp)
+        return std::nullopt;
+    const std::string key = folder.string();
+    std::lock_guard lock(gCacheMutex);
+    const auto it = gLongNames.find(key);
+    if (it != gLongNames.end() && it->second.stamp == *stamp) {
+        if (auto found = Lookup(it->second, folder, inode); found || it->second.settled)
+            return found;
+    }
+    MakeRoom(gLongNames);
+    return Lookup(gLongNames.insert_or_assign(key, ReadLongNames(folder, *stamp)).first->second, folder, inode);
 }

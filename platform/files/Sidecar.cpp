@@ -8,6 +8,7 @@
 #include "toolbox/Handles.h"
 #include "toolbox/MacErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,41 +26,53 @@ bool IsRegularFile(const std::filesystem::path& file)
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The sidecar's entry table, read without the entries (a sidecar may hold a large fork).
-std::optional<std::vector<AppleDoubleDescriptor>> ReadSidecarIndex(const std::filesystem::path& sidecar)
+// How much of a sidecar's start is read at once: its entry table and, as sidecars are
+// written, the Finder information behind it.
+constexpr std::size_t kSidecarHeadSize = 512;
+
+struct SidecarHead {
+    std::vector<UInt8> bytes;
+    std::vector<AppleDoubleDescriptor> index;
+};
+
+// The sidecar's start and its entry table, read without the entries (a sidecar may hold a
+// large fork); one read for the usual sidecar.
+std::optional<SidecarHead> ReadSidecarHead(const std::filesystem::path& sidecar)
 {
     constexpr std::size_t kHeaderSize = 26;
     constexpr std::size_t kDescriptorSize = 12;
-    std::vector<UInt8> head;
+    SidecarHead head;
     UInt64 size = 0;
-    if (ReadFileRange(sidecar, 0, kHeaderSize, head, size) != noErr || head.size() < kHeaderSize)
+    if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size) != noErr || head.bytes.size() < kHeaderSize)
         return std::nullopt;
-    const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.data() + 24));
-    std::vector<AppleDoubleDescriptor> index;
-    if (ReadFileRange(sidecar, 0, tableSize, head, size) != noErr || !ParseAppleDoubleIndex(head, size, index))
+    const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.bytes.data() + 24));
+    if (tableSize > head.bytes.size() && ReadFileRange(sidecar, 0, tableSize, head.bytes, size) != noErr)
         return std::nullopt;
-    return index;
+    const std::span<const UInt8> table(head.bytes.data(), std::min(tableSize, head.bytes.size()));
+    if (!ParseAppleDoubleIndex(table, size, head.index))
+        return std::nullopt;
+    return head;
 }
 
-std::optional<AppleDoubleDescriptor> FindEntry(const std::filesystem::path& file, UInt32 id)
+const AppleDoubleDescriptor* FindEntry(const SidecarHead& head, UInt32 id)
 {
-    const auto index = ReadSidecarIndex(SidecarPath(file));
-    if (!index)
-        return std::nullopt;
-    for (const AppleDoubleDescriptor& d : *index)
+    for (const AppleDoubleDescriptor& d : head.index)
         if (d.id == id)
-            return d;
-    return std::nullopt;
+            return &d;
+    return nullptr;
 }
 
 // The Finder information stored in the sidecar, if any.
-std::optional<FInfo> StoredFInfo(const std::filesystem::path& file)
+std::optional<FInfo> StoredFInfo(const std::filesystem::path& file, const SidecarHead& head)
 {
-    const auto entry = FindEntry(file, kAppleDoubleFinderInfo);
+    const AppleDoubleDescriptor* entry = FindEntry(head, kAppleDoubleFinderInfo);
+    if (!entry || entry->length < kFInfoStoredSize)
+        return std::nullopt;
+    if (entry->offset + kFInfoStoredSize <= head.bytes.size())
+        return LoadFInfo(head.bytes.data() + entry->offset);
     std::vector<UInt8> bytes;
     UInt64 size = 0;
-    if (!entry || entry->length < kFInfoStoredSize
-        || ReadFileRange(SidecarPath(file), entry->offset, kFInfoStoredSize, bytes, size) != noErr
+    if (ReadFileRange(SidecarPath(file), entry->offset, kFInfoStoredSize, bytes, size) != noErr
         || bytes.size() < kFInfoStoredSize)
         return std::nullopt;
     return LoadFInfo(bytes.data());
@@ -78,10 +91,12 @@ OSErr SidecarToUpdate(const std::filesystem::path& file, AppleDouble& sidecar)
     return noErr;
 }
 
+// A creator code alone never makes a sidecar: files meant for other programs (exported
+// pictures, pages, XML, movies) keep the type their name implies and get no "._" file.
 bool IsImplied(const FInfo& info, const FInfo& implied)
 {
-    return info.fdType == implied.fdType && info.fdCreator == implied.fdCreator
-        && (info.fdFlags & ~kIgnoredFlags) == implied.fdFlags && info.fdLocation == Point{} && info.fdFldr == 0;
+    return info.fdType == implied.fdType && (info.fdFlags & ~kIgnoredFlags) == implied.fdFlags
+        && info.fdLocation == Point{} && info.fdFldr == 0;
 }
 
 } // namespace
@@ -126,9 +141,25 @@ FInfo ImpliedFInfo(const std::filesystem::path& file)
     return info;
 }
 
+SidecarSummary ReadSidecarSummary(const std::filesystem::path& file)
+{
+    SidecarSummary summary;
+    const auto head = ReadSidecarHead(SidecarPath(file));
+    if (!head)
+        return summary;
+    summary.finderInfo = StoredFInfo(file, *head);
+    if (const AppleDoubleDescriptor* fork = FindEntry(*head, kAppleDoubleResourceFork))
+        summary.forkLength = static_cast<SInt64>(fork->length);
+    return summary;
+}
+
 FInfo ReadFinderInfo(const std::filesystem::path& file)
 {
-    const auto stored = StoredFInfo(file);
+    return FinderInfoOver(file, ReadSidecarSummary(file).finderInfo);
+}
+
+FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored)
+{
     if (!stored)
         return ImpliedFInfo(file);
     FInfo info = *stored;
@@ -158,16 +189,27 @@ OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& by
 {
     if (!IsRegularFile(file))
         return fnfErr;
-    const auto sidecar = ReadSidecar(file);
-    const auto fork = sidecar ? sidecar->ResourceFork() : std::span<const UInt8>();
-    bytes.assign(fork.begin(), fork.end());
+    // The fork is cut out of the sidecar's bytes where they lie, without copying the others.
+    std::vector<AppleDoubleDescriptor> index;
+    if (ReadWholeFile(SidecarPath(file), bytes, kMaxSidecarSize) != noErr
+        || !ParseAppleDoubleIndex(bytes, bytes.size(), index)) {
+        bytes.clear();
+        return noErr;
+    }
+    const auto fork = std::find_if(index.begin(), index.end(),
+                                   [](const AppleDoubleDescriptor& d) { return d.id == kAppleDoubleResourceFork; });
+    if (fork == index.end()) {
+        bytes.clear();
+        return noErr;
+    }
+    bytes.erase(bytes.begin() + std::ptrdiff_t(fork->offset + fork->length), bytes.end());
+    bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(fork->offset));
     return noErr;
 }
 
 SInt64 ResourceForkLength(const std::filesystem::path& file)
 {
-    const auto entry = FindEntry(file, kAppleDoubleResourceFork);
-    return entry ? static_cast<SInt64>(entry->length) : 0;
+    return ReadSidecarSummary(file).forkLength;
 }
 
 OSErr WriteResourceFork(const std::filesystem::path& file, std::span<const UInt8> bytes)

@@ -20,6 +20,16 @@ OSErr WriteSidecar(const std::filesystem::path& file, const AppleDouble& sidecar
 FInfo ImpliedFInfo(const std::filesystem::path& file);
 // The sidecar's Finder information over the implied one.
 FInfo ReadFinderInfo(const std::filesystem::path& file);
+// The same from Finder information already read from the sidecar (none: the implied one).
+FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored);
+
+// What the catalogue wants of a sidecar, from one read of its start: the Finder information
+// it stores and the length of its resource fork (0 without a sidecar).
+struct SidecarSummary {
+    std::optional<FInfo> finderInfo;
+    SInt64 forkLength = 0;
+};
+SidecarSummary ReadSidecarSummary(const std::filesystem::path& file);
 OSErr WriteFinderInfo(const std::filesystem::path& file, const FInfo& info);
 
 OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& bytes);

@@ -223,13 +223,26 @@ void LPane::Draw()
     Rect frame = mFrame;
     if (ExecuteAttachments(msg_DrawOrPrint, &frame))
         DrawSelf();
-    GetContainingWindow()->PresentPort(&frame);
+    if (LWindow* w = GetContainingWindow())
+        w->PresentPort(&frame);
 }
 
 bool LPane::FocusDraw()
 {
-    LWindow* w = GetContainingWindow();
-    return w != nullptr && w->FocusPane(*this);
+    LPane* root = this;
+    while (root->mSuperView != nullptr)
+        root = root->mSuperView;
+    auto* top = dynamic_cast<LView*>(root);
+    return top != nullptr && top->FocusSubPane(*this);
+}
+
+void LPane::PrintPanel(const PanelSpec& panel)
+{
+    if (!IsVisible() || !FocusDraw())
+        return;
+    Rect frame = mFrame;
+    if (ExecuteAttachments(msg_DrawOrPrint, &frame))
+        PrintPanelSelf(panel);
 }
 
 void LPane::Refresh()

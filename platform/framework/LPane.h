@@ -19,6 +19,13 @@ class QWidget;
 struct EventRecord;
 struct SMouseDownEvent;
 
+// The page being printed: its place among the panels of a printout (1-based) and its number.
+struct PanelSpec {
+    UInt32 horizIndex = 1;
+    UInt32 vertIndex = 1;
+    UInt32 pageNumber = 1;
+};
+
 class LPane : public LAttachable {
 public:
     static constexpr ClassIDT class_ID = 'pane';
@@ -88,8 +95,13 @@ public:
     // Drawing goes into the window's port: Draw focuses and calls DrawSelf when visible.
     virtual void Draw();
     virtual void DrawSelf() {}
-    // Sets the window's port current with its clip on the pane's revealed frame.
+    // Sets the port of the window (or of the printout being printed) current with its clip
+    // on the pane's revealed frame.
     virtual bool FocusDraw();
+    // Prints the pane's part of a page: focuses and calls PrintPanelSelf when visible.
+    virtual void PrintPanel(const PanelSpec& panel);
+    // Draws as on screen unless a pane prints differently.
+    virtual void PrintPanelSelf(const PanelSpec&) { DrawSelf(); }
     // Marks the frame (or a part) for redrawing at the next update.
     void Refresh();
     void RefreshRect(const Rect& portRect);

@@ -2,6 +2,7 @@
 
 #include "framework/LLayoutData.h"
 #include "framework/UQtBridge.h"
+#include "quickdraw/QtBridge.h"
 
 #include <QLabel>
 
@@ -15,6 +16,11 @@ LStaticText::LStaticText(const LLayoutData& data) : LControl(data), mLabel(new Q
     mLabel->setAlignment(UQt::LayoutAlignment(data, Qt::AlignLeft)
                          | (multi ? Qt::AlignTop : Qt::AlignVCenter));
     SetWidget(mLabel);
+}
+
+void LStaticText::SetTextTraitsID(ResIDT id)
+{
+    mLabel->setFont(TextTraitsFont(id));
 }
 
 SInt32 LStaticText::GetValue() const

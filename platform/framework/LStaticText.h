@@ -14,6 +14,8 @@ public:
 
     SInt32 GetValue() const override;
     void SetValue(SInt32 value) override;
+    // Shows the text in the font of those text traits, as QuickDraw measures it.
+    void SetTextTraitsID(ResIDT id);
 
 protected:
     std::string GetDescriptorSelf() const override;

@@ -70,6 +70,36 @@ void LView::Draw()
         sub->Draw();
 }
 
+void LView::PrintPanel(const PanelSpec& panel)
+{
+    if (!IsVisible())
+        return;
+    LPane::PrintPanel(panel);
+    for (LPane* sub : mSubPanes)
+        sub->PrintPanel(panel);
+}
+
+void LView::CountPanels(UInt32& horiz, UInt32& vert) const
+{
+    const auto count = [](SInt32 image, SInt32 frame) -> UInt32 {
+        return image <= frame || frame <= 0 ? 1 : UInt32((SInt64(image) + frame - 1) / frame);
+    };
+    horiz = count(mImageSize.width, mFrame.Width());
+    vert = count(mImageSize.height, mFrame.Height());
+}
+
+void LView::ScrollToPanel(const PanelSpec& panel)
+{
+    UInt32 horiz = 1;
+    UInt32 vert = 1;
+    CountPanels(horiz, vert);
+    // A view of one page stays where it is; a longer image shows the panel's part.
+    if (horiz == 1 && vert == 1)
+        return;
+    ScrollImageTo(SInt32(std::min(panel.horizIndex, horiz) - 1) * mFrame.Width(),
+                  SInt32(std::min(panel.vertIndex, vert) - 1) * mFrame.Height(), false);
+}
+
 void LView::ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh)
 {
     const SInt32 oldWidth = mFrame.Width();

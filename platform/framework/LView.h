@@ -48,6 +48,14 @@ public:
     LPane* FindDeepSubPaneContaining(SInt32 h, SInt32 v) override;
 
     void Draw() override;
+    void PrintPanel(const PanelSpec& panel) override;
+    // Makes the port of this root view (a window, a printout) current for drawing a pane of
+    // its tree; false when it has none or the pane does not show.
+    virtual bool FocusSubPane(const LPane&) { return false; }
+    // The pages the image needs at the frame's size (at least 1 each way), and scrolling the
+    // image to show one of them.
+    void CountPanels(UInt32& horiz, UInt32& vert) const;
+    void ScrollToPanel(const PanelSpec& panel);
     void ResizeFrameBy(SInt16 widthDelta, SInt16 heightDelta, Boolean refresh) override;
     void MoveBy(SInt32 horizDelta, SInt32 vertDelta, Boolean refresh) override;
     // Lets every subpane follow a change of this view's frame size.

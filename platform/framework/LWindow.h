@@ -81,6 +81,7 @@ public:
     // Draws what is invalid now, into the port, and presents it.
     void UpdatePort();
     bool FocusPane(const LPane& pane);
+    bool FocusSubPane(const LPane& pane) override { return FocusPane(pane); }
     // Repaints the widgets over that part of the port (nullptr: all).
     void PresentPort(const Rect* portRect);
     // QDFlushPortBuffer of the window's port: shows that part of the port (nullptr: all) on

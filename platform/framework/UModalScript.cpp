@@ -80,6 +80,14 @@ void UModalScript::ChooseInstrument(SInt32 instrument)
     Push(a);
 }
 
+void UModalScript::ChoosePageOrientation(bool landscape)
+{
+    Answer a;
+    a.kind = EKind::PageOrientation;
+    a.landscape = landscape;
+    Push(a);
+}
+
 void UModalScript::Cancel()
 {
     Push(Answer{});
@@ -136,5 +144,14 @@ bool UModalScript::TakeInstrument(SInt32& out)
     if (a.kind == EKind::Cancel)
         return false;
     out = a.instrument;
+    return true;
+}
+
+bool UModalScript::TakePageOrientation(bool& outLandscape)
+{
+    const Answer a = Take(EKind::PageOrientation, true, "a page setup dialog");
+    if (a.kind == EKind::Cancel)
+        return false;
+    outLandscape = a.landscape;
     return true;
 }

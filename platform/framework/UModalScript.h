@@ -22,7 +22,10 @@ public:
     static void ChooseColor(const RGBColor& color);
     // The next instrument picker chooses this instrument number.
     static void ChooseInstrument(SInt32 instrument);
-    // The next file, colour or instrument dialog is cancelled.
+    // The next page setup dialog chooses that orientation (the paper stays as it was).
+    static void ChoosePageOrientation(bool landscape);
+    // The next file, colour, instrument, page setup or print dialog is cancelled; a print
+    // dialog is answered with ChooseFile (the PDF file to print into).
     static void Cancel();
 
     static bool HasAnswers();
@@ -32,7 +35,7 @@ public:
 
     // For the framework: take the next answer of a kind; false when the answer is a Cancel.
     // A missing answer (when MustNotWait) or one of another kind throws.
-    enum class EKind { ClickPane, Key, Alert, File, Color, Instrument, Cancel };
+    enum class EKind { ClickPane, Key, Alert, File, Color, Instrument, PageOrientation, Cancel };
     struct Answer {
         EKind kind = EKind::Cancel;
         PaneIDT pane = 0;
@@ -42,6 +45,7 @@ public:
         FSSpec file;
         RGBColor color;
         SInt32 instrument = 0;
+        bool landscape = false;
     };
     // The next answer if it is a dialog action (click or key), without taking any other kind.
     static bool TakeDialogAction(Answer& out);
@@ -49,4 +53,5 @@ public:
     static bool TakeFile(FSSpec& out);
     static bool TakeColor(RGBColor& out);
     static bool TakeInstrument(SInt32& out);
+    static bool TakePageOrientation(bool& outLandscape);
 };

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 
@@ -29,6 +30,8 @@ constexpr CodecInfo kCodecs[] = {
 };
 
 constexpr Fixed kDefaultResolution = IntToFixed(72);
+
+std::atomic<std::uint64_t> gOpened{0};
 
 void DescribeCodec(const QByteArray& format, ImageDescription& d)
 {
@@ -80,11 +83,20 @@ GraphicsImporter::GraphicsImporter(std::filesystem::path path, QByteArray format
 
 std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesystem::path& path, OSErr& err)
 {
+    std::shared_ptr<const GraphicsImporter> ahead;
+    if (ImagePrefetch::LookedAt(path, ahead, err))
+        return ahead ? std::make_unique<GraphicsImporter>(*ahead) : nullptr;
+    return ForFileDirect(path, err);
+}
+
+std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFileDirect(const std::filesystem::path& path, OSErr& err)
+{
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         err = fnfErr;
         return nullptr;
     }
+    ++gOpened;
     QImageReader reader(QString::fromStdString(path.string()));
     const QByteArray format = reader.format();
     if (format.isEmpty()) {
@@ -96,6 +108,11 @@ std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesyste
     if (err != noErr)
         return nullptr;
     return importer;
+}
+
+std::uint64_t GraphicsImporter::OpenedCount()
+{
+    return gOpened;
 }
 
 OSErr GraphicsImporter::ReadHeader()

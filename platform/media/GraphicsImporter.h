@@ -12,6 +12,7 @@
 #include <QImageIOHandler>
 #include <QSize>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -20,7 +21,12 @@ class GrafPort;
 class GraphicsImporter {
 public:
     // nullptr with err set when the file cannot be read or is no picture Qt or libjpeg knows.
+    // A file that a worker has looked at ahead (ImagePrefetch) is not opened again.
     static std::unique_ptr<GraphicsImporter> ForFile(const std::filesystem::path& path, OSErr& err);
+    // The same, always from the file (the workers' own way in).
+    static std::unique_ptr<GraphicsImporter> ForFileDirect(const std::filesystem::path& path, OSErr& err);
+    // How many files have been opened to look for a picture, on any thread (for checks).
+    static std::uint64_t OpenedCount();
 
     Rect NaturalBounds() const;
     const ImageDescription& Description() const { return mDescription; }

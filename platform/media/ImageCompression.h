@@ -23,5 +23,9 @@ int JPEGQualityForCodecQ(CodecQ quality);
 // Creates the file with the given creator and type (dupFNErr when it exists, and then
 // nothing is touched) and writes the port's pixels (its port rectangle) into it as a JPEG,
 // streamed through a 32 KB buffer; the data fork ends exactly after the compressed data. On
-// any later failure the file is removed and the error returned.
-OSErr WriteJPEGFile(CGrafPtr port, CodecQ quality, const FSSpec& file, OSType creator, OSType fileType);
+// any later failure the file is removed and the error returned. With replacing, an existing
+// file of that name is allowed: the picture goes to a temporary file beside it that takes its
+// place only once it is complete (on failure the old file stays as it was).
+// Safe on worker threads: the port is only read.
+OSErr WriteJPEGFile(CGrafPtr port, CodecQ quality, const FSSpec& file, OSType creator, OSType fileType,
+                    bool replacing = false);

@@ -2,6 +2,7 @@
 
 #include "files/Files.h"
 #include "media/GraphicsImporter.h"
+#include "quickdraw/PICTFormat.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -50,14 +51,68 @@ public:
         // once the application's own thread has made the Qt application.
         if (QCoreApplication::instance() == nullptr)
             return;
-        std::lock_guard lock(mMutex);
-        StartWorkers();
-        auto [it, added] = mEntries.try_emplace(path.string());
-        if (!added)
-            return;
-        mPending.push_back(Job{std::move(path), boxWidth, boxHeight});
+        {
+            std::lock_guard lock(mMutex);
+            StartWorkers();
+            std::string key = path.string();
+            if (!mEntries.try_emplace(key).second)
+                return;
+            mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, {}});
+            if (!NeedsWaking())
+                return;
+        }
+        // Woken outside the lock, a worker does not wait for it at once.
         mWake.notify_one();
     }
+
+    UInt64 QueuePicture(std::vector<UInt8> data)
+    {
+        UInt64 ticket = 0;
+        {
+            std::lock_guard lock(mMutex);
+            ticket = ++mLastTicket;
+            std::string key = PictureKey(ticket);
+            mEntries.try_emplace(key);
+            mPending.push_back(Job{std::move(key), {}, 0, 0, std::move(data)});
+            // Without the Qt application there are no workers: TakePicture decodes it.
+            if (QCoreApplication::instance() == nullptr)
+                return ticket;
+            StartWorkers();
+            if (!NeedsWaking())
+                return ticket;
+        }
+        mWake.notify_one();
+        return ticket;
+    }
+
+    PicHandle TakePicture(UInt64 ticket)
+    {
+        std::unique_lock lock(mMutex);
+        const std::string key = PictureKey(ticket);
+        auto it = mEntries.find(key);
+        if (it == mEntries.end())
+            return nullptr;
+        if (it->second.state == EState::Queued) {
+            const auto job = std::find_if(mPending.begin(), mPending.end(), [&key](const Job& j) { return j.key == key; });
+            std::vector<UInt8> data = job != mPending.end() ? std::move(job->pictData) : std::vector<UInt8>();
+            if (job != mPending.end())
+                mPending.erase(job);
+            mEntries.erase(it);
+            lock.unlock();
+            return DecodePicture(data).release();
+        }
+        mDone.wait(lock, [&] {
+            it = mEntries.find(key);
+            return it == mEntries.end() || it->second.state == EState::Done;
+        });
+        if (it == mEntries.end())
+            return nullptr;
+        PicHandle picture = it->second.picture.release();
+        mEntries.erase(it);
+        return picture;
+    }
+
+    void ForgetPicture(UInt64 ticket) { Forget(PictureKey(ticket)); }
 
     void Clear()
     {
@@ -65,6 +120,39 @@ public:
         mPending.clear();
         mDone.wait(lock, [this] { return mRunning == 0; });
         mEntries.clear();
+    }
+
+    void Forget(const std::string& key)
+    {
+        std::lock_guard lock(mMutex);
+        const auto it = mEntries.find(key);
+        if (it == mEntries.end())
+            return;
+        if (it->second.state == EState::Running) {
+            it->second.forgotten = true;
+            return;
+        }
+        if (it->second.state == EState::Queued)
+            std::erase_if(mPending, [&key](const Job& job) { return job.key == key; });
+        mEntries.erase(it);
+    }
+
+    bool LookedAt(const std::filesystem::path& path, std::shared_ptr<const GraphicsImporter>& importer, OSErr& err)
+    {
+        std::unique_lock lock(mMutex);
+        const std::string key = path.string();
+        auto it = mEntries.find(key);
+        if (it == mEntries.end() || it->second.state == EState::Queued)
+            return false;
+        mDone.wait(lock, [&] {
+            it = mEntries.find(key);
+            return it == mEntries.end() || it->second.state == EState::Done;
+        });
+        if (it == mEntries.end())
+            return false;
+        importer = it->second.importer;
+        err = importer ? OSErr(noErr) : it->second.openErr;
+        return true;
     }
 
     bool Take(const std::filesystem::path& path, QSize size, QImage& out)
@@ -76,7 +164,7 @@ public:
             return false;
         if (it->second.state == EState::Queued) {
             // Not started: the caller decodes it now rather than wait behind the others.
-            std::erase_if(mPending, [&path](const Job& job) { return job.path == path; });
+            std::erase_if(mPending, [&key](const Job& job) { return job.key == key; });
             mEntries.erase(it);
             return false;
         }
@@ -97,26 +185,45 @@ public:
         return true;
     }
 
+    std::size_t Held()
+    {
+        std::lock_guard lock(mMutex);
+        return mEntries.size();
+    }
+
     ~Pool() { StopWorkers(); }
 
 private:
     enum class EState { Queued, Running, Done };
     struct Entry {
         EState state = EState::Queued;
+        bool forgotten = false;   // while running: dropped when done
+        std::shared_ptr<const GraphicsImporter> importer;
+        OSErr openErr = noErr;
         QSize size;
         QImage image;
+        UniquePicture picture;   // of PICT data
     };
+    // A file to decode at a box's size, or PICT data to decode.
     struct Job {
+        std::string key;
         std::filesystem::path path;
         SInt16 boxWidth = 0;
         SInt16 boxHeight = 0;
+        std::vector<UInt8> pictData;
     };
+
+    // Waking a worker costs the caller more than a small job takes: one is woken only when
+    // more than two jobs wait for each worker that is awake (an awake worker takes every job
+    // that waits before it sleeps).
+    bool NeedsWaking() const { return mPending.size() > 2 * std::size_t(std::max(mAwake, 0)) + 1; }
 
     void StartWorkers()
     {
         if (!mWorkers.empty())
             return;
         const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        mAwake = int(n);
         for (unsigned i = 0; i < n; ++i)
             mWorkers.emplace_back([this] { Work(); });
         // Threads that used Qt must end before the Qt application does.
@@ -143,33 +250,55 @@ private:
     {
         std::unique_lock lock(mMutex);
         for (;;) {
-            mWake.wait(lock, [this] { return mStopping || !mPending.empty(); });
+            if (!mStopping && mPending.empty()) {
+                --mAwake;
+                mWake.wait(lock, [this] { return mStopping || !mPending.empty(); });
+                ++mAwake;
+            }
             if (mStopping)
                 return;
             Job job = std::move(mPending.front());
             mPending.pop_front();
-            mEntries[job.path.string()].state = EState::Running;
+            mEntries[job.key].state = EState::Running;
             ++mRunning;
             lock.unlock();
-            Entry result = Decode(job);
+            Entry result;
+            result.state = EState::Done;
+            if (job.path.empty())
+                result.picture = DecodePicture(job.pictData);
+            else
+                result = Decode(job);
             lock.lock();
             --mRunning;
-            mEntries[job.path.string()] = std::move(result);
+            const auto it = mEntries.find(job.key);
+            if (it != mEntries.end() && it->second.forgotten)
+                mEntries.erase(it);
+            else
+                mEntries[job.key] = std::move(result);
             mDone.notify_all();
         }
+    }
+
+    static std::string PictureKey(UInt64 ticket) { return "\n" + std::to_string(ticket); }
+
+    static UniquePicture DecodePicture(const std::vector<UInt8>& data)
+    {
+        UniquePicture picture(PICTFormat::Read(data.data(), data.size()));
+        CompactPicture(picture.get());
+        return picture;
     }
 
     static Entry Decode(const Job& job)
     {
         Entry entry;
         entry.state = EState::Done;
-        OSErr err = noErr;
-        const auto importer = GraphicsImporter::ForFile(job.path, err);
+        std::shared_ptr<GraphicsImporter> importer = GraphicsImporter::ForFileDirect(job.path, entry.openErr);
         if (!importer)
             return entry;
         entry.size = FittedDrawSize(importer->NaturalBounds(), job.boxWidth, job.boxHeight);
         if (importer->DecodeOriented(entry.size, entry.image) != noErr)
             entry.image = QImage();
+        entry.importer = std::move(importer);
         return entry;
     }
 
@@ -180,7 +309,9 @@ private:
     std::map<std::string, Entry> mEntries;
     std::vector<std::thread> mWorkers;
     int mRunning = 0;
+    int mAwake = 0;   // workers not waiting to be woken
     bool mStopping = false;
+    UInt64 mLastTicket = 0;
 };
 
 } // namespace
@@ -196,6 +327,38 @@ void ImagePrefetch::Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, 
 void ImagePrefetch::Clear()
 {
     Pool::Get().Clear();
+}
+
+void ImagePrefetch::Forget(const FSSpec& file)
+{
+    if (auto path = FSpGetPath(file))
+        Pool::Get().Forget(path->string());
+}
+
+UInt64 ImagePrefetch::PrefetchPicture(std::vector<UInt8> pictData)
+{
+    return Pool::Get().QueuePicture(std::move(pictData));
+}
+
+PicHandle ImagePrefetch::TakePicture(UInt64 ticket)
+{
+    return Pool::Get().TakePicture(ticket);
+}
+
+void ImagePrefetch::ForgetPicture(UInt64 ticket)
+{
+    Pool::Get().ForgetPicture(ticket);
+}
+
+bool ImagePrefetch::LookedAt(const std::filesystem::path& path, std::shared_ptr<const GraphicsImporter>& importer,
+                             OSErr& err)
+{
+    return Pool::Get().LookedAt(path, importer, err);
+}
+
+std::size_t ImagePrefetch::HeldCount()
+{
+    return Pool::Get().Held();
 }
 
 bool ImagePrefetch::Take(const std::filesystem::path& path, int width, int height, QImage& out)

@@ -1,5 +1,7 @@
 #include "media/JpegDecoder.h"
 
+#include "quickdraw/QtBridge.h"
+
 #include "media/ImageLimits.h"
 
 #include <jpeglib.h>
@@ -131,12 +133,14 @@ bool JpegDecoder::DecodeInto(jpeg_decompress_struct& cinfo, QSize minSize, QImag
         return false;
     }
     const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_RGBX;
+    // Colour pixels come out as the drawing code keeps them (opaque premultiplied 0xAARRGGBB
+    // words), so that no conversion copies the picture again.
+    cinfo.out_color_space = gray ? JCS_GRAYSCALE : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     ChooseScale(cinfo, minSize);
     if (!ImageLimits::CanAllocate(SInt64(cinfo.output_width), SInt64(cinfo.output_height)))
         return false;
-    image = QImage(int(cinfo.output_width), int(cinfo.output_height),
-                   gray ? QImage::Format_Grayscale8 : QImage::Format_RGBX8888);
+    image = NewPictureImage(int(cinfo.output_width), int(cinfo.output_height),
+                            gray ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return false;
     jpeg_start_decompress(&cinfo);

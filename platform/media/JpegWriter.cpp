@@ -31,6 +31,15 @@ void OnFatalError(j_common_ptr cinfo)
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
+// 32-bit pixels as Qt keeps them: 0xAARRGGBB words in the machine's byte order.
+constexpr J_COLOR_SPACE kColorSpace32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+bool RowIsOpaque(const uchar* line, int width)
+{
+    const auto* pixel = reinterpret_cast<const QRgb*>(line);
+    return std::all_of(pixel, pixel + width, [](QRgb p) { return qAlpha(p) == 0xFF; });
+}
+
 OSErr WriteErrorFromErrno()
 {
     return errno == ENOSPC ? dskFulErr : ioErr;
@@ -103,13 +112,24 @@ OSErr JpegWriter::Write(const QImage& image, std::FILE* file)
     mBytesWritten = 0;
     if (image.isNull() || file == nullptr)
         return paramErr;
+    // 32-bit and 24-bit pixels go to the compressor as they lie in memory; other formats are
+    // converted whole first.
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+        return Compress(file, image);
+    default:
+        break;
+    }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull())
         return memFullErr;
     return Compress(file, rgb);
 }
 
-OSErr JpegWriter::Compress(std::FILE* file, const QImage& rgb)
+OSErr JpegWriter::Compress(std::FILE* file, const QImage& pixels)
 {
     ErrorManager err;
     Session session(err);
@@ -123,15 +143,25 @@ OSErr JpegWriter::Compress(std::FILE* file, const QImage& rgb)
     dest->pub.empty_output_buffer = EmptyOutputBuffer;
     dest->pub.term_destination = TermDestination;
     cinfo.dest = &dest->pub;
-    cinfo.image_width = JDIMENSION(rgb.width());
-    cinfo.image_height = JDIMENSION(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.image_width = JDIMENSION(pixels.width());
+    cinfo.image_height = JDIMENSION(pixels.height());
+    const bool packed = pixels.format() == QImage::Format_RGB888;
+    cinfo.input_components = packed ? 3 : 4;
+    cinfo.in_color_space = packed ? JCS_RGB : kColorSpace32;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, mQuality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    const bool alpha = pixels.format() != QImage::Format_RGB32 && !packed;
+    QImage opaqueRow;
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(cinfo.next_scanline)));
+        const int y = int(cinfo.next_scanline);
+        const uchar* line = pixels.constScanLine(y);
+        if (alpha && !RowIsOpaque(line, pixels.width())) {
+            // A row that lets something through is made opaque as Qt would make it.
+            opaqueRow = pixels.copy(0, y, pixels.width(), 1).convertToFormat(QImage::Format_RGB32);
+            line = opaqueRow.constScanLine(0);
+        }
+        JSAMPROW row = const_cast<JSAMPROW>(line);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -23,7 +23,7 @@ public:
     SInt64 BytesWritten() const { return mBytesWritten; }
 
 private:
-    OSErr Compress(std::FILE* file, const QImage& rgb);
+    OSErr Compress(std::FILE* file, const QImage& pixels);
 
     int mQuality;
     SInt64 mBytesWritten = 0;

@@ -2,6 +2,7 @@
 
 #include "quickdraw/QDInternal.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/QtBridge.h"
 #include "quickdraw/Regions.h"
 #include "toolbox/Handles.h"
 #include "toolbox/LException.h"
@@ -21,7 +22,7 @@ QImage MakeImage(SInt32 width, SInt32 height)
         Throw_(memFullErr, "port too large");
     if (width == 0 || height == 0)
         return {};
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewPictureImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         Throw_(memFullErr, "no memory for the port's pixels");
     image.fill(Qt::white);
@@ -40,6 +41,29 @@ GrafPort::GrafPort(const Rect& bounds)
         DisposeRgn(mVisRgn);
         throw;
     }
+    InitState();
+}
+
+GrafPort::GrafPort(const Picture& pixels)
+    : mImpl(std::make_unique<Impl>()),
+      mPortRect{0, 0, ClampCoordinate(pixels.picFrame.Height()), ClampCoordinate(pixels.picFrame.Width())},
+      mClipRgn(NewRgn()), mVisRgn(NewRgn())
+{
+    mImpl->image = PictureImage(pixels);
+    InitState();
+}
+
+void GrafPort::InitState()
+{
+    pen.pnPat = GetQDGlobalsBlack();
+    bkPat = GetQDGlobalsWhite();
+    RectRgn(mClipRgn, kWideOpen);
+    SetRectRgn(mVisRgn, 0, 0, ClampCoordinate(mPortRect.Width()), ClampCoordinate(mPortRect.Height()));
+}
+
+GrafPort::GrafPort(const Rect& bounds, DevicePortTag)
+    : mImpl(std::make_unique<Impl>()), mPortRect(bounds), mClipRgn(NewRgn()), mVisRgn(NewRgn())
+{
     pen.pnPat = GetQDGlobalsBlack();
     bkPat = GetQDGlobalsWhite();
     RectRgn(mClipRgn, kWideOpen);
@@ -99,6 +123,13 @@ QImage& GrafPortImage(GrafPort& port)
 const QImage& GrafPortImage(const GrafPort& port)
 {
     return port.GetImpl().image;
+}
+
+std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds)
+{
+    auto port = std::make_unique<GrafPort>(bounds, GrafPort::DevicePortTag{});
+    port->GetImpl().device = &painter;
+    return port;
 }
 
 Rect FromQRect(const QRect& r)

@@ -11,11 +11,20 @@
 #include <functional>
 #include <memory>
 
+class Picture;
+
 class GrafPort {
 public:
     // A port of bounds' size, its local coordinates starting at bounds' top-left, painted
     // white. Throws LException(memFullErr) when the pixels cannot be had or the size is absurd.
     explicit GrafPort(const Rect& bounds);
+    // A port of the picture's size (local coordinates from (0, 0)) whose pixels are the
+    // picture's, shared until something draws into the port.
+    explicit GrafPort(const Picture& pixels);
+    // A port without pixels of its own: a paint device (a printer's page) that the
+    // platform attaches draws what the port is given, at the device's own resolution.
+    struct DevicePortTag {};
+    GrafPort(const Rect& bounds, DevicePortTag);
     ~GrafPort();
     GrafPort(const GrafPort&) = delete;
     GrafPort& operator=(const GrafPort&) = delete;
@@ -63,6 +72,8 @@ public:
     const Impl& GetImpl() const { return *mImpl; }
 
 private:
+    void InitState();
+
     std::unique_ptr<Impl> mImpl;
     Rect mPortRect{};
     Point mGlobalOffset{};

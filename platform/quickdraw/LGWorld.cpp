@@ -5,6 +5,8 @@
 
 LGWorld::LGWorld(const Rect& bounds, SInt16, GWorldFlags) : mPort(std::make_unique<GrafPort>(bounds)) {}
 
+LGWorld::LGWorld(const Picture& pixels) : mPort(std::make_unique<GrafPort>(pixels)) {}
+
 LGWorld::~LGWorld()
 {
     if (mDrawing)

@@ -4,6 +4,7 @@
 
 #include "quickdraw/GrafPort.h"
 #include "quickdraw/MacRegion.h"
+#include "quickdraw/Picture.h"
 
 #include <memory>
 
@@ -18,6 +19,9 @@ public:
     // Throws LException(memFullErr) when the pixels cannot be had (also for an absurd size)
     // and LException(paramErr) for negative sizes. The depth is always 32 here.
     explicit LGWorld(const Rect& bounds, SInt16 depth = 32, GWorldFlags flags = 0);
+    // A world of the picture's size, (0, 0) at its top-left, holding the picture's pixels
+    // without copying them until something draws into the world.
+    explicit LGWorld(const Picture& pixels);
     ~LGWorld();
     LGWorld(const LGWorld&) = delete;
     LGWorld& operator=(const LGWorld&) = delete;

@@ -282,6 +282,13 @@ PicHandle ReadPicture(const UInt8* data, std::size_t size)
     UniquePicture pic(new Picture);
     pic->picFrame = frame;
     QImage& image = pic->GetImpl().image;
+    // The usual picture (a thumbnail, one this writer made) is one bitmap over the whole
+    // frame: its pixels are the picture's.
+    if (ops.size() == 1 && ops[0].dst == frame && ops[0].src == Rect{0, 0, SInt16(height), SInt16(width)}
+        && ops[0].pixels.size() == QSize(width, height)) {
+        image = std::move(ops[0].pixels);
+        return pic.release();
+    }
     image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     Check(!image.isNull(), memFullErr);
     image.fill(Qt::transparent);

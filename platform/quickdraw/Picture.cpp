@@ -14,9 +14,36 @@ void PictureDeleter::operator()(Picture* pic) const
     delete pic;
 }
 
-const QImage& PictureImage(const Picture& pic)
+namespace {
+
+// Compact pixels: 5 bits of red, 6 of green, 5 of blue. A channel comes back with its high bits
+// repeated below, so that white stays white and compacting again changes nothing.
+QImage Expanded(const QImage& compact)
 {
-    return pic.GetImpl().image;
+    QImage image(compact.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    const int width = compact.width();
+    for (int y = 0; y < compact.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint16*>(compact.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const unsigned p = in[x];
+            const unsigned r = (p >> 11) & 0x1F;
+            const unsigned g = (p >> 5) & 0x3F;
+            const unsigned b = p & 0x1F;
+            out[x] = qRgb(int((r << 3) | (r >> 2)), int((g << 2) | (g >> 4)), int((b << 3) | (b >> 2)));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage PictureImage(const Picture& pic)
+{
+    const QImage& image = pic.GetImpl().image;
+    return image.format() == QImage::Format_RGB16 ? Expanded(image) : image;
 }
 
 PicHandle NewPictureFromImage(const QImage& image, const Rect& frame)
@@ -64,7 +91,7 @@ void DrawPicture(const Picture* pic, const Rect& dst)
     if (!pic || EmptyRect(dst))
         return;
     GrafPort& port = CurrentPort();
-    const QImage& image = pic->GetImpl().image;
+    const QImage image = PictureImage(*pic);
     QD::CompositeImage(port, image, image.rect(), QD::LocalToPixel(port, dst), srcCopy, nullptr);
 }
 
@@ -81,7 +108,37 @@ Rect* QDGetPictureBounds(PicHandle pic, Rect* frame)
 
 PicHandle CopyPicture(PicHandle pic)
 {
-    return pic ? NewPictureFromImage(pic->GetImpl().image, pic->picFrame) : nullptr;
+    if (!pic)
+        return nullptr;
+    auto* copy = new Picture;
+    copy->picFrame = pic->picFrame;
+    copy->GetImpl().image = pic->GetImpl().image;   // shared until either is changed
+    return copy;
+}
+
+void CompactPicture(PicHandle pic)
+{
+    if (!pic)
+        return;
+    QImage& image = pic->GetImpl().image;
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    QImage compact(image.size(), QImage::Format_RGB16);
+    if (compact.isNull())
+        return;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        auto* out = reinterpret_cast<quint16*>(compact.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = in[x];
+            if (qAlpha(c) != 255)
+                return; // transparent pixels need the alpha channel
+            out[x] = quint16(((unsigned(qRed(c)) >> 3) << 11) | ((unsigned(qGreen(c)) >> 2) << 5)
+                             | (unsigned(qBlue(c)) >> 3));
+        }
+    }
+    image = std::move(compact);
 }
 
 UniqueHandle PictureToHandle(PicHandle pic)

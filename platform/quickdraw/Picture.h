@@ -47,6 +47,10 @@ void KillPicture(PicHandle pic);
 Rect* QDGetPictureBounds(PicHandle pic, Rect* frame);
 // A new picture with the same frame and pixels.
 PicHandle CopyPicture(PicHandle pic);
+// Keeps an opaque picture's pixels in 16 bits (5, 6 and 5 bits of red, green and blue) rather
+// than 32, for pictures kept by the thousand (the thumbnails of a large set). A picture with
+// transparent pixels is left as it is. Drawing and writing it work as before.
+void CompactPicture(PicHandle pic);
 // The 'PICT' resource of that ID from the resource chain, as a new picture the caller owns
 // (nullptr when missing or unreadable).
 PicHandle GetPicture(SInt16 id);

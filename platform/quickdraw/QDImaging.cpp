@@ -28,6 +28,16 @@ QImage ScaledPortion(const QImage& src, const QRect& srcRect, const QRect& targe
 void CompositeImage(GrafPort& port, const QImage& image, const QRect& srcRect, const QRect& targetPixels,
                     SInt16 mode, const QRegion* mask)
 {
+    if (const DeviceDrawing device{port}) {
+        // The whole source goes to the device, which scales it at its own resolution.
+        if (image.isNull() || srcRect.isEmpty() || targetPixels.isEmpty())
+            return;
+        if (mask)
+            device->setClipRegion(*mask, Qt::IntersectClip);
+        device->setRenderHint(QPainter::SmoothPixmapTransform);
+        device->drawImage(QRectF(targetPixels), image, QRectF(srcRect));
+        return;
+    }
     const Surface surface = DrawSurface(port);
     if (!surface.image || surface.image->isNull() || image.isNull() || srcRect.isEmpty() || targetPixels.isEmpty())
         return;

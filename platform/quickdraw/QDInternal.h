@@ -8,12 +8,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 
 #include <optional>
 
 struct Picture::Impl {
-    QImage image; // of the frame's size
+    QImage image; // of the frame's size: 32-bit premultiplied ARGB, or 16-bit RGB when compact
 };
 
 struct GrafPort::Impl {
@@ -26,6 +27,8 @@ struct GrafPort::Impl {
     };
     std::optional<Recording> recording;
     std::optional<QRegion> openRegion; // OpenRgn ... CloseRgn
+    // A device port draws here instead of into image (NewDevicePort).
+    QPainter* device = nullptr;
 };
 
 namespace QD {
@@ -42,6 +45,22 @@ QRect LocalToPixel(const GrafPort& port, const Rect& r);
 QRegion LocalToPixel(const GrafPort& port, const QRegion& r);
 // Clip region, visible region and the surface's bounds, in surface pixels.
 QRegion SurfaceClip(GrafPort& port, const Surface& surface);
+
+// A device port's painter (nullptr for a raster port or while a picture is recorded), with
+// its clip set to the port's clip and visible regions; restored when it goes.
+class DeviceDrawing {
+public:
+    explicit DeviceDrawing(GrafPort& port);
+    ~DeviceDrawing();
+    DeviceDrawing(const DeviceDrawing&) = delete;
+    DeviceDrawing& operator=(const DeviceDrawing&) = delete;
+    QPainter* get() const { return mPainter; }
+    explicit operator bool() const { return mPainter != nullptr; }
+    QPainter* operator->() const { return mPainter; }
+
+private:
+    QPainter* mPainter = nullptr;
+};
 
 inline QRgb ToQRgb(const RGBColor& c)
 {

@@ -5,11 +5,13 @@
 
 namespace {
 
-GrafPtr gCurrentPort = nullptr;
+// Each thread has its own current port, so that worker threads can draw into offscreen
+// worlds of their own while the main thread draws its windows.
+thread_local GrafPtr gCurrentPort = nullptr;
 
 GrafPort& EmptyPort()
 {
-    static GrafPort port(Rect{0, 0, 0, 0});
+    thread_local GrafPort port(Rect{0, 0, 0, 0});
     return port;
 }
 

@@ -2,7 +2,10 @@
 #include "quickdraw/PixPat.h"
 #include "quickdraw/QDInternal.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
+#include <bit>
 
 namespace QD {
 
@@ -160,17 +163,66 @@ bool IsSolidCopy(const PaintSource& src, SInt16 mode, QRgb& color)
     return true;
 }
 
+// A device has no pixels to combine with: a pattern prints as its colours mixed by the share
+// of its set bits, which is how it looks at a printer's resolution.
+QColor DeviceColor(const PaintSource& src, SInt16 mode)
+{
+    if (src.pixPat && !src.pixPat->isNull()) {
+        const QImage one = src.pixPat->scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return QColor::fromRgb(one.pixel(0, 0));
+    }
+    int bits = 0;
+    for (UInt8 row : src.pattern.pat)
+        bits += std::popcount(row);
+    const bool inverted = mode >= notPatCopy && mode <= notPatBic;
+    if (inverted)
+        bits = 64 - bits;
+    const int base = inverted ? mode - 4 : mode;
+    if (base == patOr || base == patBic) {
+        QColor c = QColor::fromRgb(base == patOr ? src.fore : src.back);
+        c.setAlphaF(bits / 64.0f);
+        return c;
+    }
+    return QColor::fromRgb(qRgb(Mix(qRed(src.fore), qRed(src.back), bits * 255 / 64),
+                                Mix(qGreen(src.fore), qGreen(src.back), bits * 255 / 64),
+                                Mix(qBlue(src.fore), qBlue(src.back), bits * 255 / 64)));
+}
+
 } // namespace
+
+DeviceDrawing::DeviceDrawing(GrafPort& port)
+{
+    auto& impl = port.GetImpl();
+    if (impl.device == nullptr || impl.recording)
+        return;
+    mPainter = impl.device;
+    mPainter->save();
+    mPainter->setClipRegion(LocalToPixel(port, ToQRegion(port.GetClipRgn())) & ToQRegion(port.GetVisRgn()));
+}
+
+DeviceDrawing::~DeviceDrawing()
+{
+    if (mPainter)
+        mPainter->restore();
+}
 
 void PaintShape(GrafPort& port, const QRegion& shapePixels, SInt16 mode, const PaintSource& src)
 {
     if (port.pnVisLevel < 0 && !port.GetImpl().recording)
         return;
+    if (mode >= srcCopy && mode <= notSrcBic)
+        mode = SInt16(mode + patCopy); // the pen draws source modes as the matching pattern modes
+    if (const DeviceDrawing device{port}) {
+        if (mode == patXor || mode == notPatXor)
+            return; // inverting needs pixels to read; a page has none
+        QPainterPath path;
+        path.addRegion(shapePixels);
+        device->fillPath(path, DeviceColor(src, mode));
+        return;
+    }
     const Surface surface = DrawSurface(port);
     if (!surface.image || surface.image->isNull())
         return;
-    if (mode >= srcCopy && mode <= notSrcBic)
-        mode = SInt16(mode + patCopy); // the pen draws source modes as the matching pattern modes
     const QRegion area = shapePixels.translated(-surface.origin) & SurfaceClip(port, surface);
     QRgb solid = 0;
     const bool fast = IsSolidCopy(src, mode, solid);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -125,6 +126,16 @@ void EraseCell(GrafPort& port, const QFont& font, QPoint atPixel, SInt16 advance
 
 void RenderText(GrafPort& port, const QFont& font, const QString& text, SInt16 advance)
 {
+    if (const QD::DeviceDrawing device{port}) {
+        // The device gets the text itself: its glyphs at the device's resolution.
+        const QPoint atPixel = QD::LocalToPixel(port, port.pen.pnLoc);
+        if (port.txMode == srcCopy)
+            EraseCell(port, font, atPixel, advance);
+        device->setFont(font);
+        device->setPen(QD::ToQColor(port.foreColor));
+        device->drawText(atPixel, text);
+        return;
+    }
     const QD::Surface surface = QD::DrawSurface(port);
     if (!surface.image || surface.image->isNull() || text.isEmpty() || !HasFonts())
         return;
@@ -311,21 +322,49 @@ QString Join(const std::vector<QString>& parts, std::size_t head, std::size_t ta
     return s;
 }
 
-// Keeps as many characters as fit, beside one ellipsis, within width and maxBytes.
+// Qt's elision of the text in the port's font, which shapes it once; nothing when the port's
+// face widens characters beyond the font or what it gives is not within the limits.
+std::optional<QString> Elided(const QString& text, SInt16 width, SInt16 where, std::size_t maxBytes)
+{
+    const GrafPort& port = CurrentPort();
+    if (!HasFonts() || FaceExtra(port.txFace) != 0)
+        return std::nullopt;
+    // PortWidth rounds: a text up to half a pixel wider than the limit still fits.
+    const QString elided = QFontMetricsF(QD::PortFont(port))
+                               .elidedText(text, where == truncMiddle ? Qt::ElideMiddle : Qt::ElideRight, width + 0.49);
+    if (elided.isEmpty() || elided == text || PortWidth(elided) > width
+        || std::size_t(elided.toUtf8().size()) > maxBytes)
+        return std::nullopt;
+    return elided;
+}
+
+// Keeps as many characters as fit, beside one ellipsis, within width and maxBytes. A text
+// only widens as characters are kept, so the count is found by halving the range.
 QString Truncate(const QString& text, SInt16 width, SInt16 where, std::size_t maxBytes)
 {
+    if (auto elided = Elided(text, width, where, maxBytes))
+        return *elided;
     const auto parts = Graphemes(text);
-    QString best = QString(QChar(0x2026));
-    if (PortWidth(best) > width)
-        return {};
-    for (std::size_t keep = 1; keep < parts.size(); ++keep) {
+    const auto candidate = [&](std::size_t keep) {
         const std::size_t head = where == truncMiddle ? (keep + 1) / 2 : keep;
-        const QString candidate = Join(parts, head, keep - head);
-        if (PortWidth(candidate) > width || std::size_t(candidate.toUtf8().size()) > maxBytes)
-            break;
-        best = candidate;
+        return Join(parts, head, keep - head);
+    };
+    const auto fits = [&](const QString& s) {
+        return PortWidth(s) <= width && std::size_t(s.toUtf8().size()) <= maxBytes;
+    };
+    if (PortWidth(candidate(0)) > width)
+        return {};
+    // Kept counts up to `low` fit; from `high` on they do not.
+    std::size_t low = 0;
+    std::size_t high = parts.empty() ? 1 : parts.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (fits(candidate(middle)))
+            low = middle;
+        else
+            high = middle;
     }
-    return best;
+    return candidate(low);
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 #include "quickdraw/Picture.h"
 #include "quickdraw/PixPat.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+
+#include <memory>
 
 struct MacRegion::Impl {
     QRegion region;
@@ -20,12 +24,22 @@ inline QRegion& ToQRegion(RgnHandle rgn) { return rgn->GetImpl().region; }
 inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 Rect FromQRect(const QRect& r);
 
+// A port that draws on the painter's device (a printer's page) instead of pixels of its own:
+// shapes and text as the device's vectors, pictures at their own full resolution. The
+// painter's transform maps port pixels to device units; it must outlive the port.
+std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds);
+
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
 QImage& GrafPortImage(GrafPort& port);
 const QImage& GrafPortImage(const GrafPort& port);
-// A picture's image; its size is the picture frame's size.
-const QImage& PictureImage(const Picture& pic);
+// A picture's image (32-bit premultiplied ARGB); its size is the picture frame's size.
+QImage PictureImage(const Picture& pic);
+// The font that text in those text traits is measured and drawn with (sizes in pixels).
+QFont TextTraitsFont(ResIDT id);
 // The tile of a colour pattern.
 const QImage& PixPatImage(const PixPat& pat);
+// A new image for pixels (not filled); a large one takes its memory from what a picture
+// freed while a StPictureMemory is alive (an export), instead of from the system.
+QImage NewPictureImage(int width, int height, QImage::Format format);
 // A picture of a copy of the image, with the given frame (of the image's size when empty).
 PicHandle NewPictureFromImage(const QImage& image, const Rect& frame);

@@ -1,6 +1,8 @@
 #include "quickdraw/UTextTraits.h"
 
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDInternal.h"
+#include "quickdraw/QtBridge.h"
 #include "quickdraw/QDText.h"
 #include "resources/Resources.h"
 #include "toolbox/ByteOrder.h"
@@ -31,11 +33,30 @@ void UTextTraits::SetPortTextTraits(const TextTraitsRecord& traits)
     RGBForeColor(&traits.color);
 }
 
-SInt16 UTextTraits::SetPortTextTraits(ResIDT id)
+namespace {
+
+TextTraitsRecord LoadTextTraits(ResIDT id)
 {
     Handle h = GetResource('Txtr', id);
-    const auto traits = h ? Parse(h->bytes.data(), h->bytes.size()) : std::nullopt;
-    const TextTraitsRecord record = traits.value_or(TextTraitsRecord{});
+    const auto traits = h ? UTextTraits::Parse(h->bytes.data(), h->bytes.size()) : std::nullopt;
+    return traits.value_or(TextTraitsRecord{});
+}
+
+} // namespace
+
+SInt16 UTextTraits::SetPortTextTraits(ResIDT id)
+{
+    const TextTraitsRecord record = LoadTextTraits(id);
     SetPortTextTraits(record);
     return record.justification;
+}
+
+QFont TextTraitsFont(ResIDT id)
+{
+    const TextTraitsRecord traits = LoadTextTraits(id);
+    GrafPort port(Rect{0, 0, 1, 1});
+    port.txFont = traits.fontName.IsEmpty() ? SInt16(systemFont) : GetFNum(traits.fontName.ToString());
+    port.txSize = traits.size;
+    port.txFace = Style(traits.style);
+    return QD::PortFont(port);
 }

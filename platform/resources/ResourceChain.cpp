@@ -49,6 +49,13 @@ bool DataForkHoldsResources(const FSSpec& spec, SInt64 length)
 OSErr ReadResourceBytes(const FSSpec& spec, ResourceChain::Fork fork, std::vector<UInt8>& bytes,
                         bool& inDataFork)
 {
+    // A resource fork is read at once: files are opened for their resources by the thousand
+    // (preview caches), and most that have resources keep them there.
+    if (fork == ResourceChain::Fork::Either && FSpReadResourceFork(spec, bytes) == noErr && !bytes.empty()) {
+        inDataFork = false;
+        return noErr;
+    }
+    bytes.clear();
     CInfoPBRec pb;
     OSErr err = FSpGetCatInfo(spec, pb);
     if (err != noErr)

@@ -82,6 +82,7 @@ SInt16 LFileStream::OpenDataFork(SInt16 permission)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     mFd = fd;
     mPermission = permission;
+    mReadOnlyLength = permission == fsRdPerm ? SInt64(st.st_size) : -1;
     mMarker = 0;
     ClearRanOut();
     return gNextRefNum.fetch_add(1) & 0x7FFF;
@@ -96,15 +97,16 @@ void LFileStream::OpenDataForkForReplace()
     mReplacement = std::move(replacement);
     mFd = mReplacement->Descriptor();
     mPermission = fsRdWrPerm;
+    mReadOnlyLength = -1;
     mMarker = 0;
     ClearRanOut();
 }
 
-void LFileStream::CommitReplace()
+void LFileStream::CommitReplace(bool durable)
 {
     if (!mReplacement)
         Throw_(rfNumErr, "no replacement open");
-    const OSErr err = mReplacement->Commit();
+    const OSErr err = mReplacement->Commit(false, durable);
     mReplacement.reset();
     mFd = -1;
     ThrowIfOSErr_(err);
@@ -117,6 +119,7 @@ void LFileStream::CloseDataFork()
     else if (mFd >= 0)
         ::close(mFd);
     mFd = -1;
+    mReadOnlyLength = -1;
     mMarker = 0;
 }
 
@@ -170,6 +173,8 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
 
 SInt64 LFileStream::GetLength() const
 {
+    if (IsOpen() && mReadOnlyLength >= 0)
+        return mReadOnlyLength;
     struct stat st {};
     if (!IsOpen() || ::fstat(mFd, &st) != 0)
         return 0;
@@ -188,7 +193,7 @@ void LFileStream::SetLength(SInt64 length)
 }
 
 bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
-                             const std::function<void(LStream&)>& write)
+                             const std::function<void(LStream&)>& write, bool durable)
 {
     const bool isNew = !FSpExists(file);
     if (isNew)
@@ -197,7 +202,7 @@ bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType
         LFileStream stream(file);
         stream.OpenDataForkForReplace();
         write(stream);
-        stream.CommitReplace();
+        stream.CommitReplace(durable);
         stream.CloseDataFork();
     } catch (...) {
         if (isNew)

@@ -32,16 +32,19 @@ public:
     // exist yet). Throws on error.
     void OpenDataForkForReplace();
     // Makes the written bytes the file's data fork (throws on error; the old file stays whole
-    // then). The file's Finder information and resource fork stay.
-    void CommitReplace();
+    // then). The file's Finder information and resource fork stay. durable first waits until
+    // the bytes are on the disk.
+    void CommitReplace(bool durable = true);
     // Closes; an uncommitted replacement is thrown away.
     void CloseDataFork();
 
     // Writes a file whole: `write` fills the data fork, which replaces the old one only once
     // all of it was written. A file that did not exist is created with the Finder information
     // and removed again when writing fails. Throws on error; true when the file is new.
+    // Without durable the file takes its name without waiting for the disk (many small files
+    // written in a row, such as the pages of a web export).
     static bool WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
-                           const std::function<void(LStream&)>& write);
+                           const std::function<void(LStream&)>& write, bool durable = true);
     bool IsOpen() const { return mFd >= 0; }
 
     ExceptionCode PutBytes(const void* buffer, SInt32& ioCount) override;
@@ -55,5 +58,8 @@ private:
     FSSpec mSpec;
     int mFd = -1;
     SInt16 mPermission = 0;
+    // A fork open for reading alone keeps the length it had when opened (-1 otherwise): a
+    // reader asks for it at every block.
+    SInt64 mReadOnlyLength = -1;
     std::unique_ptr<ReplacingFile> mReplacement; // while a replacement is open
 };

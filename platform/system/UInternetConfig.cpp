@@ -1,5 +1,6 @@
 #include "system/UInternetConfig.h"
 
+#include "files/Files.h"
 #include "toolbox/MacErrors.h"
 
 #include <QDesktopServices>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace {
 
@@ -22,6 +24,23 @@ bool IsAllowedScheme(const QUrl& url)
     static const std::array<QString, 3> kSchemes{"http", "https", "mailto"};
     const QString scheme = url.scheme().toLower();
     return std::find(kSchemes.begin(), kSchemes.end(), scheme) != kSchemes.end();
+}
+
+bool IsWebPage(const std::filesystem::path& path)
+{
+    const QString extension = QString::fromStdString(path.extension().string()).toLower();
+    std::error_code ec;
+    return (extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(path, ec);
+}
+
+OSErr Open(const QUrl& address)
+{
+    const QByteArray encoded = address.toEncoded();
+    if (TestLauncher())
+        return TestLauncher()(std::string_view(encoded.constData(), std::size_t(encoded.size()))) ? noErr : paramErr;
+    if (!UInternetConfig::PP_ICAvailable())
+        return paramErr;
+    return QDesktopServices::openUrl(address) ? noErr : paramErr;
 }
 
 } // namespace
@@ -46,12 +65,15 @@ OSErr UInternetConfig::PP_ICLaunchURL(const Str255&, const char* url, SInt32 len
     const QUrl address(QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed(), QUrl::TolerantMode);
     if (!address.isValid() || !IsAllowedScheme(address))
         return paramErr;
-    const QByteArray encoded = address.toEncoded();
-    if (TestLauncher())
-        return TestLauncher()(std::string_view(encoded.constData(), std::size_t(encoded.size()))) ? noErr : paramErr;
-    if (!PP_ICAvailable())
+    return Open(address);
+}
+
+OSErr UInternetConfig::PP_ICLaunchPage(const FSSpec& page)
+{
+    const auto path = FSpGetPath(page);
+    if (!path || !IsWebPage(*path))
         return paramErr;
-    return QDesktopServices::openUrl(address) ? noErr : paramErr;
+    return Open(QUrl::fromLocalFile(QString::fromStdString(path->string())));
 }
 
 void UInternetConfig::SetLauncher(Launcher launcher)

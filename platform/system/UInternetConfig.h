@@ -1,9 +1,11 @@
 // Opening web addresses in the user's programs (the desktop's URL handlers, xdg-open through
 // Qt). Only web and mail addresses (http, https, mailto) are handed on: any other scheme, a
 // file address included, is refused, so that a text from a layout or a set cannot start
-// local programs or open local files.
+// local programs or open local files. The one local file that can be opened is a web page
+// (.htm, .html), in the user's browser.
 #pragma once
 
+#include "files/FSSpec.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
@@ -19,6 +21,10 @@ public:
     // or empty, noErr once the desktop has been asked.
     static OSErr PP_ICLaunchURL(const Str255& hint, const char* url, SInt32 length, SInt32& selStart,
                                 SInt32& selEnd);
+
+    // Opens a local web page (an existing file whose name ends in .htm or .html) in the
+    // user's browser. paramErr for any other file, noErr once the desktop has been asked.
+    static OSErr PP_ICLaunchPage(const FSSpec& page);
 
     // Tests replace the desktop: the hook receives each address instead (nullptr restores it).
     using Launcher = std::function<bool(std::string_view url)>;

@@ -2,7 +2,15 @@
 // follow a damaged sub-record are still read when the damage can be stepped over.
 #include "tests/app/SetFileFixture.h"
 
+#include "framework/UModalAlerts.h"
+#include "framework/UModalScript.h"
+#include "tests/engine/FailingStream.h"
+#include "toolbox/LException.h"
+
+#include <filesystem>
 #include <functional>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -125,4 +133,119 @@ TEST_F(SetFileFixture, DamagedSubRecordsKeepWhatTheyHold)
     longCaption.U8(348, 200);
     ASSERT_EQ(Load(SetWith(longCaption)), 0);
     EXPECT_EQ(mApp->GetTrack()->GetMedia(1)->GetImageCaption().Length(), 63u);
+}
+
+TEST_F(SetFileFixture, SlidesLeftOutAreToldOnceWithTheFirstNamesAndWhy)
+{
+    for (const char* name : {"p1.png", "p2.png", "p3.png", "p4.png", "kept.png"})
+        mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile(std::string("pictures/") + name)));
+    auto last = std::make_unique<CImageMedia>(true);
+    last->SetImageCaption(Str255("last"));
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(last));
+    mApp->WriteSetFile(mSetSpec);
+    const std::vector<UInt8> whole = ReadAllBytes(mSetPath);
+    for (const char* name : {"p1.png", "p2.png", "p3.png", "p4.png"})
+        fs::remove(mFolder / "pictures" / name);
+
+    // The last entry loses the end of its caption block, or most of its record.
+    for (const std::size_t cut : {100u, 420u}) {
+        SCOPED_TRACE(cut);
+        mFolder.Write("set/show.pset", std::vector<unsigned char>(whole.begin(), whole.end() - long(cut)));
+        mApp = MakeApp();
+        UModalScript::AnswerAlert(1);
+        ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
+        EXPECT_FALSE(UModalScript::HasAnswers());
+        EXPECT_EQ(UModalAlerts::AlertText(129),
+                  "Slides left out when this set was opened: 5. Pictures not found: 4 (p1.png, p2.png, p3.png, …). "
+                  "In a damaged part of the file: 1. Saving the set will remove them from its file.");
+        EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
+        // Only a change of the user's makes the set modified.
+        EXPECT_FALSE(CSlidaraApp::sSetDirty);
+        mApp->GetTrack()->AddSlides(1, false);
+        EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    }
+}
+
+TEST_F(SetFileFixture, TheReportOfSlidesLeftOutNamesAsManyAsItsAlertHolds)
+{
+    std::vector<std::string> names;
+    for (char c : {'a', 'b', 'c'}) {
+        names.push_back(std::string(56, c) + ".png");
+        mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile("pictures/" + names.back())));
+    }
+    mApp->WriteSetFile(mSetSpec);
+    fs::remove_all(mFolder / "pictures");
+
+    mApp = MakeApp();
+    UModalScript::AnswerAlert(1);
+    ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
+    const std::string text = UModalAlerts::AlertText(129);
+    EXPECT_LE(text.size(), 255u);
+    EXPECT_EQ(text, "Slides left out when this set was opened: 3. Pictures not found: 3 (" + names[0] + ", "
+                        + names[1] + ", …). Saving the set will remove them from its file.");
+}
+
+TEST_F(SetFileFixture, AnOpenThatFailsPartWayLeavesTheOpenSetAsItWas)
+{
+    // The open set: a file of its own, a slide, changed options, and changes not yet saved.
+    auto slide = std::make_unique<CImageMedia>(true);
+    slide->SetImageCaption(Str255("open"));
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+    mApp->GetShowOptions()->duration = 9;
+    mApp->WriteSetFile(mSetSpec);
+    mApp->GetBGMList()->Append(MakeFile("music/song.mp3"));
+    CSlidaraApp::SetDirty(true);
+    const CImageTrack* track = mApp->GetTrack();
+    const SInt32 styles = mApp->GetTextStyleList()->GetCount();
+
+    FSSpec other;
+    FSpFromPath(mFolder / "set/other.pset", other);
+    const GoldenBytes otherSet = SetWith(CaptionEntry("one"));
+    // A read error in the header, the style count, the music count, the slide count and
+    // within the slides.
+    for (const SInt64 failFrom : {SInt64(100), SInt64(218), SInt64(222), SInt64(kSlides + 2), SInt64(kFirst + 400)}) {
+        SCOPED_TRACE(failFrom);
+        FailingStream stream(otherSet.Bytes(), failFrom);
+        EXPECT_THROW(mApp->ReadSet(stream, other), LException);
+        FSSpec current;
+        mApp->GetCurSetSpec(current);
+        EXPECT_EQ(current, mSetSpec);
+        EXPECT_EQ(mApp->GetTrack(), track);
+        ASSERT_EQ(track->GetMediaCount(), 1);
+        EXPECT_EQ(track->GetMedia(1)->GetImageCaption().ToString(), "open");
+        EXPECT_EQ(mApp->GetShowOptions()->duration, 9);
+        EXPECT_EQ(mApp->GetTextStyleList()->GetCount(), styles);
+        EXPECT_EQ(mApp->GetBGMList()->GetCount(), 1);
+        EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    }
+}
+
+// The set's plug-ins folder is taken in before the slides are read, and the open set's comes
+// back when the read fails: the open set stays as it was, bound to its file.
+TEST_F(SetFileFixture, AnOpenBesideAPlugInsFolderThatFailsAmongTheSlidesLeavesTheOpenSetAsItWas)
+{
+    auto slide = std::make_unique<CImageMedia>(true);
+    slide->SetImageCaption(Str255("open"));
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+    mApp->WriteSetFile(mSetSpec);
+
+    std::filesystem::create_directories(mFolder / "other/PlugIns");
+    FSSpec other;
+    FSpFromPath(mFolder / "other/other.pset", other);
+    const GoldenBytes otherSet = SetWith(CaptionEntry("one"));
+    FailingStream stream(otherSet.Bytes(), kFirst + 400);
+    EXPECT_THROW(mApp->ReadSet(stream, other), LException);
+
+    FSSpec current;
+    mApp->GetCurSetSpec(current);
+    EXPECT_EQ(current, mSetSpec);
+    ASSERT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
+    EXPECT_EQ(mApp->GetTrack()->GetMedia(1)->GetImageCaption().ToString(), "open");
+
+    // A set read whole beside the same folder is bound to its file as usual.
+    LDataStream whole(otherSet.Bytes());
+    EXPECT_EQ(mApp->ReadSet(whole, other), 0);
+    mApp->GetCurSetSpec(current);
+    EXPECT_EQ(current, other);
+    EXPECT_GT(mApp->GetTrack()->GetMediaCount(), 0);
 }

@@ -1,6 +1,7 @@
 #include "app/CSlidaraApp.h"
 #include "engine/CChromatone.h"
 #include "files/Files.h"
+#include "framework/UModalAlerts.h"
 #include "framework/UModalScript.h"
 #include "resources/Resources.h"
 #include "streams/LDataStream.h"
@@ -280,7 +281,13 @@ TEST_F(SetFileFixture, MissingFilesAreDroppedOrSwitchedOff)
     fs::remove(mFolder / "sounds/voice.aiff");
 
     auto reopened = MakeApp();
+    // The slide left out is told once; the set stays unmodified.
+    UModalScript::AnswerAlert(1);
     ASSERT_EQ(reopened->_OpenSet(mSetSpec), 0);
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_EQ(UModalAlerts::AlertText(129), "Slides left out when this set was opened: 1. Pictures not found: 1 "
+                                            "(gone.jpg). Saving the set will remove them from its file.");
+    EXPECT_FALSE(CSlidaraApp::sSetDirty);
     ASSERT_EQ(reopened->GetTrack()->GetMediaCount(), 1);
     const CImageMedia& slide = *reopened->GetTrack()->GetMedia(1);
     EXPECT_FALSE(slide.GetPlayAudioFile());

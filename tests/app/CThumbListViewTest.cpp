@@ -12,6 +12,8 @@
 #include "framework/LStaticText.h"
 #include "framework/LWindow.h"
 #include "framework/SMouseDownEvent.h"
+#include "framework/StDialogHandler.h"
+#include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDPorts.h"
@@ -21,6 +23,7 @@
 #include "tests/engine/TrackTestSupport.h"
 #include "toolbox/ByteOrder.h"
 #include "toolbox/LException.h"
+#include "toolbox/Ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,36 @@ TEST_F(CThumbListViewTest, DroppedFolderTreeIsAddedAtTheDropIndexAtIdleTime)
     EXPECT_EQ(cols, 6u);
     EXPECT_EQ(SelectedCol(), 2u);
     EXPECT_EQ(Track()->GetCurIdx(), 2);
+}
+
+TEST_F(CThumbListViewTest, StoppingTheScanOfADroppedFolderAddsNothingOfTheDrop)
+{
+    AddPictures("xy");
+    for (int i = 0; i < 50; ++i)
+        WritePicture(mFolder, "drop/" + std::to_string(i) + ".bmp");
+    FSSpec folder;
+    ASSERT_EQ(FSpFromPath(mFolder / "drop", folder), noErr);
+    OwnedDrag owned;
+    AddFileItem(owned.drag, 1, WritePicture(mFolder, "single.bmp"));
+    AddFileItem(owned.drag, 2, folder);
+    mStrip->EnterDropArea(owned.drag, true);
+    Drop(owned.drag);
+    CEngineHost::SetDirty(false);
+
+    // Each reading of the clock is a tick later, so the scan seems long and shows its window:
+    // one pass when the window opens, then the first step of the scan clicks stop.
+    UInt32 ticks = 0;
+    TestClock::Install([&ticks] { return ++ticks; });
+    UModalScript::PressKey('x');
+    UModalScript::ClickPane('stop');
+    mApp->SpendTime(EventRecord());
+    TestClock::Uninstall();
+
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    EXPECT_EQ(Order(), "xy");
+    EXPECT_FALSE(CEngineHost::sSetDirty);
+    EXPECT_FALSE(mApp->IsIdling());
 }
 
 TEST_F(CThumbListViewTest, DropOnAnEmptyStripInsertsAtOne)

@@ -9,12 +9,19 @@
 #include "app/CSortPanelView.h"
 #include "app/CSplashView.h"
 #include "app/CThumbListView.h"
+#include "export/CHandoutPreviewView.h"
 
 #include "framework/LBevelButton.h"
+#include "framework/LCheckBox.h"
+#include "framework/LCheckBoxGroupBox.h"
 #include "framework/LControl.h"
 #include "framework/LEditText.h"
+#include "framework/LGAColorSwatchControl.h"
 #include "framework/LImageWell.h"
+#include "framework/LLayoutData.h"
+#include "framework/LPlaceHolder.h"
 #include "framework/LPopupButton.h"
+#include "framework/LPrintout.h"
 #include "framework/LProgressBar.h"
 #include "framework/LPushButton.h"
 #include "framework/LRadioButton.h"
@@ -118,6 +125,62 @@ const PaneRow kFetchedPanes[] = {
     ROW(133, 'anam', LStaticText),
     ROW(133, 'tots', LStaticText),
     ROW(133, 'nsco', LStaticText),
+    // Settings of the exports: web pages, contact sheets, XML.
+    ROW(210, 'titl', LEditText),
+    ROW(210, 'extg', LRadioGroupView),
+    ROW(210, 'ext1', LRadioButton),
+    ROW(210, 'ext2', LRadioButton),
+    ROW(210, 'brwg', LRadioGroupView),
+    ROW(210, 'brw1', LRadioButton),
+    ROW(210, 'brw2', LRadioButton),
+    ROW(210, 'colb', LGAColorSwatchControl),
+    ROW(210, 'colt', LGAColorSwatchControl),
+    ROW(210, 'coll', LGAColorSwatchControl),
+    ROW(210, 'colv', LGAColorSwatchControl),
+    ROW(210, 'trow', LEditText),
+    ROW(210, 'tcol', LEditText),
+    ROW(210, 'pwid', LEditText),
+    ROW(210, 'phgt', LEditText),
+    ROW(210, 'imgq', LPopupButton),
+    ROW(210, 'embq', LCheckBox),
+    ROW(210, 'cii ', LCheckBoxGroupBox),
+    ROW(210, 'inam', LCheckBox),
+    ROW(210, 'ifsz', LCheckBox),
+    ROW(210, 'idmn', LCheckBox),
+    ROW(210, 'lnbw', LCheckBox),
+    ROW(210, 'save', LControl),
+    ROW(210, 900, LControl),
+    ROW(210, 901, LControl),
+    ROW(212, 'gwid', LEditText),
+    ROW(212, 'ghgt', LEditText),
+    ROW(212, 'pwid', LEditText),
+    ROW(212, 'phgt', LEditText),
+    ROW(212, 'colb', LGAColorSwatchControl),
+    ROW(212, 'coli', LGAColorSwatchControl),
+    ROW(212, 'colf', LGAColorSwatchControl),
+    ROW(212, 'colt', LGAColorSwatchControl),
+    ROW(212, 'imgq', LPopupButton),
+    ROW(212, 'cii ', LCheckBoxGroupBox),
+    ROW(212, 'inam', LCheckBox),
+    ROW(212, 'ifsz', LCheckBox),
+    ROW(212, 'idmn', LCheckBox),
+    ROW(212, 'save', LControl),
+    ROW(212, 900, LControl),
+    ROW(212, 901, LControl),
+    ROW(213, 'titl', LEditText),
+    ROW(213, 'cmnt', LEditText),
+    ROW(213, 'medi', LEditText),
+    ROW(213, 'fnam', LEditText),
+    ROW(213, 'ftyp', LEditText),
+    ROW(213, 'fsze', LEditText),
+    ROW(213, 'fdat', LEditText),
+    ROW(213, 'iwid', LEditText),
+    ROW(213, 'ihgt', LEditText),
+    ROW(213, 'icap', LEditText),
+    ROW(213, 'ides', LEditText),
+    ROW(213, 'save', LControl),
+    ROW(213, 900, LControl),
+    ROW(213, 901, LControl),
     // About box and splash.
     ROW(300, 'vers', LStaticText),
     ROW(300, 'spvw', CSplashView),
@@ -137,6 +200,24 @@ const PaneRow kFetchedPanes[] = {
     ROW(600, 'prvw', LImageWell),
     ROW(600, 900, LControl),
     ROW(600, 901, LControl),
+    // Handout settings.
+    ROW(230, 'hdpr', CHandoutPreviewView),
+    ROW(230, 'hdlg', LRadioGroupView),
+    ROW(230, 'hdl1', LBevelButton),
+    ROW(230, 'hdl2', LBevelButton),
+    ROW(230, 'hdl3', LBevelButton),
+    ROW(230, 'hdog', LRadioGroupView),
+    ROW(230, 'hdol', LBevelButton),
+    ROW(230, 'hdot', LBevelButton),
+    ROW(230, 'hdrw', LEditText),
+    ROW(230, 'hdcl', LEditText),
+    ROW(230, 'hdnt', LCheckBox),
+    ROW(230, 'hdfi', LCheckBox),
+    ROW(230, 'hdbc', LCheckBox),
+    ROW(230, 'hdms', LCheckBox),
+    ROW(230, 'save', LControl),
+    ROW(230, 900, LControl),
+    ROW(230, 901, LControl),
 };
 
 #undef ROW
@@ -173,6 +254,14 @@ protected:
         CloseResFile(mResRef);
     }
 
+    // The class of a layout's root: a window, or a printout's pages.
+    ClassIDT RootClass(ResIDT id) const
+    {
+        UseResFile(mResRef);
+        Handle h = Get1Resource('PPob', id);
+        return h == nullptr ? 0 : LLayoutData::Parse(std::string(h->bytes.begin(), h->bytes.end())).GetCode("class");
+    }
+
     std::vector<ResIDT> LayoutIDs() const
     {
         UseResFile(mResRef);
@@ -204,6 +293,14 @@ TEST_F(LayoutsTest, EveryLayoutBuildsWithItsPanesInsideTheirViews)
     EXPECT_FALSE(ids.empty());
     for (ResIDT id : ids) {
         SCOPED_TRACE("layout " + std::to_string(id));
+        if (RootClass(id) == LPrintout::class_ID) {
+            std::unique_ptr<LPrintout> printout;
+            ASSERT_NO_THROW(printout = LPrintout::CreatePrintout(id));
+            std::vector<std::string> outsiders;
+            CollectOutsiders(*printout, outsiders);
+            EXPECT_EQ(outsiders, std::vector<std::string>{});
+            continue;
+        }
         std::unique_ptr<LWindow> window;
         ASSERT_NO_THROW(window = Build(id));
         std::vector<std::string> outsiders;
@@ -227,4 +324,11 @@ TEST_F(LayoutsTest, EveryFetchedPaneHasTheClassTheCodeExpects)
         EXPECT_TRUE(pane == nullptr || row.is(pane))
             << "layout " << row.layout << ": " << Name(row.pane) << " is no " << row.className;
     }
+}
+
+TEST_F(LayoutsTest, TheHandoutPrintoutHasItsThreePlaceholders)
+{
+    const std::unique_ptr<LPrintout> printout = LPrintout::CreatePrintout(140);
+    for (PaneIDT id : {'head', 'body', 'foot'})
+        EXPECT_NE(dynamic_cast<LPlaceHolder*>(printout->FindPaneByID(id)), nullptr) << Name(id);
 }

@@ -5,6 +5,7 @@
 
 #include "app/CSlidaraApp.h"
 #include "files/Files.h"
+#include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
@@ -30,10 +31,11 @@ protected:
         FSpFromPath(mFolder / "App.rsrc", resSpec);
         FSpCreateResFile(resSpec, 'COSL', 'rsrc', smSystemScript);
         mResRef = FSpOpenResFile(resSpec, fsRdWrPerm);
-        // String list 201: items 20 and 21 name the images and audio sub-folders.
-        std::vector<UInt8> list{0, 21};
-        for (int i = 1; i <= 21; ++i) {
-            const std::string item = i == 20 ? "Images" : (i == 21 ? "Audio" : "");
+        // String list 201: items 20 and 21 name the images and audio sub-folders, 23 the
+        // set's plug-ins folder.
+        std::vector<UInt8> list{0, 23};
+        for (int i = 1; i <= 23; ++i) {
+            const std::string item = i == 20 ? "Images" : (i == 21 ? "Audio" : (i == 23 ? "PlugIns" : ""));
             list.push_back(UInt8(item.size()));
             list.insert(list.end(), item.begin(), item.end());
         }
@@ -49,6 +51,7 @@ protected:
     }
     ~SetFileFixture() override
     {
+        UModalScript::Clear();
         mApp.reset();
         CloseResFile(mResRef);
         CloseResFile(mAppResRef);

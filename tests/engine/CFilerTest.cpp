@@ -266,3 +266,40 @@ TEST(CFiler, ListsComeInCreationOrderThenByName)
         EXPECT_EQ(names, (std::vector<std::string>{"zebra.jpg", "Apple.jpg", "banana.jpg", "cherry.jpg"}));
     }
 }
+
+TEST(CFiler, AFolderOfFortyThousandFilesIsListedWhole)
+{
+    // More items than a 16-bit catalogue index can count.
+    constexpr int kFiles = 40000;
+    TempFolder temp;
+    fs::create_directories(temp / "many");
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(temp / "many" / ("file " + std::to_string(i) + ".txt"));
+    const FSSpec folder = SpecOf(temp / "many");
+    const auto list = CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->size(), std::size_t(kFiles));
+}
+
+TEST(CFiler, AWatcherSeesEachItemAndCanStopTheScan)
+{
+    TempFolder temp;
+    for (const char* name : {"top/a", "top/b", "top/sub/c", "top/sub/d", "top/z"})
+        Touch(temp / name);
+    const FSSpec folder = SpecOf(temp / "top");
+    std::vector<std::string> seen;
+    const ScanWatcher all = [&seen](const FSSpec& item, std::size_t) {
+        seen.push_back(item.name.ToString());
+        return true;
+    };
+    ASSERT_EQ(CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true, all)->size(), 5u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "sub", "c", "d", "z"}));
+
+    // Stopped at the sub-folder's second file: the scan of the folder above ends there too.
+    const ScanWatcher stopAtD = [](const FSSpec& item, std::size_t listed) {
+        return item.name.ToString() != "d" || listed != 3;
+    };
+    MyFileList list;
+    EXPECT_FALSE(CFiler::Add1FolderToList(&list, &folder, kAnyFileCode, kAnyFileCode, true, stopAtD));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
+}

@@ -224,6 +224,25 @@ TEST_F(Imaging, PosterOfAPictureHasItsFullSizeAndDescription)
     EXPECT_TRUE(Near(PixelOf(poster.get(), 10, 10), kRed));
 }
 
+// The import the exports run on worker threads: the picture through the slide's turns, fitted
+// into a box, with its true size; the slide itself is not touched.
+TEST_F(Imaging, ImportFittedGivesThePictureAtTheSizeAsked)
+{
+    CImageMedia slide(SaveImage(Quadrants(300, 150), "fitted.jpg"));
+    slide.SetTransform('rotr');
+    const CImageMedia::ImportedImage small = slide.ImportFitted(60, 60);
+    ASSERT_NE(small.picture, nullptr);
+    EXPECT_EQ(small.trueRect, Box(150, 300));
+    EXPECT_EQ(small.picture->picFrame.Width(), 30);
+    EXPECT_EQ(small.picture->picFrame.Height(), 60);
+    ASSERT_TRUE(small.description.has_value());
+    EXPECT_EQ(small.description->cType, OSType('jpeg'));
+    EXPECT_TRUE(Near(PixelOf(small.picture.get(), 25, 5), kRed)) << "turned a quarter clockwise";
+    const CImageMedia::ImportedImage whole = slide.ImportFitted(1000, 1000);
+    EXPECT_EQ(whole.picture->picFrame.Width(), 150);
+    EXPECT_EQ(whole.picture->picFrame.Height(), 300);
+}
+
 TEST_F(Imaging, LargeJPEGKeepsItsTrueSizeBehindASmallThumbnail)
 {
     CImageMedia slide(SaveImage(Quadrants(3000, 2000), "large.jpg"));

@@ -7,6 +7,9 @@
 #include "tests/engine/NextSecond.h"
 #include "tests/engine/TrackTestSupport.h"
 
+#include "engine/ShowOptions.h"
+#include "streams/LDataStream.h"
+
 namespace {
 
 // The application's resource file, current while the application object is made.
@@ -121,6 +124,38 @@ TEST_F(TrackEditing, FilesDifferingOnlyInCaseAreTwoSlides)
     // A text-only slide has no file and matches none, not even an empty specification.
     Track().AddSlides(1, false);
     EXPECT_FALSE(Track().IsExist(FSSpec()));
+}
+
+TEST_F(TrackEditing, TheFilesInTheSetFollowEveryChangeOfTheList)
+{
+    const FSSpec a = WritePicture(mFolder, "pics/a.bmp");
+    const FSSpec b = WritePicture(mFolder, "pics/b.bmp");
+    Track().AddFiles({a, b}, CImageTrack::kAtEnd);
+
+    // A slide taken out to be moved is not in the set until it is put back.
+    auto moving = Track().RemoveMedia(1, false);
+    EXPECT_FALSE(Track().IsExist(a));
+    Track().AddMedia(2, std::move(moving));
+    EXPECT_TRUE(Track().IsExist(a));
+    Track().DoSort(1);
+    EXPECT_TRUE(Track().IsExist(a) && Track().IsExist(b));
+
+    // A set file may hold one file twice: it stays in the set until both slides are gone.
+    LDataStream block;
+    Track().Save(block);
+    const std::vector<UInt8> one(block.GetData().begin() + 4, block.GetData().end());
+    std::vector<UInt8> twice{0, 0, 0, 4};
+    for (int i = 0; i < 2; ++i)
+        twice.insert(twice.end(), one.begin(), one.end());
+    LDataStream twiceBlock(twice);
+    CImageTrack read(&mApp);
+    read.Read(twiceBlock, kSetVersion);
+    ASSERT_EQ(SlideNames(read), (Names{"a.bmp", "b.bmp", "a.bmp", "b.bmp"}));
+    read.RemoveMedia(std::vector<SInt32>{1, 2}, true);
+    EXPECT_TRUE(read.IsExist(a) && read.IsExist(b));
+    read.RemoveMedia(1, true);
+    EXPECT_FALSE(read.IsExist(a));
+    EXPECT_TRUE(read.IsExist(b));
 }
 
 TEST_F(TrackEditing, TextSlidesGoAfterTheCurrentSlideOrFirst)
@@ -268,4 +303,14 @@ TEST_F(TrackEditing, ModernVideoContainersAreMovieSlides)
         EXPECT_TRUE(CImageMedia(spec).IsMovie()) << name;
     }
     EXPECT_FALSE(CImageMedia(WritePicture(mFolder, "movies/still.bmp")).IsMovie());
+}
+
+TEST_F(TrackEditing, LinkFilesAreFoundByNameIgnoringCase)
+{
+    AddNumberedSlides(3);
+    Track().AddSlides(1, false);
+    EXPECT_EQ(Track().FindLinkFile(Str255("2.BMP")), 2);
+    EXPECT_EQ(Track().FindLinkFile(Str255("3.bmp")), 3);
+    EXPECT_EQ(Track().FindLinkFile(Str255("4.bmp")), 0);
+    EXPECT_EQ(Track().FindLinkFile(Str255("")), 0) << "a text slide has no file";
 }

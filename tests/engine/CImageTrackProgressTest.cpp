@@ -3,6 +3,7 @@
 // behind it.
 #include "tests/engine/TrackTestSupport.h"
 
+#include "engine/CThumbnailQueue.h"
 #include "framework/LApplication.h"
 #include "framework/LProgressBar.h"
 #include "framework/LPushButton.h"
@@ -13,9 +14,14 @@
 #include "resources/ApplicationResFile.h"
 #include "engine/ShowOptions.h"
 #include "streams/LDataStream.h"
+#include "tests/engine/FailingStream.h"
 #include "resources/Resources.h"
+#include "media/GraphicsImporter.h"
+#include "media/ImagePrefetch.h"
 #include "toolbox/LException.h"
+#include "toolbox/Ticks.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -193,5 +199,170 @@ TEST_F(TrackProgress, ReadingASetShowsTheWindowWithoutStop)
     EXPECT_EQ(track.GetMediaCount(), 3);
     EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2, 3}));
     EXPECT_FALSE(track.stopEnabled);
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+}
+
+namespace {
+
+// Notes, at each step of an add or a read, how many pictures the decoders hold ahead.
+class WatchedTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
+    {
+        mostHeld = std::max(mostHeld, ImagePrefetch::HeldCount());
+        return CImageTrack::DoProgressWindow(file, i);
+    }
+    std::size_t mostHeld = 0;
+};
+
+} // namespace
+
+TEST_F(TrackProgress, PicturesAreDecodedAheadWithinAWindowAndPlacedInOrder)
+{
+    // Pictures larger than a thumbnail, none with a preview cache.
+    const std::size_t window = CThumbnailQueue::Window();
+    std::vector<FSSpec> files;
+    for (std::size_t i = 0; i < 3 * window + 3; ++i)
+        files.push_back(WritePicture(mFolder, "pics/" + std::to_string(100 + i) + ".bmp", 300, 200));
+
+    WatchedTrack adding(mApp.get());
+    adding.AddFiles(files, CImageTrack::kAtEnd);
+    ASSERT_EQ(adding.GetMediaCount(), SInt32(files.size()));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FSSpec file;
+        adding.GetMedia(SInt32(i + 1))->GetFile(file);
+        EXPECT_EQ(file, files[i]);
+        EXPECT_NE(adding.GetMedia(SInt32(i + 1))->GetThumbnail(), nullptr);
+    }
+    EXPECT_GE(adding.mostHeld, 1u);
+    EXPECT_LE(adding.mostHeld, window);
+    EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
+
+    // Reading the set decodes ahead the same way.
+    LDataStream block;
+    adding.Save(block);
+    block.SetMarker(0, streamFrom_Start);
+    WatchedTrack reading(mApp.get());
+    reading.Read(block, kSetVersion, true);
+    EXPECT_EQ(SlideNames(reading), SlideNames(adding));
+    EXPECT_GE(reading.mostHeld, 1u);
+    EXPECT_LE(reading.mostHeld, window);
+    EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
+}
+
+TEST_F(TrackProgress, AValidPreviewCacheOpensNoDecoder)
+{
+    std::vector<FSSpec> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(WritePicture(mFolder, "pics/" + std::to_string(i) + ".bmp", 300, 200));
+    mApp->GetPrefs()->savePreview = true;
+    const std::uint64_t before = GraphicsImporter::OpenedCount();
+    Track().AddFiles(files, CImageTrack::kAtEnd);
+    ASSERT_EQ(Track().GetMediaCount(), 6);
+    EXPECT_GT(GraphicsImporter::OpenedCount(), before);   // no cache yet: decoded (and cached)
+    LDataStream block;
+    Track().Save(block);
+
+    // Adding the same files again, and reading the set, takes every thumbnail from its cache.
+    const std::uint64_t cached = GraphicsImporter::OpenedCount();
+    CImageTrack adding(mApp.get());
+    adding.AddFiles(files, CImageTrack::kAtEnd);
+    block.SetMarker(0, streamFrom_Start);
+    CImageTrack reading(mApp.get());
+    reading.Read(block, kSetVersion, true);
+    EXPECT_EQ(GraphicsImporter::OpenedCount(), cached);
+    for (const CImageTrack* track : {&adding, &reading}) {
+        ASSERT_EQ(track->GetMediaCount(), 6);
+        for (SInt32 i = 1; i <= 6; ++i)
+            EXPECT_NE(track->GetMedia(i)->GetThumbnail(), nullptr);
+    }
+}
+
+TEST_F(TrackProgress, AReadThatFailsClosesTheWindowAndLeavesNothingBehind)
+{
+    Track().AddFiles(Pictures(5), CImageTrack::kAtEnd);
+    LDataStream block;
+    Track().Save(block);
+    // The stream fails within the fourth slide's record.
+    const SInt64 failFrom = 4 + 3 * SInt64(CImageMedia::kRecordSize) + 10;
+    FailingStream failing(block.GetData(), failFrom);
+
+    CImageTrack reading(mApp.get());
+    EXPECT_THROW(reading.Read(failing, kSetVersion, true), LException);
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+}
+
+// The test clock moves one tick each time it is read, so a scan seems to take a while.
+class ScanClock {
+public:
+    ScanClock() { TestClock::Install([this] { return ++mTicks; }); }
+    ~ScanClock() { TestClock::Uninstall(); }
+
+private:
+    UInt32 mTicks = 0;
+};
+
+// Notes each window the track opens and each step it shows.
+class ScanningTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    LWindow* OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop) override
+    {
+        windows.push_back(CImageTrack::OpenProgressWindow(total, titleIndex, canStop));
+        return windows.back();
+    }
+    MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
+    {
+        const MessageT message = CImageTrack::DoProgressWindow(file, i);
+        LWindow* window = windows.empty() ? nullptr : windows.back();
+        counts.push_back(window ? window->FetchPaneByID<LStaticText>('pnum')->GetDescriptor() : "");
+        return message;
+    }
+    std::vector<LWindow*> windows;
+    std::vector<std::string> counts;
+};
+
+TEST_F(TrackProgress, ALongScanShowsTheWindowAndItsStopEndsIt)
+{
+    for (int i = 0; i < 200; ++i)
+        WritePicture(mFolder, "pics/" + std::to_string(i) + ".bmp");
+    FSSpec folder;
+    ASSERT_EQ(FSpFromPath(mFolder / "pics", folder), noErr);
+    const ScanClock clock;
+    // One pass when the window opens, then the first step of the scan clicks stop.
+    UModalScript::PressKey('x');
+    UModalScript::ClickPane('stop');
+    ScanningTrack track(mApp.get());
+    track.AddFromFolder(folder, CImageTrack::kAtEnd);
+
+    ASSERT_EQ(track.windows.size(), 1u);
+    ASSERT_NE(track.windows[0], nullptr);
+    // The scan counts the files it found; nothing is added after a stop.
+    ASSERT_EQ(track.counts.size(), 1u);
+    EXPECT_EQ(track.counts[0].find('/'), std::string::npos) << track.counts[0];
+    EXPECT_EQ(track.GetMediaCount(), 0);
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    EXPECT_FALSE(CEngineHost::sSetDirty);
+    EXPECT_FALSE(UModalScript::HasAnswers());
+}
+
+TEST_F(TrackProgress, AScanThatEndsGoesOnAddingInTheSameWindow)
+{
+    for (int i = 0; i < 200; ++i)
+        WritePicture(mFolder, "pics/" + std::to_string(i) + ".bmp");
+    FSSpec folder;
+    ASSERT_EQ(FSpFromPath(mFolder / "pics", folder), noErr);
+    const ScanClock clock;
+    ScanningTrack track(mApp.get());
+    track.AddFromFolder(folder, CImageTrack::kAtEnd);
+
+    EXPECT_EQ(track.GetMediaCount(), 200);
+    ASSERT_EQ(track.windows.size(), 2u);
+    EXPECT_EQ(track.windows[0], track.windows[1]);
+    // Steps of the scan (a count), then one step per file added ("i/200").
+    ASSERT_GT(track.counts.size(), 200u);
+    EXPECT_EQ(track.counts.front().find('/'), std::string::npos);
+    EXPECT_EQ(track.counts.back(), "200/200");
     EXPECT_FALSE(StDialogHandler::IsRunning());
 }

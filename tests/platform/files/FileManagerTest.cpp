@@ -106,6 +106,27 @@ TEST(FileManager, LongAndNonAsciiNamesRoundTrip)
     EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "f"), Str255(std::string(80, 'm')), missing), bdNamErr);
 }
 
+TEST(FileManager, ShortenedNamesFollowTheirFileThroughChangesOfTheFolder)
+{
+    TempFolder temp;
+    const std::string longName = std::string(70, 'a') + ".jpg";
+    temp.Write("f/" + longName, "a");
+    const FSSpec first = SpecFor(temp / "f" / longName);
+    ASSERT_EQ(FSpGetPath(first), temp / "f" / longName);
+
+    // Items that come and go at once after a look-up are seen: renamed, added, removed.
+    const std::string renamed = std::string(70, 'b') + ".jpg";
+    fs::rename(temp / "f" / longName, temp / "f" / renamed);
+    EXPECT_EQ(FSpGetPath(first), temp / "f" / renamed);
+    const std::string added = std::string(70, 'c') + ".jpg";
+    temp.Write("f/" + added, "c");
+    const FSSpec second = SpecFor(temp / "f" / added);
+    EXPECT_EQ(FSpGetPath(second), temp / "f" / added);
+    fs::remove(temp / "f" / renamed);
+    EXPECT_FALSE(FSpExists(first));
+    EXPECT_TRUE(FSpExists(second));
+}
+
 TEST(FileManager, CreateDeleteRenameAndFolders)
 {
     TempFolder temp;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MediaTestFiles.h"
 #include "TempFolder.h"
 
@@ -12,8 +13,9 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace MediaTestFiles;
 
@@ -48,27 +50,17 @@ void PaintNoise(GrafPort& port)
     }
 }
 
-// Lowers the process's file-size limit for the test's length: writes past it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
+// The names of the plain files of a folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-
-private:
-    rlimit mSaved{};
-    void (*mOldHandler)(int) = nullptr;
-};
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 } // namespace
 
@@ -99,12 +91,17 @@ TEST(ImageCompression, JpegFileRoundTrip)
     FInfo info;
     ASSERT_EQ(FSpGetFInfo(spec, info), noErr);
     EXPECT_EQ(info.fdType, OSType('JPEG'));
-    EXPECT_EQ(info.fdCreator, OSType('ogle'));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "._sheet.jpg")) << "a creator alone makes no sidecar";
 
-    // An existing file is never overwritten.
+    // An existing file is never overwritten, unless replacing is asked for: then the new
+    // picture takes its place whole, and nothing else is left in the folder.
     const auto before = ReadAllBytes(tmp / "sheet.jpg");
     EXPECT_EQ(WriteJPEGFile(&port, codecLowQuality, spec, 'ogle', 'JPEG'), dupFNErr);
     EXPECT_EQ(ReadAllBytes(tmp / "sheet.jpg"), before);
+    ASSERT_EQ(WriteJPEGFile(&port, codecLowQuality, spec, 'ogle', 'JPEG', true), noErr);
+    EXPECT_NE(ReadAllBytes(tmp / "sheet.jpg"), before);
+    EXPECT_EQ(QImageReader(QString::fromStdString((tmp / "sheet.jpg").string())).size(), QSize(40, 30));
+    EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"sheet.jpg"});
 }
 
 TEST(ImageCompression, FailedWritesLeaveNoFile)
@@ -124,6 +121,17 @@ TEST(ImageCompression, FailedWritesLeaveNoFile)
     }
     EXPECT_FALSE(std::filesystem::exists(tmp / "c.jpg"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "._c.jpg"));
+
+    // A replacement that fails leaves the old file as it was, and no temporary file.
+    const FSSpec kept = NewSpec(tmp / "kept.jpg");
+    ASSERT_EQ(WriteJPEGFile(&port, codecLowQuality, kept, 'ogle', 'JPEG'), noErr);
+    const auto before = ReadAllBytes(tmp / "kept.jpg");
+    {
+        const FileSizeLimit limit(16 * 1024);
+        EXPECT_NE(WriteJPEGFile(&port, codecMaxQuality, kept, 'ogle', 'JPEG', true), noErr);
+    }
+    EXPECT_EQ(ReadAllBytes(tmp / "kept.jpg"), before);
+    EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"kept.jpg"});
 }
 
 TEST(ImageCompression, WriterStreamsAndReportsAFullDisk)

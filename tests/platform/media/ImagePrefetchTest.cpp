@@ -3,10 +3,13 @@
 
 #include "media/GraphicsImporter.h"
 #include "media/ImagePrefetch.h"
+#include "quickdraw/Picture.h"
+#include "quickdraw/QtBridge.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +99,60 @@ TEST(ImagePrefetch, ClearedOrOtherSizedPicturesAreNotTaken)
     EXPECT_FALSE(ImagePrefetch::Take(path, 320, 240, out));
     EXPECT_TRUE(out.isNull());
     ImagePrefetch::Clear();
+}
+
+TEST(ImagePrefetch, AFileLookedAtAheadIsNotOpenedAgainAndNothingForgottenStays)
+{
+    const auto app = MakeQtApplication();
+    TempFolder folder;
+    const auto picture = MediaTestFiles::SaveImage(Gradient(640, 480, 5), folder / "picture.jpg");
+    const auto text = folder.Write("notes.jpg", "not a picture");
+    const std::uint64_t before = GraphicsImporter::OpenedCount();
+    ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(picture), MediaTestFiles::SpecFor(text)}, 128, 96);
+    // Once the workers have looked at both files (a file still queued is left to its importer)...
+    const auto lookedAt = [](const std::filesystem::path& path) {
+        std::shared_ptr<const GraphicsImporter> importer;
+        OSErr err = noErr;
+        return ImagePrefetch::LookedAt(path, importer, err);
+    };
+    for (int i = 0; i < 400 && !(lookedAt(picture) && lookedAt(text)); ++i)
+        QThread::msleep(5);
+
+    // ... each file has been opened once, by a worker; the importers take what it found.
+    EXPECT_FALSE(Thumbnail(picture).isNull());
+    OSErr err = noErr;
+    EXPECT_EQ(GraphicsImporter::ForFile(text, err), nullptr);
+    EXPECT_NE(err, noErr);
+    EXPECT_EQ(GraphicsImporter::OpenedCount(), before + 2);
+
+    ImagePrefetch::Forget(MediaTestFiles::SpecFor(picture));
+    ImagePrefetch::Forget(MediaTestFiles::SpecFor(text));
+    EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
+}
+
+TEST(ImagePrefetch, PictDataIsDecodedAheadKeptCompactOrForgotten)
+{
+    for (const bool withWorkers : {true, false}) {
+        SCOPED_TRACE(withWorkers);
+        const auto app = withWorkers ? MakeQtApplication() : nullptr;
+        UniquePicture source(NewPictureFromImage(Gradient(128, 96, 7), Rect{}));
+        UniqueHandle bytes = PictureToHandle(source.get());
+        ASSERT_TRUE(bytes);
+        const UInt64 ticket = ImagePrefetch::PrefetchPicture(bytes->bytes);
+        const UInt64 damaged = ImagePrefetch::PrefetchPicture({1, 2, 3});
+        const UInt64 unused = ImagePrefetch::PrefetchPicture(bytes->bytes);
+
+        UniquePicture taken(ImagePrefetch::TakePicture(ticket));
+        ASSERT_TRUE(taken);
+        UniquePicture expected(CopyPicture(source.get()));
+        CompactPicture(expected.get());
+        EXPECT_EQ(taken->picFrame, source->picFrame);
+        EXPECT_EQ(PictureImage(*taken), PictureImage(*expected));
+        EXPECT_EQ(ImagePrefetch::TakePicture(damaged), nullptr);
+        ImagePrefetch::ForgetPicture(unused);
+        // A running decode is dropped when it ends.
+        for (int i = 0; i < 100 && ImagePrefetch::HeldCount() != 0; ++i)
+            QThread::msleep(5);
+        EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
+    }
 }

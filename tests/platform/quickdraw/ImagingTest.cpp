@@ -119,6 +119,54 @@ TEST_F(ImagingTest, PictRoundTripKeepsFrameAndPixels)
     }
 }
 
+TEST_F(ImagingTest, ACompactPictureKeepsSixteenBitsAndDrawsAndWritesThem)
+{
+    const Rect r{0, 0, 8, 64};
+    LGWorld world(r);
+    world.BeginDrawing();
+    for (SInt16 x = 0; x < 64; ++x) {
+        for (SInt16 y = 0; y < 8; ++y) {
+            const RGBColor c = Rgb(UInt16(x * 1031), UInt16((x + y) * 977), UInt16(0xFFFF - x * 1000));
+            SetCPixel(x, y, &c);
+        }
+    }
+    world.EndDrawing();
+    UniquePicture pic(RecordWorld(world));
+    const QImage full = PictureImage(*pic);
+    CompactPicture(pic.get());
+    const QImage compact = PictureImage(*pic);
+    // Each channel keeps its high bits, repeated below.
+    const auto keep = [](int c, int bits) { return (c >> (8 - bits) << (8 - bits)) | (c >> bits); };
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QRgb was = full.pixel(x, y);
+            EXPECT_EQ(compact.pixel(x, y), qRgb(keep(qRed(was), 5), keep(qGreen(was), 6), keep(qBlue(was), 5)));
+        }
+    }
+    // Copied, written and read back, compacted again and drawn, it is the same picture.
+    UniquePicture copy(CopyPicture(pic.get()));
+    const std::vector<UInt8> bytes = PICTFormat::Write(*copy);
+    UniquePicture back(PICTFormat::Read(bytes.data(), bytes.size()));
+    ASSERT_TRUE(back);
+    CompactPicture(back.get());
+    EXPECT_EQ(PictureImage(*back), compact);
+    LGWorld canvas(r);
+    canvas.BeginDrawing();
+    DrawPicture(back.get(), r);
+    canvas.EndDrawing();
+    EXPECT_EQ(GrafPortImage(*canvas.GetMacGWorld()), compact);
+
+    // A picture with transparent pixels keeps them.
+    world.BeginDrawing();
+    UniquePicture half(OpenPicture(r));
+    PaintRect(Rect{0, 0, 8, 32});
+    ClosePicture();
+    world.EndDrawing();
+    const QImage withAlpha = PictureImage(*half);
+    CompactPicture(half.get());
+    EXPECT_EQ(PictureImage(*half), withAlpha);
+}
+
 TEST_F(ImagingTest, DrawPictureScalesIntoItsRectangle)
 {
     LGWorld world(Rect{0, 0, 4, 4});

@@ -1,3 +1,5 @@
+#include "TempFolder.h"
+#include "files/Files.h"
 #include "system/Processes.h"
 #include "system/UInternetConfig.h"
 #include "toolbox/MacErrors.h"
@@ -48,4 +50,27 @@ TEST(InternetConfig, OnlyWebAndMailAddressesAreLaunched)
     EXPECT_EQ(launch("", 0, 0), paramErr);
     UInternetConfig::SetLauncher(nullptr);
     EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/a%20b", "http://example.org"}));
+}
+
+// The exported web page is the one local file the desktop is asked to open.
+TEST(InternetConfig, OnlyLocalWebPagesOpenAsFiles)
+{
+    TempFolder temp;
+    std::vector<std::string> launched;
+    UInternetConfig::SetLauncher([&](std::string_view url) {
+        launched.emplace_back(url);
+        return true;
+    });
+    const auto spec = [&temp](const std::string& name) {
+        FSSpec s;
+        FSpFromPath(temp / name, s);
+        return s;
+    };
+    temp.Write("site/index.html", "<p>");
+    temp.Write("site/run.sh", "#!/bin/sh");
+    EXPECT_EQ(UInternetConfig::PP_ICLaunchPage(spec("site/index.html")), noErr);
+    EXPECT_EQ(UInternetConfig::PP_ICLaunchPage(spec("site/run.sh")), paramErr);
+    EXPECT_EQ(UInternetConfig::PP_ICLaunchPage(spec("site/missing.htm")), paramErr);
+    UInternetConfig::SetLauncher(nullptr);
+    EXPECT_EQ(launched, std::vector<std::string>{"file://" + (temp / "site/index.html").string()});
 }

@@ -1,10 +1,15 @@
 #include "toolbox/ByteOrder.h"
+#include "toolbox/DateTimeUtils.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/QDRandom.h"
 #include "toolbox/Ticks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 TEST(Toolbox, FourCharCodesAreBigEndian)
 {
@@ -81,4 +86,29 @@ TEST(Toolbox, ExceptionsCarryTheirCode)
     EXPECT_EQ(r.Width(), 20);
     EXPECT_TRUE(PtInRect(Point{15, 10}, r));
     EXPECT_FALSE(PtInRect(Point{20, 10}, r));
+}
+
+// A file date is kept as local time; its text is the day it shows, whatever the time zone.
+TEST(Toolbox, DateStringsShowTheStoredLocalDay)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    // 5 March 2024, 23:30, as a local date counted from 1904.
+    const UInt32 lateEvening = UnixTimeToMacDate(1709681400);
+    Str255 text;
+    DateString(lateEvening, shortDate, text);
+    const std::string shortText = text.ToString();
+    DateString(lateEvening, longDate, text);
+    const std::string longText = text.ToString();
+    if (saved != nullptr)
+        setenv("TZ", before.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_NE(shortText.find('5'), std::string::npos) << shortText;
+    EXPECT_EQ(shortText.find('6'), std::string::npos) << shortText;
+    EXPECT_NE(longText.find("2024"), std::string::npos) << longText;
+    EXPECT_NE(longText, shortText);
 }

@@ -1,0 +1,106 @@
+#include "bench/BenchPhotos.h"
+
+#include "files/Files.h"
+#include "framework/LApplication.h"
+#include "framework/URegistrar.h"
+#include "media/ImageCompression.h"
+#include "quickdraw/LGWorld.h"
+#include "quickdraw/QDDrawing.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder()
+{
+    return fs::path(SLIDARA_BENCH_CACHE_DIR) / "photos-4000x3000";
+}
+
+// Tiles of random colours with a smooth band through each, so that the JPEG carries
+// both edges and gradients as a photo does.
+void PaintPhoto(LGWorld& world, std::mt19937& random)
+{
+    constexpr SInt16 kTile = 125;
+    std::uniform_int_distribution<int> channel(0, 65535);
+    world.BeginDrawing();
+    for (SInt16 top = 0; top < BenchPhotos::kHeight; top += kTile) {
+        for (SInt16 left = 0; left < BenchPhotos::kWidth; left += kTile) {
+            const RGBColor base{UInt16(channel(random)), UInt16(channel(random)), UInt16(channel(random))};
+            for (SInt16 row = 0; row < kTile; row += 25) {
+                const UInt16 shade = UInt16(row * 300);
+                const RGBColor c{UInt16(base.red / 2 + shade), UInt16(base.green / 2 + shade), base.blue};
+                RGBForeColor(&c);
+                PaintRect(Rect{SInt16(top + row), left, SInt16(top + row + 25), SInt16(left + kTile)});
+            }
+        }
+    }
+    world.EndDrawing();
+}
+
+} // namespace
+
+namespace BenchPhotos {
+
+fs::path Path(int i)
+{
+    return Folder() / ("photo-" + std::to_string(1000 + i).substr(1) + ".jpg");
+}
+
+void Make()
+{
+    fs::create_directories(Folder());
+    std::mt19937 random(1904);
+    LGWorld world(Rect{0, 0, SInt16(kHeight), SInt16(kWidth)});
+    for (int i = 0; i < kCount; ++i) {
+        const fs::path path = Path(i);
+        if (fs::exists(path))
+            continue;
+        PaintPhoto(world, random);
+        FSSpec spec;
+        FSpFromPath(path, spec);
+        if (WriteJPEGFile(world.GetMacGWorld(), codecNormalQuality, spec, '?\?\?\?', 'JPEG') != noErr)
+            std::abort();
+    }
+}
+
+std::vector<FSSpec> Specs()
+{
+    std::vector<FSSpec> files;
+    for (int i = 0; i < kCount; ++i) {
+        FSSpec spec;
+        if (FSpFromPath(Path(i), spec) != noErr)
+            std::abort();
+        files.push_back(spec);
+    }
+    return files;
+}
+
+int RunBenchmarks(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SInt16 resRef = 0;
+    if (OpenApplicationResFile(resRef) != noErr)
+        return 1;
+    URegistrar::RegisterFrameworkClasses();
+    LApplication application;
+    Make();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseResFile(resRef);
+    return 0;
+}
+
+} // namespace BenchPhotos

@@ -1,0 +1,25 @@
+// Camera-size photos for the benchmarks: 200 JPEGs of 4000 x 3000 pixels, generated once and
+// kept in the build folder's cache between runs.
+#pragma once
+
+#include "files/FSSpec.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace BenchPhotos {
+
+constexpr int kCount = 200;
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// Writes the photos that the cache folder lacks (the Qt application must exist).
+void Make();
+std::filesystem::path Path(int i);
+std::vector<FSSpec> Specs();
+
+// The main program of a benchmark: Qt's offscreen platform, the application's resource file,
+// a running framework application and the photos, then Google Benchmark's run.
+int RunBenchmarks(int argc, char** argv);
+
+} // namespace BenchPhotos

@@ -1,0 +1,393 @@
+// The web-page export: its settings, the folder, the loop over the index pages, and the
+// pictures of the slides, drawn on every core while the pages are written in slide order.
+#include "export/CExportHTML.h"
+
+#include "engine/CFiler.h"
+#include "engine/ShowOptions.h"
+#include "export/CExportSettingsDialog.h"
+#include "export/CExportWriteError.h"
+#include "export/CMarkupText.h"
+#include "export/CSlideRendering.h"
+#include "export/StExportProgress.h"
+#include "export/TExportPipeline.h"
+#include "files/Files.h"
+#include "framework/UNavServicesDialogs.h"
+#include "media/ImagePrefetch.h"
+#include "resources/StringResources.h"
+#include "system/UInternetConfig.h"
+#include "toolbox/LException.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Items of string list 201.
+constexpr SInt16 kFolderChooserTitleItem = 5;
+constexpr SInt16 kProgressTitleItem = 15;
+constexpr SInt16 kTextSlideNameItem = 19;
+
+constexpr ResIDT kSettingsLayoutID = 210;
+
+// Items of the error list for refused settings.
+constexpr SInt16 kRowsColumnsErrorItem = 22;
+constexpr SInt16 kThumbnailSizeErrorItem = 23;
+constexpr SInt32 kMaxRowsOrColumns = 100;
+constexpr SInt32 kMaxThumbnailSide = 2048;
+
+// Picture names keep this many characters of the slide's name.
+constexpr std::size_t kImageNameLength = 24;
+constexpr int kMaxImageNameNumber = 999;
+
+std::string IndText(SInt16 list, SInt16 item)
+{
+    Str255 text;
+    GetIndString(text, list, item);
+    return text.ToString();
+}
+
+// A name that stays a plain, visible file of its folder: no '/', no control characters, no
+// leading dot.
+std::string SafeFileName(std::string name)
+{
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || u < 0x20 || u == 0x7F)
+            c = '_';
+    }
+    for (char& c : name) {
+        if (c != '.')
+            break;
+        c = '_';
+    }
+    return name.empty() ? std::string("_") : name;
+}
+
+// The error of a drawing step: the writer's, or memFullErr for a lack of memory.
+template <class Step>
+OSErr Attempt(Step step)
+{
+    try {
+        return step();
+    } catch (const LException& e) {
+        return OSErr(e.GetErrorCode());
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+}
+
+} // namespace
+
+// The picture at the poster's size, then the thumbnail: the poster alone, or a text-only
+// slide's miniature of its whole picture.
+void CExportHTML::SlideJob::Render()
+{
+    const Rect posterRect = rendering->GetPosterRect();
+    if (!picture.name.IsEmpty() && !EmptyRect(posterRect)) {
+        pictureError = Attempt([this] { return CImageMedia::QT_SaveJPEG(&rendering->Whole(), quality, picture); });
+        pictureWritten = pictureError == noErr;
+    }
+    if (!EmptyRect(thumbnailRect)) {
+        thumbnailError = Attempt([this] {
+            const std::unique_ptr<LGWorld> world =
+                textOnly ? rendering->Scaled(thumbnailRect) : rendering->PosterScaled(thumbnailRect);
+            return world ? CImageMedia::QT_SaveJPEG(world.get(), quality, thumbnail) : OSErr(fnfErr);
+        });
+        thumbnailWritten = thumbnailError == noErr;
+        // A slide without a poster simply has no thumbnail.
+        if (thumbnailError == fnfErr)
+            thumbnailError = noErr;
+    }
+    rendering.reset();
+}
+
+CExportHTML::CExportHTML(CEngineHost* app, CImageTrack* set, const HTMLOptions& options, StoreOptions storeDefaults,
+                         LCommander* super)
+    : mApp(app), mSet(set), mOptions(options), mStoreDefaults(std::move(storeDefaults)), mSuper(super)
+{
+    mFragments.emplace_back();
+    for (SInt16 i = 1; i <= kPicturesFolder; ++i)
+        mFragments.push_back(IndText(kFragmentListID, i));
+}
+
+CExportHTML::~CExportHTML()
+{
+    DropQueuedSlides();
+}
+
+Boolean CExportHTML::DoExport()
+{
+    if (!DoSettings())
+        return false;
+    FSSpec folder;
+    if (!GetDestinationFolder(folder))
+        return false;
+    mFolder = folder;
+    try {
+        BuildPages();
+    } catch (const CExportWriteError& e) {
+        e.Report();
+        return false;
+    }
+    LaunchBrowser();
+    return true;
+}
+
+void CExportHTML::LaunchBrowser()
+{
+    if (mOptions.openInBrowser && !mFirstIndexPage.name.IsEmpty())
+        UInternetConfig::PP_ICLaunchPage(mFirstIndexPage);
+}
+
+// ---- Settings.
+
+Boolean CExportHTML::DoSettings()
+{
+    CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
+    SetPanes(dialog, mOptions);
+    mDialog = &dialog;
+    const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
+    mDialog = nullptr;
+    return ok;
+}
+
+void CExportHTML::SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const
+{
+    dialog.SetText('titl', options.title.ToString());
+    dialog.SetRadio('extg', options.extension == 1 ? 'ext1' : 'ext2');
+    dialog.SetRadio('brwg', options.browser == 1 ? 'brw1' : 'brw2');
+    dialog.SetColor('colb', options.backColor);
+    dialog.SetColor('colt', options.textColor);
+    dialog.SetColor('coll', options.linkColor);
+    dialog.SetColor('colv', options.visitedColor);
+    dialog.SetNumber('trow', options.rows);
+    dialog.SetNumber('tcol', options.columns);
+    dialog.SetNumber('pwid', options.thumbWidth);
+    dialog.SetNumber('phgt', options.thumbHeight);
+    dialog.SetQuality('imgq', options.quality);
+    dialog.SetValue('embq', options.embedMovies);
+    dialog.SetValue('cii ', options.showInfo);
+    dialog.SetValue('inam', options.showName);
+    dialog.SetValue('ifsz', options.showSize);
+    dialog.SetValue('idmn', options.showDimensions);
+    dialog.SetValue('lnbw', options.openInBrowser);
+}
+
+void CExportHTML::GetCurrentSettings()
+{
+    if (mDialog == nullptr)
+        return;
+    CExportSettingsDialog& d = *mDialog;
+    HTMLOptions o;
+    o.title.Assign(d.GetText('titl'));
+    o.extension = d.GetRadio('extg') == 'ext1' ? 1 : 2;
+    o.browser = d.GetRadio('brwg') == 'brw1' ? 1 : 2;
+    o.backColor = d.GetColor('colb');
+    o.textColor = d.GetColor('colt');
+    o.linkColor = d.GetColor('coll');
+    o.visitedColor = d.GetColor('colv');
+    o.rows = SInt8(std::clamp<SInt32>(d.GetNumber('trow'), -128, 127));
+    o.columns = SInt8(std::clamp<SInt32>(d.GetNumber('tcol'), -128, 127));
+    o.thumbWidth = ClampCoordinate(d.GetNumber('pwid'));
+    o.thumbHeight = ClampCoordinate(d.GetNumber('phgt'));
+    o.quality = d.GetQuality('imgq');
+    o.embedMovies = d.GetValue('embq') != 0;
+    o.showInfo = d.GetValue('cii ') != 0;
+    o.showName = d.GetValue('inam') != 0;
+    o.showSize = d.GetValue('ifsz') != 0;
+    o.showDimensions = d.GetValue('idmn') != 0;
+    o.openInBrowser = d.GetValue('lnbw') != 0;
+    mOptions = o;
+}
+
+// Rows and columns of at least one, and thumbnails of a sensible size; a refused number shows
+// its old value again.
+Boolean CExportHTML::TakeSettings(CExportSettingsDialog& dialog)
+{
+    const HTMLOptions before = mOptions;
+    if (!CExportSettingsDialog::CheckRange({dialog.GetNumber('trow'), dialog.GetNumber('tcol')}, 1,
+                                           kMaxRowsOrColumns, kRowsColumnsErrorItem)) {
+        dialog.SetNumber('trow', before.rows);
+        dialog.SetNumber('tcol', before.columns);
+        return false;
+    }
+    if (!CExportSettingsDialog::CheckRange({dialog.GetNumber('pwid'), dialog.GetNumber('phgt')}, 1,
+                                           kMaxThumbnailSide, kThumbnailSizeErrorItem)) {
+        dialog.SetNumber('pwid', before.thumbWidth);
+        dialog.SetNumber('phgt', before.thumbHeight);
+        return false;
+    }
+    GetCurrentSettings();
+    if (mStoreDefaults)
+        mStoreDefaults(mOptions);
+    return true;
+}
+
+Boolean CExportHTML::GetDestinationFolder(FSSpec& folder)
+{
+    UNavServicesDialogs::LFileChooser chooser;
+    chooser.SetTitle(IndText(CEngineHost::kStringListMisc, kFolderChooserTitleItem));
+    return chooser.AskChooseFolder(folder);
+}
+
+// ---- Pages.
+
+void CExportHTML::BuildPages()
+{
+    mStop = false;
+    mFirstIndexPage = FSSpec();
+    mFolderDirID = CFiler::GetDirID(&mFolder);
+    if (mFolderDirID == 0)
+        throw CExportWriteError(mFolder, dirNFErr);
+    MakeSubFolders();
+
+    const SInt32 count = mSet->GetMediaCount();
+    const SInt32 perPage = std::max(1, SInt32(mOptions.rows)) * std::max(1, SInt32(mOptions.columns));
+    StExportProgress progress(*mSet, count, kProgressTitleItem);
+    mPipeline = std::make_unique<TExportPipeline<SlideJob>>(
+        count, [this](SInt32 n) { return PrepareSlide(n); }, [this](SInt32 n) { PrefetchSlide(n); });
+    try {
+        ForEachPage(count, perPage, mStop, [this](SInt32 page, SInt32 pages, SInt32 first, SInt32 last) {
+            Build1Page(page, pages, first, last);
+        });
+    } catch (...) {
+        // The pictures of the slide whose page failed are of no use either.
+        if (mCurrent) {
+            if (mCurrent->pictureWritten)
+                FSpDelete(mCurrent->picture);
+            if (mCurrent->thumbnailWritten)
+                FSpDelete(mCurrent->thumbnail);
+        }
+        DropQueuedSlides();
+        throw;
+    }
+    DropQueuedSlides();
+}
+
+// Each sub-folder is made, or taken as it is when an earlier export made it.
+void CExportHTML::MakeSubFolders()
+{
+    const std::pair<SInt16, SInt32*> folders[] = {
+        {kPagesFolder, &mPagesDirID}, {kThumbnailsFolder, &mThumbnailsDirID}, {kPicturesFolder, &mPicturesDirID}};
+    for (const auto& [fragment, dirID] : folders) {
+        const FSSpec spec = PageSpec(mFolderDirID, LStr255(Fragment(fragment)));
+        OSErr err = FSpDirCreate(spec, smSystemScript, *dirID);
+        if (err == dupFNErr) {
+            Boolean isDirectory = false;
+            err = FSpGetDirectoryID(spec, *dirID, isDirectory);
+            if (err == noErr && !isDirectory)
+                err = dupFNErr;
+        }
+        CExportWriteError::ThrowIfFailed(err, spec);
+    }
+}
+
+FSSpec CExportHTML::PageSpec(SInt32 dirID, const LStr255& name) const
+{
+    FSSpec spec;
+    spec.vRefNum = mFolder.vRefNum;
+    spec.parID = dirID;
+    spec.name.Assign(name.ToString());
+    return spec;
+}
+
+void CExportHTML::MakeIndexPageName(LStr255& name, SInt32 pages, SInt32 page) const
+{
+    std::string text = Fragment(kIndexBaseName);
+    if (pages != 1)
+        text += std::to_string(page);
+    text += mOptions.extension == 2 ? ".html" : ".htm";
+    name.Assign(text);
+}
+
+std::string CExportHTML::SlidePageName(SInt32 number) const
+{
+    return std::to_string(number) + (mOptions.extension == 2 ? ".html" : ".htm");
+}
+
+void CExportHTML::RemoveExtension(LStr255& name)
+{
+    const std::string bytes(name.Bytes());
+    const auto dot = bytes.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.AssignBytes(bytes.substr(0, dot));
+}
+
+void CExportHTML::MakeImageName(LStr255& name, SInt16 vRefNum, SInt32 dirID)
+{
+    const std::string base = CMarkupText::FirstCharacters(SafeFileName(name.ToString()), kImageNameLength);
+    std::string candidate;
+    for (int i = 0; i <= kMaxImageNameNumber; ++i) {
+        candidate = base + (i > 0 ? std::to_string(i) : std::string()) + ".jpg";
+        FSSpec spec;
+        const bool onDisk = FSMakeFSSpec(vRefNum, dirID, Str255(candidate), spec) == noErr;
+        if (!onDisk && !mTakenNames.contains({dirID, candidate}))
+            break;
+    }
+    mTakenNames.emplace(dirID, candidate);
+    name.Assign(candidate);
+}
+
+// ---- The slides' pictures, ahead of the pages.
+
+// A picture file is decoded whole: the page shows it at its own size.
+void CExportHTML::PrefetchSlide(SInt32 number)
+{
+    const CImageMedia* slide = mSet->GetMedia(number);
+    FSSpec file;
+    slide->GetFile(file);
+    if (!slide->GetTextOnly() && !slide->IsMovie())
+        ImagePrefetch::Prefetch({file}, SInt16(kMaxCoordinate), SInt16(kMaxCoordinate));
+}
+
+std::shared_ptr<CExportHTML::SlideJob> CExportHTML::PrepareSlide(SInt32 number)
+{
+    auto job = std::make_shared<SlideJob>();
+    CImageMedia* slide = mSet->GetMedia(number);
+    job->number = number;
+    job->textOnly = slide->GetTextOnly();
+    job->embedMovie = slide->IsMovie() && mOptions.embedMovies;
+    job->quality = CSlideRendering::CodecQuality(mOptions.quality);
+    if (job->textOnly) {
+        job->name.Assign(IndText(CEngineHost::kStringListMisc, kTextSlideNameItem));
+    } else {
+        FSSpec file;
+        slide->GetFile(file);
+        job->name.Assign(file.name.ToString());
+        RemoveExtension(job->name);
+    }
+    Rect posterRect;
+    slide->GetPosterRect(posterRect);
+    CImageMedia::CalcFitInRect(posterRect, job->thumbnailRect, mOptions.thumbWidth, mOptions.thumbHeight);
+    if (!job->embedMovie) {
+        LStr255 pictureName = job->name;
+        MakeImageName(pictureName, mFolder.vRefNum, mPicturesDirID);
+        job->picture = PageSpec(mPicturesDirID, pictureName);
+    }
+    LStr255 thumbnailName = job->name;
+    MakeImageName(thumbnailName, mFolder.vRefNum, mThumbnailsDirID);
+    job->thumbnail = PageSpec(mThumbnailsDirID, thumbnailName);
+    const RGBColor setBack = mApp != nullptr ? mApp->GetShowOptions()->backColor : RGBColor{};
+    job->rendering = std::make_unique<CSlideRendering>(*slide, setBack);
+    return job;
+}
+
+// Pictures drawn for slides that no page will show (the export stopped) are removed again.
+void CExportHTML::DropQueuedSlides()
+{
+    mCurrent.reset();
+    if (!mPipeline)
+        return;
+    for (const auto& job : mPipeline->Drop()) {
+        if (job->pictureWritten)
+            FSpDelete(job->picture);
+        if (job->thumbnailWritten)
+            FSpDelete(job->thumbnail);
+    }
+    mPipeline.reset();
+}
+
+std::string CExportHTML::Fragment(SInt32 index) const
+{
+    return index >= 1 && std::size_t(index) < mFragments.size() ? mFragments[std::size_t(index)] : std::string();
+}

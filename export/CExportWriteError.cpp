@@ -1,0 +1,89 @@
+#include "export/CExportWriteError.h"
+
+#include "engine/CEngineHost.h"
+#include "files/Files.h"
+#include "resources/StringResources.h"
+#include "streams/LFileStream.h"
+#include "toolbox/LException.h"
+#include "toolbox/MacErrors.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr SInt16 kErrorListID = 210;
+// Items of the error list: the message and the reasons it gives.
+constexpr SInt16 kWriteFailedItem = 16;
+constexpr SInt16 kDiskFullItem = 17;
+constexpr SInt16 kNoPermissionItem = 18;
+constexpr SInt16 kDiskErrorItem = 19;
+
+constexpr OSType kTextFileType = 'TEXT';
+
+std::string ErrorText(SInt16 item)
+{
+    Str255 text;
+    GetIndString(text, kErrorListID, item);
+    return text.ToString();
+}
+
+SInt16 ReasonItem(OSErr err)
+{
+    switch (err) {
+    case dskFulErr: return kDiskFullItem;
+    case permErr:
+    case wrPermErr:
+    case wPrErr:
+    case vLckdErr:
+    case fLckdErr: return kNoPermissionItem;
+    default: return kDiskErrorItem;
+    }
+}
+
+void Replace(std::string& text, std::string_view mark, std::string_view value)
+{
+    if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), value);
+}
+
+} // namespace
+
+void CExportWriteError::Report() const
+{
+    const auto where = FSpGetPath(mFile);
+    std::string path = where ? where->string() : mFile.name.ToString();
+    std::string message = ErrorText(kWriteFailedItem);
+    Replace(message, "^2", ErrorText(ReasonItem(mError)));
+    // A long path keeps its end, where the file's own name is.
+    static constexpr std::string_view kEllipsis = "…";
+    const std::size_t others = message.size() - std::min<std::size_t>(message.size(), 2);
+    const std::size_t room = Str255::kMaxLength > others ? Str255::kMaxLength - others : 0;
+    if (path.size() > room) {
+        std::size_t cut = path.size() - std::min(path.size(), room - std::min(room, kEllipsis.size()));
+        while (cut < path.size() && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
+            ++cut;
+        path = std::string(kEllipsis) + path.substr(cut);
+    }
+    Replace(message, "^1", path);
+    CEngineHost::GiveError(Str255(message));
+}
+
+void CExportWriteError::ThrowIfFailed(OSErr err, const FSSpec& file)
+{
+    if (err != noErr)
+        throw CExportWriteError(file, err);
+}
+
+void CExportWriteError::WriteTextFile(const FSSpec& file, OSType creator, std::span<const UInt8> bytes,
+                                      bool oneOfMany)
+{
+    try {
+        LFileStream::WriteWhole(
+            file, creator, kTextFileType,
+            [&bytes](LStream& stream) { stream.WriteBlock(bytes.data(), SInt32(bytes.size())); }, !oneOfMany);
+    } catch (const LException& e) {
+        throw CExportWriteError(file, OSErr(e.GetErrorCode()));
+    }
+}

@@ -1,0 +1,215 @@
+// The settings dialogs of the exports, worked as a user would: they show the options, hand
+// back what OK or "Save as Defaults" confirmed, refuse values that cannot work (with a message,
+// the old value shown again), and the export then asks for its destination and runs.
+#include "tests/export/ExportFixture.h"
+
+#include "export/CExportHTML.h"
+#include "export/CExportJPEG.h"
+#include "export/CExportSettingsDialog.h"
+#include "export/CExportXML.h"
+#include "framework/LEditText.h"
+#include "framework/LPeriodical.h"
+#include "framework/LPopupButton.h"
+#include "framework/LWindow.h"
+#include "framework/StDialogHandler.h"
+#include "framework/UModalAlerts.h"
+#include "system/UInternetConfig.h"
+
+#include <functional>
+
+namespace {
+
+// Plays the user of the open dialog: one step every other dialog pass, each free to type into
+// panes and to script the click and the alert answers of the next pass.
+class DialogUser : public LPeriodical {
+public:
+    using Step = std::function<void(LWindow&)>;
+    explicit DialogUser(std::vector<Step> steps) : mSteps(std::move(steps)) { StartRepeating(); }
+    void SpendTime(const EventRecord&) override
+    {
+        auto* dialog = dynamic_cast<LWindow*>(LCommander::GetTarget());
+        // A pass that takes a scripted click is left to the dialog: the step after a click
+        // comes once the click's message has been handled.
+        mSkip = !mSkip;
+        if (dialog == nullptr || mNext >= mSteps.size() || mSkip)
+            return;
+        mSteps[mNext++](*dialog);
+        if (mNext == mSteps.size())
+            StopRepeating();
+    }
+
+private:
+    std::vector<Step> mSteps;
+    std::size_t mNext = 0;
+    bool mSkip = true;
+};
+
+void Type(LWindow& dialog, PaneIDT pane, const std::string& text)
+{
+    dialog.FetchPaneByID<LEditText>(pane)->SetDescriptor(text);
+}
+
+std::string Text(LWindow& dialog, PaneIDT pane)
+{
+    return dialog.FetchPaneByID<LEditText>(pane)->GetDescriptor();
+}
+
+// Clicks the button, then gives the answers of what the click brings up (an alert, a chooser).
+DialogUser::Step Click(PaneIDT button, const std::function<void()>& answers = {})
+{
+    return [button, answers](LWindow&) {
+        UModalScript::ClickPane(button);
+        if (answers)
+            answers();
+    };
+}
+
+void AnswerOK()
+{
+    UModalScript::AnswerAlert(1);
+}
+
+constexpr ResIDT kStopAlert = 129;
+
+class ExportSettings : public ExportFixture {};
+
+} // namespace
+
+TEST_F(ExportSettings, WebPageSettingsRefuseEmptyTablesAndKeepTheOldValues)
+{
+    HTMLOptions options;
+    InitHTMLOptions(options);
+    options.title.Assign("Before");
+    std::vector<HTMLOptions> stored;
+    CExportHTML job(mHost.get(), &Set(), options, [&stored](const HTMLOptions& o) { stored.push_back(o); }, nullptr);
+    std::string rowsAfterRefusal;
+    std::string widthAfterRefusal;
+    DialogUser user({
+        [](LWindow& d) {
+            EXPECT_EQ(Text(d, 'titl'), "Before");
+            EXPECT_EQ(Text(d, 'trow'), "5");
+            EXPECT_EQ(d.FetchPaneByID<LPopupButton>('imgq')->GetValue(), 3);
+            Type(d, 'trow', "0");
+            Type(d, 'titl', "After & more");
+        },
+        Click(900, AnswerOK),
+        [&](LWindow& d) {
+            rowsAfterRefusal = Text(d, 'trow');
+            Type(d, 'pwid', "5000");
+        },
+        Click(msg_OK, AnswerOK),
+        [&](LWindow& d) {
+            widthAfterRefusal = Text(d, 'pwid');
+            d.FetchPaneByID<LPopupButton>('imgq')->SetValue(4);
+            Type(d, 'tcol', "7");
+        },
+        Click(CExportSettingsDialog::msg_SaveDefaults),
+        [](LWindow& d) { Type(d, 'tcol', "3"); },
+        Click(msg_OK),
+    });
+    EXPECT_TRUE(job.DoSettings());
+    EXPECT_EQ(rowsAfterRefusal, "5");
+    EXPECT_EQ(widthAfterRefusal, "128");
+    EXPECT_NE(UModalAlerts::AlertText(kStopAlert).find("from 1 to 2048"), std::string::npos);
+    ASSERT_EQ(stored.size(), 2u) << "'save' and OK store the settings";
+    EXPECT_EQ(stored[0].columns, 7);
+    EXPECT_EQ(stored[1].columns, 3);
+    EXPECT_EQ(stored[1].quality, 5) << "the last item is the best quality";
+    EXPECT_EQ(stored[1].title.ToString(), "After & more");
+    EXPECT_EQ(job.GetOptions(), stored[1]);
+}
+
+TEST_F(ExportSettings, XMLSettingsAcceptOnlyElementNamesAndComments)
+{
+    XMLOptions options;
+    InitXMLOptions(options);
+    std::vector<XMLOptions> stored;
+    CExportXML job(mHost.get(), &Set(), options, [&stored](const XMLOptions& o) { stored.push_back(o); }, nullptr);
+    std::vector<std::string> seen;
+    DialogUser user({
+        [](LWindow& d) { Type(d, 'fnam', "file name"); },
+        Click(msg_OK, AnswerOK),
+        [&](LWindow& d) {
+            seen.push_back(UModalAlerts::AlertText(kStopAlert));
+            seen.push_back(Text(d, 'fnam'));
+            Type(d, 'fnam', "file-name");
+            Type(d, 'cmnt', "done -- twice");
+        },
+        Click(msg_OK, AnswerOK),
+        [&](LWindow& d) {
+            seen.push_back(Text(d, 'cmnt'));
+            Type(d, 'cmnt', "Made by me");
+            Type(d, 'titl', "Bilder");
+        },
+        Click(msg_OK),
+    });
+    EXPECT_TRUE(job.DoSettings());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find("“file name” cannot be the name of an XML element"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "filename");
+    EXPECT_EQ(seen[2], "");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].fileName.ToString(), "file-name");
+    EXPECT_EQ(stored[0].rootName.ToString(), "Bilder");
+    EXPECT_EQ(stored[0].comment.ToString(), "Made by me");
+}
+
+TEST_F(ExportSettings, ASheetMustHoldOneCell)
+{
+    JPEGOptions options;
+    InitJPEGOptions(options);
+    std::vector<JPEGOptions> stored;
+    CExportJPEG job(mHost.get(), &Set(), options, [&stored](const JPEGOptions& o) { stored.push_back(o); }, nullptr);
+    std::string heightAfterRefusal;
+    DialogUser user({
+        [](LWindow& d) { Type(d, 'ghgt', "100"); },   // one cell with a caption is 120 high
+        Click(msg_OK, AnswerOK),
+        [&](LWindow& d) {
+            heightAfterRefusal = Text(d, 'ghgt');
+            Type(d, 'ghgt', "120");
+            Type(d, 'gwid', "138");
+        },
+        Click(msg_OK),
+    });
+    EXPECT_TRUE(job.DoSettings());
+    EXPECT_EQ(heightAfterRefusal, "480");
+    EXPECT_NE(UModalAlerts::AlertText(kStopAlert).find("at least 138 × 120 pixels"), std::string::npos);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].sheetWidth, 138);
+    EXPECT_EQ(stored[0].sheetHeight, 120);
+    EXPECT_EQ(stored[0].reserved, (std::array<UInt8, 64>{}));
+}
+
+// The whole command: settings, folder, pages, and the first page in the browser.
+TEST_F(ExportSettings, AnExportRunsFromItsDialogToTheBrowser)
+{
+    AddPicture("pics/a.jpg", 40, 30);
+    HTMLOptions options;
+    InitHTMLOptions(options);
+    std::vector<std::string> opened;
+    UInternetConfig::SetLauncher([&opened](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
+    {
+        CExportHTML job(mHost.get(), &Set(), options, nullptr, nullptr);
+        DialogUser user({Click(msg_Cancel)});
+        EXPECT_FALSE(job.DoExport());
+    }
+    {
+        CExportHTML job(mHost.get(), &Set(), options, nullptr, nullptr);
+        DialogUser user({Click(msg_OK, [] { UModalScript::Cancel(); })});
+        EXPECT_FALSE(job.DoExport());
+    }
+    EXPECT_FALSE(fs::exists(mFolder / "site/index.html"));
+    const FSSpec site = Folder("site");
+    {
+        CExportHTML job(mHost.get(), &Set(), options, nullptr, nullptr);
+        DialogUser user({Click(msg_OK, [&site] { UModalScript::ChooseFile(site); })});
+        EXPECT_TRUE(job.DoExport());
+    }
+    UInternetConfig::SetLauncher(nullptr);
+    EXPECT_TRUE(fs::exists(mFolder / "site/index.html"));
+    EXPECT_EQ(opened, std::vector<std::string>{"file://" + (mFolder / "site/index.html").string()});
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+}
