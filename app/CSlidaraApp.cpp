@@ -56,6 +56,7 @@ void CSlidaraApp::InitOptionRecords()
 
 CSlidaraApp::~CSlidaraApp()
 {
+    mQuitting = true;
     if (mLaunched) {
         ExitMovies();
         try {

@@ -119,8 +119,8 @@ void CSlidaraApp::OpenSet()
     FSSpec file;
     if (!AskSetFileToOpen(file))
         return;
-    // Starting the show after the open (byte 0 of the general preferences) waits for the show.
-    _OpenSet(file);
+    if (_OpenSet(file) == noErr && mPrefs.startShowOnOpen)
+        PlayShowFrom(0);
 }
 
 Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)

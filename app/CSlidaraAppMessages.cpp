@@ -23,6 +23,8 @@ void CSlidaraApp::ListenToMessage(MessageT message, void* /*param*/)
         return;
     CPreviewView* canvas = mMain.preview;
     switch (message) {
+    case 'plsh': PlayShowFrom(0); return;
+    case 'plsc': PlayShowFrom(mTrack->GetCurIdx()); return;
     case 'rlim':
     case 'rlsc': {
         const LBevelButton* button = message == 'rlim' ? mMain.layoutImage : mMain.layoutScreen;

@@ -27,6 +27,11 @@ void CSlidaraApp::UpdateMiscControls()
     SetMuted(*mMain.flipHorizontal, status.flipHorizontal != 0);
     SetMuted(*mMain.flipVertical, status.flipVertical != 0);
 
+    // A show needs slides; none starts while one runs.
+    const bool playable = mTrack->GetMediaCount() > 0 && !mTrack->IsShowRunning();
+    mMain.playShow->SetEnabled(playable);
+    mMain.playCurrent->SetEnabled(playable);
+
     // Previous and next slide and the link highlighting live in the option palette.
     mMain.layoutGroup->SetCurrentRadioID(mShowOptions.screenLayout != 0 ? 'rlsc' : 'rlim');
 }

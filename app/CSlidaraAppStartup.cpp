@@ -124,6 +124,7 @@ void CSlidaraApp::RegisterClasses()
     URegistrar::RegisterClass<CNudgeControl>(CNudgeControl::class_ID);
     URegistrar::RegisterClass<CRecentSetsListView>(CRecentSetsListView::class_ID);
     URegistrar::RegisterClass<CLiveResizeAttachment>(CLiveResizeAttachment::class_ID);
+    CImageTrack::RegisterShowClasses();
 }
 
 void CSlidaraApp::GetAppPackageFolder()
@@ -225,7 +226,9 @@ void CSlidaraApp::DoQuit(SInt32 saveOption)
 void CSlidaraApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& outResult,
                                    SInt32 eventNumber)
 {
-    if (eventNumber == ae_OpenDoc)
+    if (eventNumber == ae_OpenDoc && mTrack->IsShowRunning())
+        mHeldAppleEvents.push_back(event);
+    else if (eventNumber == ae_OpenDoc)
         DoAEOpenDoc(event, reply, eventNumber);
     else
         LApplication::HandleAppleEvent(event, reply, outResult, eventNumber);
@@ -247,12 +250,11 @@ void CSlidaraApp::DoAEOpenDoc(const AppleEvent& event, AppleEvent&, SInt32)
         mTrack->AddFiles(others, CImageTrack::kAtEnd);
     for (const FSSpec& folder : folders)
         mTrack->AddFromFolder(folder, CImageTrack::kAtEnd);
-    if (!sets.empty())
-        _OpenSet(sets.front(), true);
+    const bool opened = !sets.empty() && _OpenSet(sets.front(), true) == noErr;
     if ((!others.empty() || !folders.empty()) && GetThumbListView() != nullptr)
         GetThumbListView()->UpdateTable();
-    // Starting the show after opening a set (byte 0 of the general preferences) waits for the
-    // show itself, which is not part of the program yet.
+    if (opened && mPrefs.startShowOnOpen)
+        PlayShowFrom(0);
 }
 
 void CSlidaraApp::SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>& sets,

@@ -155,7 +155,4 @@ void CSlidaraApp::FetchButtons(LWindow& window)
                                  mMain.flipVertical, mMain.toolArrow, mMain.toolRect, mMain.toolOval,
                                  mMain.linkOutlined, mMain.linkFilled})
         button->AddListener(this);
-    // The show is not part of the program yet.
-    mMain.playShow->Disable();
-    mMain.playCurrent->Disable();
 }

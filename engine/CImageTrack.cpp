@@ -3,6 +3,7 @@
 #include "engine/CAudioCD.h"
 #include "engine/CEngineHost.h"
 #include "engine/ShowOptions.h"
+#include "framework/LOverlayWindow.h"
 #include "streams/LStream.h"
 
 #include <algorithm>

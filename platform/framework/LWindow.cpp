@@ -66,6 +66,7 @@ LWindow::LWindow(const LLayoutData& data)
     if (mKind == EWindowKind::Dialog)
         mAttributes |= windAttr_Modal;
     mVisible = data.GetBool("visible", false);
+    mTakesFocus = data.GetBool("takesFocus", true);
     mUserBounds = mFrame;
     const Rect global = mFrame;
     mFrame = SizedRect(global.Width(), global.Height());
@@ -147,6 +148,8 @@ void LWindow::ApplyWindowFlags()
         if (mKind == EWindowKind::Document)
             flags |= Qt::WindowMinimizeButtonHint;
     }
+    if (!mTakesFocus)
+        flags |= Qt::WindowDoesNotAcceptFocus;
     mFrameWidget->setWindowFlags(flags);
 }
 
@@ -266,6 +269,19 @@ void LWindow::Select()
     if (mFrameWidget->focusWidget() == nullptr)
         mWidget->setFocus(); // keys reach the command chain through the content
     WindowActivated(true);
+}
+
+void LWindow::ShowFullScreen()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        mFrameWidget->winId();
+        if (QWindow* handle = mFrameWidget->windowHandle())
+            handle->setScreen(screen);
+        mFrameWidget->setGeometry(screen->geometry());
+    }
+    mVisible = true;
+    mFrameWidget->showFullScreen();
+    WindowMoved();
 }
 
 void LWindow::AttemptClose()
@@ -541,13 +557,16 @@ bool LWindow::KeepWithinScreen()
 
 void LWindow::KeepAboveDocuments()
 {
-    // The active document window, else a shown one, else any.
+    // A full-screen window, else the active document window, else a shown one, else any.
     QWidget* document = nullptr;
     int best = -1;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<LWindowFrame*>(top) == nullptr || top == mFrameWidget)
+        if (top == mFrameWidget)
             continue;
-        const int rank = top->isActiveWindow() ? 2 : top->isVisible() ? 1 : 0;
+        const bool fullScreen = top->isVisible() && top->isFullScreen();
+        if (dynamic_cast<LWindowFrame*>(top) == nullptr && !fullScreen)
+            continue;
+        const int rank = fullScreen ? 3 : top->isActiveWindow() ? 2 : top->isVisible() ? 1 : 0;
         if (rank > best) {
             best = rank;
             document = top;
