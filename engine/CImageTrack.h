@@ -10,6 +10,7 @@
 #include "framework/StDialogHandler.h"
 #include "media/Movies.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -253,6 +254,9 @@ protected:
     std::unique_ptr<LOverlayWindow> mOverlay;
 
 private:
+    // One show: the show state set, begin, the loop when it began, and the end whatever
+    // leaves the loop.
+    void RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin, void (CImageTrack::*end)());
     // One show from its first pass to its end frame; the callers begin and end it.
     void RunShowLoop(SInt32 start, Boolean preview);
     // Composes the slide at pos (nullptr: the end frame) into the current image.

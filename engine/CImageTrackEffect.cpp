@@ -25,6 +25,9 @@ struct CImageTrack::EffectRun {
     QTAtomContainer container = nullptr;
     ImageSequence sequence = nullptr;
     TimeBase timeBase = nullptr;
+    // A show rectangle that does not start at the port's top-left corner (the preview's
+    // frame) is rendered here first, then copied to its place.
+    std::unique_ptr<LGWorld> stage;
 
     ~EffectRun()
     {
@@ -71,9 +74,14 @@ SInt32 CImageTrack::BeginEffect(CImageMedia*, CImageMedia*)
                                  nullptr))
             != noErr)
             return err;
+    GrafPtr destination = mShowWindow->GetMacPort();
+    if (mShowRect.left != 0 || mShowRect.top != 0) {
+        run->stage = std::make_unique<LGWorld>(Rect{0, 0, SInt16(mShowRect.Height()), SInt16(mShowRect.Width())});
+        destination = run->stage->GetMacGWorld();
+    }
     err = DecompressSequenceBeginS(&run->sequence, run->effect.get(), run->container->bytes.data(),
-                                   SInt32(run->container->bytes.size()), mShowWindow->GetMacPort(), nullptr, nullptr,
-                                   nullptr, srcCopy, nullptr, 0, codecNormalQuality, anyCodec);
+                                   SInt32(run->container->bytes.size()), destination, nullptr, nullptr, nullptr,
+                                   srcCopy, nullptr, 0, codecNormalQuality, anyCodec);
     if (err != noErr)
         return err;
     const struct {
@@ -112,8 +120,11 @@ OSErr CImageTrack::Run1Effect(SInt32 step)
     time.frameNumber = 1;
     time.flags = icmFrameTimeHasVirtualStartTimeAndDuration;
     time.virtualDuration = kEffectSteps;
-    return DecompressSequenceFrameWhen(mEffect->sequence, mEffect->container->bytes.data(),
-                                       SInt32(mEffect->container->bytes.size()), 0, nullptr, nullptr, &time);
+    const OSErr err = DecompressSequenceFrameWhen(mEffect->sequence, mEffect->container->bytes.data(),
+                                                  SInt32(mEffect->container->bytes.size()), 0, nullptr, nullptr, &time);
+    if (mEffect->stage != nullptr)
+        mEffect->stage->CopyImage(mShowWindow->GetMacPort(), mShowRect, srcCopy);
+    return err;
 }
 
 OSErr CImageTrack::RunEffect()

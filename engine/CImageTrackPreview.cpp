@@ -4,7 +4,6 @@
 #include "engine/CImageTrack.h"
 
 #include "engine/CEngineHost.h"
-#include "engine/CShowLog.h"
 #include "engine/CSlideShowPreviewView.h"
 #include "engine/CSlideShowPreviewWindow.h"
 #include "events/Events.h"
@@ -13,8 +12,6 @@
 #include "quickdraw/QDPorts.h"
 #include "toolbox/LException.h"
 
-#include <exception>
-#include <string>
 
 namespace {
 
@@ -24,35 +21,7 @@ constexpr UInt32 kPollSleep = 6;
 
 void CImageTrack::PlayShowPreview(LWindow* window, SInt32 start)
 {
-    if (mShowRunning)
-        return;
-    struct PreviewScope {
-        CImageTrack& track;
-        explicit PreviewScope(CImageTrack& t) : track(t)
-        {
-            track.mShowRunning = true;
-            if (track.mApp != nullptr)
-                track.mApp->ShowStateChanged(true);
-        }
-        ~PreviewScope()
-        {
-            track.mSlideList.clear();
-            try {
-                track.EndShowPreview();
-            } catch (const std::exception& e) {
-                CShowLog::Add(std::string("Ending the preview failed: ") + e.what());
-            }
-            track.mShowRunning = false;
-            if (track.mApp != nullptr)
-                track.mApp->ShowStateChanged(false);
-        }
-        PreviewScope(const PreviewScope&) = delete;
-        PreviewScope& operator=(const PreviewScope&) = delete;
-    };
-    const PreviewScope scope(*this);
-    if (mApp == nullptr || !BeginShowPreview(window))
-        return;
-    RunShowLoop(start, true);
+    RunShow(start, true, [this, window] { return BeginShowPreview(window); }, &CImageTrack::EndShowPreview);
 }
 
 Boolean CImageTrack::BeginShowPreview(LWindow* window)

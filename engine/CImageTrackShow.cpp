@@ -91,36 +91,40 @@ CImageMedia* CImageTrack::SlideAtPosition(SInt32 pos) const
 
 void CImageTrack::PlayShow(SInt32 start)
 {
-    if (mShowRunning)
+    RunShow(start, false, [this] { return BeginShow(); }, &CImageTrack::EndShow);
+}
+
+void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin,
+                          void (CImageTrack::*end)())
+{
+    if (mShowRunning || mApp == nullptr)
         return;
     // Ends the show however the loop is left: by its end, by Escape or by an exception.
     struct ShowScope {
         CImageTrack& track;
-        explicit ShowScope(CImageTrack& t) : track(t)
+        void (CImageTrack::*end)();
+        ShowScope(CImageTrack& t, void (CImageTrack::*e)()) : track(t), end(e)
         {
             track.mShowRunning = true;
-            if (track.mApp != nullptr)
-                track.mApp->ShowStateChanged(true);
+            track.mApp->ShowStateChanged(true);
         }
         ~ShowScope()
         {
             track.mSlideList.clear();
             try {
-                track.EndShow();
+                (track.*end)();
             } catch (const std::exception& e) {
                 CShowLog::Add(std::string("Ending the show failed: ") + e.what());
             }
             track.mShowRunning = false;
-            if (track.mApp != nullptr)
-                track.mApp->ShowStateChanged(false);
+            track.mApp->ShowStateChanged(false);
         }
         ShowScope(const ShowScope&) = delete;
         ShowScope& operator=(const ShowScope&) = delete;
     };
-    const ShowScope scope(*this);
-    if (mApp == nullptr || !BeginShow())
-        return;
-    RunShowLoop(start, false);
+    const ShowScope scope(*this, end);
+    if (begin())
+        RunShowLoop(start, preview);
 }
 
 void CImageTrack::MakeShowImages()

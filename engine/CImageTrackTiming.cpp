@@ -27,12 +27,6 @@ constexpr SInt16 kTimeAuto = 2;
 constexpr SInt16 kTimeLink = 3;
 // The click cursor changes between its two pictures this often (ticks).
 constexpr UInt32 kCursorBlinkTicks = 20;
-// Link areas: shape 1 rectangle, 2 oval; kind 1 command, 2 file, 3 slide number.
-constexpr SInt16 kShapeRect = 1;
-constexpr SInt16 kShapeOval = 2;
-constexpr SInt16 kLinkCommand = 1;
-constexpr SInt16 kLinkFile = 2;
-constexpr SInt16 kLinkSlide = 3;
 constexpr SInt16 kHilightPen = 4;
 
 SInt16 Scaled(SInt16 v, double scale)
@@ -217,7 +211,7 @@ Boolean CImageTrack::DoLinkAction(const ImageLinkRec& link, SInt32& pos, CImageM
 {
     const SInt32 count = ShowCount();
     switch (link.kind) {
-    case kLinkCommand:
+    case kLinkKindCommand:
         switch (link.GetTargetCommand()) {
         case 'lcNS': return true;
         case 'lcFS': pos = 0; return true;
@@ -235,7 +229,7 @@ Boolean CImageTrack::DoLinkAction(const ImageLinkRec& link, SInt32& pos, CImageM
             return false;
         default: return false;
         }
-    case kLinkFile: {
+    case kLinkKindFile: {
         const Str255 name = link.GetTargetFileName();
         const SInt32 i = FindLinkFile(name);
         if (i == 0) {
@@ -245,7 +239,7 @@ Boolean CImageTrack::DoLinkAction(const ImageLinkRec& link, SInt32& pos, CImageM
         pos = i - 1;
         return true;
     }
-    case kLinkSlide:
+    case kLinkKindSlide:
         pos = std::clamp<SInt32>(link.GetTargetSlide(), 1, std::max<SInt32>(count, 1)) - 1;
         return true;
     default: return false;
@@ -280,9 +274,9 @@ void CImageTrack::DrawLinkHilight(const ImageLinkRec& link, Boolean)
         Rect r{Scaled(link.area.top, mPictScale), Scaled(link.area.left, mPictScale),
                Scaled(link.area.bottom, mPictScale), Scaled(link.area.right, mPictScale)};
         OffsetRect(r, mPictRect.left, mPictRect.top);
-        if (link.shape == kShapeRect)
+        if (link.shape == kLinkShapeRect)
             FrameRect(r);
-        else if (link.shape == kShapeOval)
+        else if (link.shape == kLinkShapeOval)
             FrameOval(r);
     }
     QDFlushPortBuffer(port, nullptr);
