@@ -3,6 +3,7 @@
 // and preference; which transitions run; and that whatever ends a show brings everything back.
 #include "tests/engine/TrackTestSupport.h"
 
+#include "engine/CShowLog.h"
 #include "engine/CSlideControllerView.h"
 #include "engine/CSlideControllerWindow.h"
 #include "engine/CSlideShowPreviewWindow.h"
@@ -13,14 +14,19 @@
 #include "events/MenuBar.h"
 #include "events/UScriptedInput.h"
 #include "framework/LApplication.h"
+#include "framework/LOverlayWindow.h"
 #include "framework/LSlider.h"
 #include "framework/LWindow.h"
 #include "framework/URegistrar.h"
 #include "quickdraw/Cursors.h"
+#include "quickdraw/QtBridge.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,10 +103,10 @@ public:
                              CImageTrack::kAtEnd);
     }
     // Key k pressed at the tick and released a moment later.
-    static void KeyAt(UInt32 tick, UInt16 key)
+    static void KeyAt(UInt32 tick, UInt16 key, UInt32 held = 3)
     {
         UScriptedInput::At(tick, [key] { UScriptedInput::PressKey(key); });
-        UScriptedInput::At(tick + 3, [key] { UScriptedInput::ReleaseKey(key); });
+        UScriptedInput::At(tick + held, [key] { UScriptedInput::ReleaseKey(key); });
     }
     static void EscapeAt(UInt32 tick)
     {
@@ -426,6 +432,97 @@ TEST_F(Show, PreviewForcesTimedAdvanceAndStops)
     EXPECT_FALSE(preview->IsPlaying());
     delete preview;
     EXPECT_EQ(mHost.previewClosings, 1);
+}
+
+// The drawing overlay: entered with T from a wait, a stroke drawn with the mouse, left with R.
+// It looks at the keys every few ticks, so they are held a little longer.
+class ShowOverlay : public Show {
+protected:
+    static constexpr UInt32 kHeld = 10;
+    void DrawStrokeFrom(UInt32 tick)
+    {
+        KeyAt(tick, kKeyT);
+        UScriptedInput::At(tick + 10, [] { UScriptedInput::MouseDown(Point{20, 20}); });
+        UScriptedInput::At(tick + 14, [] { UScriptedInput::MoveMouse(Point{40, 60}); });
+        UScriptedInput::At(tick + 18, [] { UScriptedInput::MoveMouse(Point{60, 100}); });
+        UScriptedInput::At(tick + 22, [] { UScriptedInput::MouseUp(Point{60, 100}); });
+        KeyAt(tick + 30, kKeyR, kHeld);
+    }
+    // The overlay's opacity at a point of its port (0: clear).
+    int AlphaAt(int h, int v)
+    {
+        return GrafPortImage(*Track().GetOverlay()->GetMacPort()).pixelColor(h, v).alpha();
+    }
+};
+
+TEST_F(ShowOverlay, AStrokeIsDrawnAndHiddenOnLeaving)
+{
+    AddPictures(2);
+    DrawStrokeFrom(kStep);
+    int onStroke = -1;
+    int offStroke = -1;
+    bool visibleAfter = true;
+    UScriptedInput::At(3 * kStep, [&] {
+        onStroke = AlphaAt(60, 40);
+        offStroke = AlphaAt(150, 10);
+        visibleAfter = Track().GetOverlay()->IsVisible();
+    });
+    KeyAt(4 * kStep, kKeyRightArrow);
+    EscapeAt(5 * kStep);
+    Track().PlayShow(0);
+    EXPECT_GT(onStroke, 0) << "the stroke is on the overlay";
+    EXPECT_EQ(offStroke, 0);
+    EXPECT_FALSE(visibleAfter) << "without keep-visible the drawing goes on leaving";
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2})) << "the show goes on";
+    EXPECT_FALSE(Prefs().keepDrawing);
+}
+
+// A dialog class that cannot be built, as when the options sheet's layout is damaged.
+class BrokenDialog : public LWindow {
+public:
+    explicit BrokenDialog(const LLayoutData& data) : LWindow(data) { Throw_(err_NilPointer, "damaged"); }
+};
+
+TEST_F(ShowOverlay, AnOptionsSheetThatCannotBeBuiltLeavesTheShowRunning)
+{
+    AddPictures(2);
+    URegistrar::RegisterClass<BrokenDialog>('dlog');
+    KeyAt(kStep, kKeyT);
+    KeyAt(kStep + 10, kKeyO, kHeld);
+    KeyAt(kStep + 30, kKeyR, kHeld);
+    KeyAt(3 * kStep, kKeyRightArrow);
+    EscapeAt(4 * kStep);
+    CShowLog::Clear();
+    Track().PlayShow(0);
+    URegistrar::RegisterFrameworkClasses();
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2}));
+    const std::vector<std::string> log = CShowLog::GetLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("drawing options could not be shown"), std::string::npos) << log[0];
+}
+
+TEST_F(Show, ControllerPaletteCollapsesAndCounts)
+{
+    {
+        std::unique_ptr<LWindow> palette(LWindow::CreateWindow(CImageTrack::kControllerLayoutID, nullptr));
+        auto* view = palette->FetchPaneByID<CSlideControllerView>('scvw');
+        const SInt16 height = palette->GetFrameHeight();
+        view->ListenToMessage('arow', nullptr);
+        EXPECT_EQ(palette->GetFrameHeight(), height - CSlideControllerView::kCollapseHeight);
+        EXPECT_EQ(view->GetTheMessage(), SInt32('arow'));
+        view->ListenToMessage('arow', nullptr);
+        EXPECT_EQ(palette->GetFrameHeight(), height);
+        view->SetSlideCount(7, 12);
+        Str255 counter;
+        palette->FindPaneByID('cnt ')->GetDescriptor(counter);
+        EXPECT_EQ(counter.ToString(), "7/12");
+        view->UpdateControls(1, false);
+        EXPECT_FALSE(palette->FindPaneByID('play')->IsEnabled());
+        EXPECT_FALSE(palette->FindPaneByID('paus')->IsEnabled());
+        view->UpdateControls(2, true);
+        EXPECT_TRUE(palette->FindPaneByID('play')->IsEnabled());
+        EXPECT_FALSE(palette->FindPaneByID('paus')->IsEnabled());
+    }
 }
 
 } // namespace
