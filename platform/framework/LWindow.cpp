@@ -8,6 +8,7 @@
 #include "framework/UEventLoopGuard.h"
 #include "framework/ULayoutBuilder.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/Regions.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
@@ -358,16 +359,22 @@ void LWindow::UpdatePort()
         p.fillRect(ToQRect(mFrame), Qt::transparent);
     }
     GrafPtr savedPort = GetQDPort();
+    // The panes clip the port to themselves while they draw: whoever draws into the port
+    // outside an update (a show, an animation) keeps the clip it had.
+    MacRegion savedClip;
+    CopyRgn(mPort->GetClipRgn(), &savedClip);
     ToQRegion(&mUpdateArea) = area;
     mUpdating = true;
     try {
         Draw();
     } catch (...) {
         mUpdating = false;
+        CopyRgn(&savedClip, mPort->GetClipRgn());
         SetPort(savedPort);
         throw;
     }
     mUpdating = false;
+    CopyRgn(&savedClip, mPort->GetClipRgn());
     SetPort(savedPort);
     mWidget->update(area);
 }

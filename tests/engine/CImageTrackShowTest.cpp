@@ -417,6 +417,45 @@ TEST_F(ShowLinks, LinkToAFileGoesToItsSlide)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
 }
 
+// Notes the colour at the middle of the preview's frame after every transition step.
+class SteppingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    OSErr Run1Effect(SInt32 step) override
+    {
+        const OSErr err = CImageTrack::Run1Effect(step);
+        const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+        middle.push_back(qGray(port.pixel((mShowRect.left + mShowRect.right) / 2, (mShowRect.top + mShowRect.bottom) / 2)));
+        return err;
+    }
+    std::vector<int> middle;
+};
+
+TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
+{
+    mHost.SetTrack(std::make_unique<SteppingTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Options().timeType = 2;
+    Options().duration = 0;
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    preview->SetApp(&mHost);
+    preview->Show();
+    preview->ListenToMessage('plsh', nullptr);
+    const std::vector<int>& middle = static_cast<SteppingTrack&>(*mHost.GetTrack()).middle;
+    ASSERT_EQ(middle.size(), 60u) << "into the slide and into the end frame";
+    // The grey picture fades in from black, then out to black again.
+    EXPECT_LT(middle[0], middle[14]);
+    EXPECT_LT(middle[14], middle[29]);
+    EXPECT_GT(middle[29], 100);
+    EXPECT_LT(middle[59], 10);
+    delete preview;
+}
+
 TEST_F(Show, PreviewForcesTimedAdvanceAndStops)
 {
     AddPictures(3);
