@@ -122,10 +122,24 @@ PicHandle CImageMedia::GetPosterFromImage()
     return ImportImage(false);
 }
 
+PicHandle CImageMedia::GetPosterWithin(SInt16 maxWidth, SInt16 maxHeight)
+{
+    if (mTextOnly || IsMovie())
+        return GetPoster();
+    return ImportImageWithin(maxWidth, maxHeight);
+}
+
 // The picture of the image file through the slide's flips and turns. The poster rect is the
 // picture's true size even when the picture itself comes back smaller: reduced because only
 // a thumbnail is wanted, or because the full size would not fit in memory.
 PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
+{
+    return thumbnailOnly ? ImportImageWithin(kThumbnailWidth, kThumbnailHeight) : ImportImageWithin(0, 0);
+}
+
+// A large picture is decoded at reduced size straight away (the decoder scales), which is
+// much faster than decoding it whole and shrinking it afterwards.
+PicHandle CImageMedia::ImportImageWithin(SInt16 maxWidth, SInt16 maxHeight)
 {
     GraphicsImportComponent raw = nullptr;
     const OSErr err = GetGraphicsImporterForFile(mFile, &raw);
@@ -140,12 +154,12 @@ PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
         Rect bounds;
         GraphicsImportGetBoundsRect(importer.get(), &bounds);
         const Rect trueRect = AtOrigin(bounds);
-        if (thumbnailOnly) {
-            Rect thumb;
-            CalcFitInRect(trueRect, thumb, kThumbnailWidth, kThumbnailHeight);
-            if (thumb != trueRect && !EmptyRect(thumb)) {
-                ScaleMatrix(&m, DoubleToFixed(double(thumb.right) / trueRect.right),
-                            DoubleToFixed(double(thumb.bottom) / trueRect.bottom), 0, 0);
+        if (maxWidth > 0 && maxHeight > 0) {
+            Rect fitted;
+            CalcFitInRect(trueRect, fitted, maxWidth, maxHeight);
+            if (fitted != trueRect && !EmptyRect(fitted)) {
+                ScaleMatrix(&m, DoubleToFixed(double(fitted.right) / trueRect.right),
+                            DoubleToFixed(double(fitted.bottom) / trueRect.bottom), 0, 0);
                 GraphicsImportSetMatrix(importer.get(), &m);
             }
         }

@@ -17,6 +17,7 @@
 #include "events/Events.h"
 #include "events/KeyCodes.h"
 #include "events/MenuBar.h"
+#include "media/ImagePrefetch.h"
 #include "framework/LOverlayWindow.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/LGWorld.h"
@@ -111,6 +112,7 @@ void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boo
         ~ShowScope()
         {
             track.mSlideList.clear();
+            ImagePrefetch::Clear();
             try {
                 (track.*end)();
             } catch (const std::exception& e) {
@@ -123,8 +125,25 @@ void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boo
         ShowScope& operator=(const ShowScope&) = delete;
     };
     const ShowScope scope(*this, end);
+    // The first picture decodes while the screen is made ready.
+    PrepareSlideList();
+    if (!preview) {
+        Rect screen;
+        CEngineHost::GetMainDeviceRect(screen);
+        PrefetchPosition(std::max<SInt32>(start, 1), screen);
+    }
     if (begin())
         RunShowLoop(start, preview);
+}
+
+void CImageTrack::PrefetchPosition(SInt32 pos, const Rect& box) const
+{
+    CImageMedia* slide = SlideAtPosition(pos);
+    if (slide == nullptr || slide->GetTextOnly() || slide->IsMovie())
+        return;
+    FSSpec file;
+    slide->GetFile(file);
+    ImagePrefetch::Prefetch({file}, SInt16(box.Width()), SInt16(box.Height()));
 }
 
 void CImageTrack::MakeShowImages()
@@ -190,12 +209,7 @@ Boolean CImageTrack::BeginShow()
     if (mChromatone != nullptr)
         mChromatone->SetHotRect(mShowRect);
     mChromatoneOn = false;
-    try {
-        mOverlay = std::make_unique<LOverlayWindow>(*mShowWindow, mShowRect);
-        mOverlay->SetAlpha(0.5);
-    } catch (const std::exception& e) {
-        CShowLog::Add(std::string("The drawing overlay could not be made: ") + e.what());
-    }
+    // The drawing overlay is made when it is first used.
     return true;
 }
 
@@ -284,7 +298,6 @@ void CImageTrack::CopyCurrentToWindow(Boolean flush)
 
 void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
 {
-    PrepareSlideList();
     const SInt32 count = ShowCount();
     SInt32 pos = std::max<SInt32>(start, 1);
     SInt32 lastShown = pos;
@@ -338,6 +351,8 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
             ComposeSlide(slide, pos, preview, numberLine);
         }
         ShowComposedSlide(prevSlide, slide, preview);
+        // The next picture decodes while this one is on screen.
+        PrefetchPosition(pos + 1, mShowRect);
         if (CheckKey(kKeyEscape))
             break;
 
@@ -396,14 +411,13 @@ void CImageTrack::ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, 
     mPictRect = mShowRect;
     mPictScale = 1.0;
     Rect posterFrame = mScreenRect;
-    if (UniquePicture poster{slide->GetPoster()}) {
+    if (UniquePicture poster{slide->GetPosterWithin(SInt16(mShowRect.Width()), SInt16(mShowRect.Height()))}) {
         CImageMedia::DrawPictureMode(poster.get(), mShowRect, 2, &mPictRect);
-        QDGetPictureBounds(poster.get(), &posterFrame);
-        // Link areas are kept in the picture's own pixels: they follow its fitted scale.
-        Rect pictureSize;
-        slide->GetPosterRect(pictureSize);
-        if (pictureSize.Width() > 0)
-            mPictScale = double(mPictRect.Width()) / pictureSize.Width();
+        // The picture's own size (the poster may come decoded smaller): link areas are kept
+        // in its pixels and follow the scale at which it was fitted.
+        slide->GetPosterRect(posterFrame);
+        if (posterFrame.Width() > 0)
+            mPictScale = double(mPictRect.Width()) / posterFrame.Width();
     }
 
     if (const CTextLayer* text = slide->GetTextLayer()) {

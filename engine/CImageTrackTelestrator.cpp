@@ -6,6 +6,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CShowLog.h"
 #include "engine/PrefRecords.h"
+#include "engine/CSlideWindow.h"
 #include "events/Events.h"
 #include "events/KeyCodes.h"
 #include "framework/LCheckBox.h"
@@ -108,6 +109,15 @@ Boolean RunOptionsSheet()
 
 Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
 {
+    // Only the full-screen show has the overlay: half transparent over its whole window.
+    if (mOverlay == nullptr && mSlideWindow != nullptr) {
+        try {
+            mOverlay = std::make_unique<LOverlayWindow>(*mSlideWindow, mShowRect);
+            mOverlay->SetAlpha(0.5);
+        } catch (const std::exception& e) {
+            CShowLog::Add(std::string("The drawing overlay could not be made: ") + e.what());
+        }
+    }
     if (mOverlay == nullptr)
         return false;
     MiscPrefRec& prefs = *mApp->GetPrefs();
