@@ -88,6 +88,12 @@ void CBGMListView::Read(LStream& stream)
         mList->Read(stream);
 }
 
+void CBGMListView::SelectionChanged()
+{
+    if (mApp != nullptr)
+        mApp->UpdateBGMControls();
+}
+
 void CBGMListView::DrawRow(TableIndexT row, const Rect& rowRect)
 {
     FSSpec file;

@@ -1,7 +1,6 @@
 // The option palette's list of the set's background music: the audio files in play order,
 // one row each, showing the file name. The files are the application's music list; the view
-// shows and edits it. Selection changes refresh nothing yet: the music panel's refresher is
-// built with the option palette.
+// shows and edits it. A change of the selection refreshes the music panel's buttons.
 #pragma once
 
 #include "app/CListTableView.h"
@@ -36,6 +35,7 @@ public:
     // The music block of the set file; Read appends what it finds (InitAry empties first).
     virtual void Save(LStream& stream) const;
     virtual void Read(LStream& stream);
+    void SelectionChanged() override;
 
 protected:
     void DrawRow(TableIndexT row, const Rect& rowRect) override;

@@ -142,6 +142,7 @@ void CPreviewView::SetCurMedia(CImageMedia* slide, Boolean resetZoom, Boolean fi
     mDrawnRect = Rect{};
     mPictureRect = Rect{};
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     mCurMedia = slide;
     // A movie that cannot play leaves its poster on the canvas.
     if (mCurMedia != nullptr && (!mCurMedia->IsMovie() || !ShowMovie()))
@@ -387,6 +388,7 @@ void CPreviewView::ClickSelf(const SMouseDownEvent& event)
         return;
     TrackHandScroll(event);
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     Refresh();
 }
 
@@ -454,6 +456,7 @@ void CPreviewView::ClearLinkItem()
         return;
     mCurMedia->DeleteLinkObject(mCurrentLinkItem);
     mCurrentLinkItem = 0;
+    LinkSelectionChanged();
     Refresh();
 }
 

@@ -143,6 +143,7 @@ private:
     // Draws the outline of a moving area in XOR; a second call erases it.
     void XorOutline(SInt16 shape, const Rect& canvasRect);
     void LinkEdited();
+    void LinkSelectionChanged();
 
     CSlidaraApp* mApp = nullptr;
     CImageMedia* mCurMedia = nullptr;          // not owned: the slide set owns it

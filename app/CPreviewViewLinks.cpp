@@ -182,8 +182,13 @@ void CPreviewView::LinkEdited()
     CSlidaraApp::SetDirty(true);
 }
 
-// The link panel of the option palette, which shows the selected area, comes with the option
-// palette; until then a new selection has nothing to refresh.
+// The option palette's link panel shows the selected area.
+void CPreviewView::LinkSelectionChanged()
+{
+    if (mApp != nullptr)
+        mApp->UpdateMetaOptionControls();
+}
+
 Boolean CPreviewView::ClickLinkArea(const SMouseDownEvent& event)
 {
     if (!EditsLinks())
@@ -196,6 +201,7 @@ Boolean CPreviewView::ClickLinkArea(const SMouseDownEvent& event)
     if (!mCurMedia->FindLinkObject(FromPictureOrigin(ToCanvas(event.whereLocal)), mScale, index))
         return false;
     mCurrentLinkItem = SInt16(index);
+    LinkSelectionChanged();
     DoTrackMove(event);
     LinkEdited();
     return true;
@@ -290,8 +296,7 @@ Boolean CPreviewView::DoTrackResize(const SMouseDownEvent& event)
 }
 
 // The band starts inside the picture too, so no part of a new area can lie outside it. The
-// set's timing switches to link areas through the option palette's timing buttons, which come
-// with the option palette.
+// set's timing switches to link areas through the option palette's timing buttons.
 void CPreviewView::DrawNewLinkArea(const SMouseDownEvent& event)
 {
     if (!EditsLinks())
@@ -311,4 +316,6 @@ void CPreviewView::DrawNewLinkArea(const SMouseDownEvent& event)
     const Point origin = PictureOrigin();
     mCurMedia->AddLinkObject(Moved(r, -SInt64(origin.h), -SInt64(origin.v)), mScale, shape);
     LinkEdited();
+    if (mApp != nullptr)
+        mApp->SetTimeType(3);
 }

@@ -1,5 +1,7 @@
 #include "app/CRecentSetsListView.h"
 
+#include "app/CSlidaraApp.h"
+
 #include "framework/SysBeep.h"
 
 #include <algorithm>
@@ -65,6 +67,15 @@ void CRecentSetsListView::DeleteCurRecentSets()
         return;
     mArray->erase(mArray->begin() + (row - 1));
     UpdateTable();
+}
+
+void CRecentSetsListView::SelectionChanged()
+{
+    if (mApp == nullptr)
+        return;
+    MyRecentSets entry;
+    GetCurRecentSetsData(entry);
+    mApp->SetRecentSetsControls(&entry);
 }
 
 void CRecentSetsListView::DrawRow(TableIndexT row, const Rect& rowRect)

@@ -1,7 +1,7 @@
 // The option palette's list of the recently used sets, newest first, one row each showing
 // the set's name and its slide count. The entries are the preferences object's; the view
-// shows and edits them in place. Selection changes fill nothing yet: the recent-sets panel's
-// handler is built with the option palette.
+// shows and edits them in place. A change of the selection enables the panel's buttons for the
+// selected entry.
 #pragma once
 
 #include "app/CListTableView.h"
@@ -31,6 +31,7 @@ public:
     virtual void AddNewRecentSets(MyRecentSets entry, Boolean beep);
     // The selected entry goes; nothing happens without a selection.
     virtual void DeleteCurRecentSets();
+    void SelectionChanged() override;
 
 protected:
     void DrawRow(TableIndexT row, const Rect& rowRect) override;

@@ -30,7 +30,7 @@ OSErr MakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str63& name, FSSpec& spec
 
 CSlidaraApp::CSlidaraApp()
     : mAppResRef(CurResFile())
-    , mPlugInManager(std::make_unique<CTransPlugInManager>())
+    , mPlugInManager(std::make_unique<CTransPlugInManager>(this, FSSpec()))
     , mTrack(std::make_unique<CImageTrack>(this))
     , mBGMList(this)
 {
@@ -145,8 +145,6 @@ SInt16 CSlidaraApp::_OpenSet(const FSSpec& file, Boolean askSave)
         GiveError(kErrNotASetFile);
         return kErrNotASetFile;
     }
-    OpenTransSndFile();
-    SetWindowTitle();
     return 0;
 }
 
@@ -160,6 +158,11 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
 
     mCurSetSpec = file;
     mCurMedia = nullptr;
+    // Text typed for a slide of the set before has no slide to go to.
+    mTypingPending = false;
+    // The set's transition sounds come with it.
+    OpenTransSndFile();
+    RebuildSndPopups();
     // The pad at 166 is the application's own; everything else comes from the file.
     const UInt16 pad = mShowOptions.pad166;
     mShowOptions = header;
@@ -168,9 +171,13 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
 
     mTextStyles.Clear();
     mTextStyles.Read(stream);
+    BuildTextStylePopup();
     mBGMList.Clear();
     mBGMList.Read(stream);
     mTrack.reset();
+    // The old slides are gone with their plug-in transitions: the set's plug-ins can change
+    // before the new slides make theirs.
+    LoadSetPlugIns();
     mTrack = std::make_unique<CImageTrack>(this);
     // The views let go of the old slides before the progress window lets them draw.
     ShowTrack();
@@ -178,7 +185,7 @@ SInt16 CSlidaraApp::ReadSet(LStream& stream, const FSSpec& file, Boolean showPro
     ShowTrack();
     // The panels and the link panel's popup follow the new set, which has no current slide.
     SetCurMedia(nullptr);
-    BuildSlideFilePopup();
+    ShowSetPanels();
     SetDirty(false);
     return 0;
 }

@@ -25,9 +25,29 @@
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
+class CBGMListView;
 class CBorderView;
+class CNudgeControl;
+class CRecentSetsListView;
+class CTextPosControl;
+class CTextStyleGroupView;
+class CTextStyleListView;
+class CTransListView;
+class LCheckBox;
+class LCheckBoxGroupBox;
+class LEditText;
+class LGAColorSwatchControl;
+class LMultiPanelView;
+class LPictureControl;
+class LPushButton;
+class LRadioButton;
+class LSlider;
+class LTabsControl;
 class CPictFrameView;
 class CPreviewView;
 class CScalePanelView;
@@ -75,6 +95,12 @@ public:
     CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
     CBGMList* GetBGMList() override { return &mBGMList; }
     CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager.get(); }
+    // The type of a row of the transition list (of the built-in table before the list exists).
+    OSType GetTransListType(SInt32 row) const override;
+    // Caution alert naming the folder and the plug-ins: true when the user agrees.
+    Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override;
+    // Stop alert naming the plug-in file and why it was not loaded.
+    void PlugInSkipped(const FSSpec& file, const std::string& reason) override;
     virtual void SetHTMLOptions(const HTMLOptions& rec) { mHTMLOptions = rec; }
     virtual void SetXMLOptions(const XMLOptions& rec) { mXMLOptions = rec; }
     virtual void SetJPEGOptions(const JPEGOptions& rec) { mJPEGOptions = rec; }
@@ -125,6 +151,8 @@ private:
 public:
     void ListenToMessage(MessageT message, void* param) override;
 private:
+    void ListenToSlideMessage(MessageT message);
+    void ListenToCurrentSlideMessage(MessageT message);
     Boolean mIgnoreMessages = false;
 
     // ---- Idle work: dropped files and typed slide text waiting to be applied.
@@ -141,6 +169,9 @@ private:
     void AddDroppedFiles();
     // Drops waiting for idle time, in the order they came.
     std::vector<PendingDrop> mPendingDrops;
+    // Typed slide text waiting to be applied, and when the last key came.
+    Boolean mTypingPending = false;
+    UInt32 mLastKeyTick = 0;
 
     // ---- Application services: alerts, utilities, palette hiding.
 public:
@@ -156,8 +187,8 @@ public:
     // Index of the first item whose text equals text ignoring case, 0 when none; with select,
     // the popup shows that item without broadcasting.
     virtual SInt16 FindStringInPopup(LPopupButton* popup, const Str255& text, Boolean select);
-    // The running process with that signature. This desktop lists the program alone, so the
-    // Finder ('MACS') is never found and the Finder actions do nothing.
+    // The running process with that signature; the desktop's file manager stands for the
+    // Finder ('MACS').
     virtual Boolean FindProcess(OSType signature, ProcessSerialNumber& psn);
     // The short version text of resource 'vers' 1; out stays as it was without one.
     virtual void GetVersShortString(LStr255& out);
@@ -343,6 +374,268 @@ private:
     LWindow* mOptionPalette = nullptr;
     LWindow* mPreviewPalette = nullptr;
 
+    // ---- The option palette: building and placing it (CSlidaraAppPalette.cpp), its refresh
+    // (CSlidaraAppRefresh.cpp), the set panel (CSlidaraAppSetPanel.cpp), the slide panels
+    // (CSlidaraAppSlidePanel.cpp, CSlidaraAppSlideText.cpp) and the file actions
+    // (CSlidaraAppFileActions.cpp).
+public:
+    static constexpr ResIDT kOptionPaletteLayoutID = 132;
+    // The palette's web button opens the maker's page.
+    static constexpr char kMakerURL[] = "https://slidaralive.example.org/";
+    // Typed slide text is applied once the typing has paused this long (ticks).
+    static constexpr UInt32 kTypingDelay = 30;
+    // Ranges of the palette's number fields.
+    static constexpr SInt32 kMinTextSize = 4;
+    static constexpr SInt32 kMaxTextSize = 500;
+    static constexpr SInt32 kMinLinkSlide = 1;
+    static constexpr SInt32 kMaxLinkSlide = 32767;
+    // String list of the palette's own texts (the messages of refused values first).
+    static constexpr SInt16 kPaletteTextsID = 211;
+
+    virtual LWindow* GetOptionPalette() const { return mOptionPalette; }
+    virtual CTransListView* GetTransListView() const { return mPalette.transList; }
+    virtual CTextStyleListView* GetTextStyleListView() const { return mPalette.styleList; }
+    virtual CBGMListView* GetBGMListView() const { return mPalette.musicList; }
+    virtual CRecentSetsListView* GetRecentSetsListView() const { return mPalette.recentList; }
+
+    // Refresh: the controls show the model. nullptr stands for the current slide.
+    virtual void UpdateSoundControls();
+    virtual void UpdateBGMControls();
+    virtual void UpdateTimingControls();
+    virtual void UpdatePrefsControls();
+    virtual void UpdateTransControls(CImageMedia* slide);
+    virtual void UpdateSlideOptionsControls(CImageMedia* slide);
+    virtual void UpdateSlideTextControls(CImageMedia* slide);
+    virtual void UpdateMetaOptionControls();
+    virtual void UpdateLinkToolControls();
+    virtual void UpdateFileControls();
+    // The three style popups of the slide-text panel list the set's text styles.
+    virtual void BuildTextStylePopup();
+    // The two transition-sound popups list the system sounds.
+    virtual void RebuildSndPopups();
+    // 1, 2 or 3 turns on the set's timing button of that mode, whose message stores it.
+    virtual void SetTimeType(SInt16 mode);
+
+    // The set panel: text styles, the one sound for all slides, music, timing, the master
+    // slide and the recent sets.
+    virtual void HandleTextSizePopup();
+    virtual void HandleTextSizeEdit() {}
+    // The style the text-style panel shows (name, font, size, face, colour); nothing else of
+    // the style is touched.
+    virtual void GetTextControls(MyTextStyle& style);
+    virtual void SetTextControls(const MyTextStyle& style);
+    virtual void HandleTextModify();
+    virtual void HandleTextNew();
+    virtual void HandleTextDelete();
+    virtual void HandleTimeClick();
+    virtual void HandleTimeIdleTime();
+    virtual void HandleTimeLinks();
+    virtual void HandleTimeSlider();
+    virtual void HandleSndSlideTransAllCheck();
+    virtual void HandleSndSlideTransAllPopUp();
+    virtual void HandleSndBGMPlay();
+    virtual void HandleSndBGMAudioCD();
+    virtual void HandleSndBGMAudioFile();
+    virtual void HandleSndBGMAdd();
+    virtual void HandleSndBGMDel();
+    virtual void HandleSndBGMUp();
+    virtual void HandleSndBGMDn();
+    virtual void HandleSelectMasterSlide();
+    virtual void HandleRecentSetsOpen();
+    virtual void HandleRecentSetsDelete();
+    // The recent-sets buttons for the selected entry (nullptr: leave open and delete as they
+    // are); adding the open set needs a saved set.
+    virtual void SetRecentSetsControls(const MyRecentSets* entry);
+
+    // The slide panels: transition, sounds, text, link action.
+    virtual void HandleTransClear();
+    virtual void HandleTransApply();
+    virtual void HandleTransOption();
+    virtual void HandleSndSlideTransCurrent(MessageT message);
+    virtual void HandleSndSlideAudioCheck();
+    virtual void HandleSndSlideAudioButton();
+    // The text panel into a record (keeping only the offsets of rec) and back.
+    virtual void GetSlideTextControls(TextLayerRec& rec);
+    virtual void SetSlideTextControls(const TextLayerRec& rec);
+    virtual void HandleSlideTextChange(MessageT message);
+    // A keystroke in a text field: the text is applied once typing pauses.
+    virtual void HandleSlideTextInput();
+    virtual void HandleLinkActionCommand();
+    virtual void HandleLinkActionFile();
+    virtual void HandleLinkActionSlide();
+
+    // The current slide's file: shown in the file manager, opened with its default program,
+    // its facts shown, deleted (after the caution alert; the slide goes only with the file).
+    virtual void HandleShowAtFinder();
+    virtual void HandleOpenFile();
+    virtual void HandleGetInfo();
+    virtual void HandleDeleteFile();
+    // Opens the files with their default programs: 0, the first error, or paramErr for none.
+    virtual OSErr FinderLaunch(SInt32 count, const FSSpec* files);
+
+private:
+    void BuildOptionPalette();
+    void FetchRecentSetsPanel(LView& panel);
+    void FetchTextStylePanel(LView& panel);
+    void FetchSoundPanel(LView& panel);
+    void FetchMusicPanel(LView& panel);
+    void FetchTimingPanel(LView& panel);
+    void FetchPrefsPanel(LView& panel);
+    void FetchSlidePanel(LView& panel);
+    void FetchSlideTextPanel(LView& panel);
+    void FetchLinkPanel(LView& panel);
+    void FetchPaletteButtons(LWindow& palette);
+    // Places the palette where the preferences keep it and shows it when they say so; the
+    // main window makes room for it beside it.
+    void PlaceOptionPalette();
+    void MakeRoomForPalette();
+    // Item of the palette's texts with ^0, ^1 ... replaced by the parameters.
+    std::string PaletteText(SInt16 item, std::initializer_list<std::string> params = {}) const;
+    // Shows the message of a refused value (item of the palette's texts).
+    void RefuseFieldValue(SInt16 item);
+    // Typed text not applied yet goes to the slide it was typed for, at once.
+    void ApplyPendingTyping();
+    // The number the field holds when it is a whole number within min..max.
+    static Boolean FieldNumber(const LEditText& field, SInt32 min, SInt32 max, SInt32& value);
+    // The redraws the handlers share.
+    void RedrawCanvas();
+    void RedrawThumbnail();
+    void RedrawLinks();
+    // Enables the parts of the text panel that follow the own-style boxes.
+    void EnableTextParts(const TextLayerRec& rec);
+    // An audio-only file chosen by the user; false when none was chosen or it has pictures.
+    Boolean AskAudioFile(FSSpec& file);
+    // False, with the field's message, when the text-style panel's size is out of range.
+    Boolean TextSizeAccepted();
+    // The master-slide button shows the picture's name, or asks for one.
+    void ShowMasterSlideName();
+    // Multi-line fields show lines ending in LF; the set keeps them ending in CR.
+    static std::string ToShownLines(std::string text);
+    static std::string ToStoredLines(std::string text);
+
+    // The option palette and the panes of it that the handlers and refreshers use.
+    struct OptionPalettePanes {
+        LTabsControl* tabs = nullptr;                   // 'optb'
+        LMultiPanelView* panels = nullptr;              // 'opmp'
+        // Set panel: recent sets.
+        LTabsControl* listTabs = nullptr;               // 'ltab'
+        LMultiPanelView* listPanels = nullptr;          // 'lpan'
+        CRecentSetsListView* recentList = nullptr;     // 'rsls'
+        LPushButton* recentOpen = nullptr;              // 'rsop'
+        LPushButton* recentDelete = nullptr;            // 'rsdl'
+        LPushButton* recentAdd = nullptr;               // 'rsad'
+        LTabsControl* setTabs = nullptr;                // 'mtab'
+        LMultiPanelView* setPanels = nullptr;           // 'mpan'
+        // Text styles.
+        LPopupButton* styleFont = nullptr;              // 'pfnt'
+        LPopupButton* styleSizeMenu = nullptr;          // 'psze'
+        CTextStyleGroupView* styleFace = nullptr;       // 'tsgp'
+        LEditText* styleSize = nullptr;                 // 'esze'
+        LGAColorSwatchControl* styleColor = nullptr;    // 'ctxt'
+        LEditText* styleName = nullptr;                 // 'txed'
+        LPushButton* styleModify = nullptr;             // 'txmd'
+        LPushButton* styleNew = nullptr;                // 'txnw'
+        LPushButton* styleDelete = nullptr;             // 'txdl'
+        CTextStyleListView* styleList = nullptr;        // 'txls'
+        // One sound for all transitions.
+        LCheckBox* allSound = nullptr;                  // 'cpsa'
+        LPopupButton* allSoundMenu = nullptr;           // 'ppsa'
+        // Background music.
+        LCheckBoxGroupBox* music = nullptr;             // 'cpbm'
+        LRadioGroupView* musicSource = nullptr;         // 'bmgp'
+        LRadioButton* musicCD = nullptr;                // 'racd'
+        LRadioButton* musicFiles = nullptr;             // 'rafl'
+        CBGMListView* musicList = nullptr;              // 'bmls'
+        LPushButton* musicAdd = nullptr;                // 'bbma'
+        LPushButton* musicDelete = nullptr;             // 'bbmd'
+        LPushButton* musicUp = nullptr;                 // 'bbmu'
+        LPushButton* musicDown = nullptr;               // 'bbmn'
+        // Set timing.
+        LRadioGroupView* timing = nullptr;              // 'tmgp'
+        LRadioButton* timingClick = nullptr;            // 'rclk'
+        LRadioButton* timingTime = nullptr;             // 'ridl'
+        LRadioButton* timingLinks = nullptr;            // 'rlnk'
+        LStaticText* timingSeconds = nullptr;           // 'tidl'
+        LSlider* timingSlider = nullptr;                // 'sidl'
+        // Preferences.
+        LCheckBox* startShow = nullptr;                 // 'imss'
+        LCheckBox* loopShow = nullptr;                  // 'loop'
+        LCheckBox* randomOrder = nullptr;               // 'rand'
+        LCheckBox* savePreview = nullptr;               // 'svpr'
+        LCheckBox* slideNumber = nullptr;               // 'shin'
+        LCheckBox* controller = nullptr;                // 'shpl'
+        LGAColorSwatchControl* backColor = nullptr;     // 'bgcb'
+        LBevelButton* masterSlide = nullptr;            // 'bmsf'
+        // Slide panel.
+        CTransListView* transList = nullptr;            // 'trlv'
+        LPushButton* transClear = nullptr;              // 'trcl'
+        LPushButton* transApply = nullptr;              // 'trap'
+        LPushButton* transOption = nullptr;             // 'trop'
+        LCheckBox* useMaster = nullptr;                 // 'psum'
+        LCheckBox* useBackColor = nullptr;              // 'psbc'
+        LGAColorSwatchControl* slideColor = nullptr;    // 'pscb'
+        LCheckBox* loopMovie = nullptr;                 // 'pslm'
+        LCheckBox* movieController = nullptr;           // 'psmc'
+        LCheckBox* transSound = nullptr;                // 'cpsc'
+        LPopupButton* transSoundMenu = nullptr;         // 'ppsc'
+        LCheckBox* audioFile = nullptr;                 // 'cpsf'
+        LBevelButton* audioFileButton = nullptr;        // 'bpsf'
+        LCheckBoxGroupBox* ownTiming = nullptr;         // 'stim'
+        LRadioGroupView* slideTiming = nullptr;         // 'stmg'
+        LRadioButton* slideClick = nullptr;             // 'srcl'
+        LRadioButton* slideTime = nullptr;              // 'srid'
+        LRadioButton* slideLinks = nullptr;             // 'srln'
+        LStaticText* slideSeconds = nullptr;            // 'stid'
+        LSlider* slideSlider = nullptr;                 // 'ssid'
+        LRadioGroupView* chromatone = nullptr;          // 'gchr'
+        LRadioButton* chromatoneOff = nullptr;          // 'chof'
+        LRadioButton* chromatoneKeep = nullptr;         // 'chpv'
+        LRadioButton* chromatoneOn = nullptr;           // 'chnw'
+        LBevelButton* chromatoneSettings = nullptr;     // 'chst'
+        // Slide-text panel: heading, subheading and body.
+        struct TextPart {
+            LCheckBoxGroupBox* on = nullptr;            // 'hdon', 'shon', 'bdon'
+            LCheckBox* ownStyle = nullptr;              // 'hdov', 'shov', 'bdov'
+            LEditText* text = nullptr;                  // 'hded', 'shed', 'bded'
+            LPopupButton* style = nullptr;              // 'hdts', 'shts', 'bdts'
+            CTextPosControl* position = nullptr;        // 'hdps', 'shps', 'bdps'
+            CNudgeControl* nudge = nullptr;             // 'hdng', 'shng', 'bdng'
+        };
+        TextPart heading;
+        TextPart subheading;
+        TextPart body;
+        LRadioButton* noBullets = nullptr;              // 'bdbd'
+        LRadioButton* bullets = nullptr;                // 'bdbl'
+        LEditText* bulletChar = nullptr;                // 'bled'
+        LCheckBox* textOnScreen = nullptr;              // 'rltp'
+        // Link panel.
+        LRadioGroupView* linkKind = nullptr;            // 'lkgp'
+        LRadioButton* linkCommand = nullptr;            // 'lkec'
+        LPopupButton* linkCommandMenu = nullptr;        // 'lkep'
+        LRadioButton* linkFile = nullptr;               // 'lkjc'
+        LPopupButton* linkFileMenu = nullptr;           // 'lkjp'
+        LRadioButton* linkSlide = nullptr;              // 'lknc'
+        LEditText* linkSlideNumber = nullptr;           // 'lkne'
+        LCheckBox* highlightLinks = nullptr;            // 'lkot'
+        LGAColorSwatchControl* linkColor = nullptr;     // 'lcLI'
+        LGAColorSwatchControl* currentLinkColor = nullptr; // 'lcCI'
+        LGAColorSwatchControl* handleColor = nullptr;   // 'lcHD'
+        LPushButton* factoryColors = nullptr;           // 'lcFT'
+        LEditText* caption = nullptr;                   // 'icap'
+        LEditText* description = nullptr;               // 'ides'
+        // On the palette's frame.
+        LBevelButton* prevSlide = nullptr;              // 'prsl'
+        LBevelButton* nextSlide = nullptr;              // 'nxsl'
+        LBevelButton* showFile = nullptr;               // 'fusd'
+        LBevelButton* openFile = nullptr;               // 'fuop'
+        LBevelButton* fileInfo = nullptr;               // 'fugi'
+        LBevelButton* deleteFile = nullptr;             // 'futr'
+        LPictureControl* webButton = nullptr;           // 'urlb'
+    };
+    OptionPalettePanes mPalette;
+    // The size the text-style panel last showed, which a refused size goes back to.
+    SInt32 mShownTextSize = 24;
+
     // ---- Score palette and slide navigation.
 public:
     // The score palette shows the current slide.
@@ -402,6 +695,12 @@ private:
     void CloseTransSndFile();
     // The strip, the sort panel and the canvas show the slide set, with no current slide.
     void ShowTrack();
+    // The set panel, the main window's buttons, the score palette and the title follow a set
+    // that was opened or made.
+    void ShowSetPanels();
+    // The plug-ins of the set before go, those beside the open set come; the transition list
+    // is made again.
+    void LoadSetPlugIns();
     FSSpec mTransSndSpec;
 
     // ---- The open set, the shared objects and the working copies of the option records.

@@ -1,15 +1,18 @@
 #include "app/CSlidaraApp.h"
+#include "app/CTransListView.h"
 
 void CSlidaraApp::SetCurMedia(CImageMedia* slide)
 {
+    ApplyPendingTyping();
     mCurMedia = slide;
-    // The option palette (its transition list and its slide, text, link and file panels) is
-    // not built yet.
+    // The list's selection change refreshes the transition buttons.
+    if (slide != nullptr && slide->GetTrans() != nullptr && mPalette.transList != nullptr)
+        mPalette.transList->SelectType(slide->GetTrans()->GetParamsRec());
+    UpdateSlideOptionsControls(nullptr);
+    UpdateSlideTextControls(nullptr);
+    UpdateMetaOptionControls();
+    UpdateLinkToolControls();
+    UpdateFileControls();
     UpdateMiscControls();
     UpdateScorePalette();
-}
-
-void CSlidaraApp::BuildSlideFilePopup()
-{
-    // The link panel's popup 'lkjp' is not built yet: nothing to fill.
 }

@@ -1,11 +1,17 @@
 // The set document commands: new, open, save as, the save question, the window title and the
 // set's transition-sound file.
 #include "app/CMyDialogHandler.h"
+#include "app/CBGMListView.h"
 #include "app/CPreviewView.h"
+#include "app/CRecentSetsListView.h"
 #include "app/CSlidaraApp.h"
 #include "app/CSortPanelView.h"
+#include "app/CTextStyleListView.h"
 #include "app/CThumbListView.h"
+#include "app/CTransListView.h"
+#include "app/UOptionalCalls.h"
 
+#include "files/Aliases.h"
 #include "files/Files.h"
 #include "framework/LWindow.h"
 #include "framework/UNavServicesDialogs.h"
@@ -15,6 +21,7 @@
 #include "toolbox/Handles.h"
 #include "toolbox/MacErrors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,6 +33,7 @@ constexpr SInt16 kOpenTitleItem = 3;
 constexpr SInt16 kSaveTitleItem = 4;
 // String list 201: the name of an untitled set, the transition-sound file's name.
 constexpr SInt16 kUntitledItem = 4;
+constexpr SInt16 kSetPlugInsFolderItem = 23;
 constexpr SInt16 kTransSndFileItem = 25;
 
 bool IsCommandD(const EventRecord& event)
@@ -40,6 +48,7 @@ bool IsCommandD(const EventRecord& event)
 
 Boolean CSlidaraApp::CheckSave()
 {
+    ApplyPendingTyping();
     if (!sSetDirty)
         return true;
     switch (AskSaveChanges()) {
@@ -110,6 +119,16 @@ void CSlidaraApp::WriteSetDocument(const FSSpec& file)
     }
     SetDirty(false);
     SetWindowTitle();
+    // The saved set heads the recent sets, unless it is listed already.
+    if (CRecentSetsListView* recent = GetRecentSetsListView()) {
+        MyRecentSets entry;
+        entry.spec = file;
+        entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetMediaCount(), 0x7FFF));
+        AliasHandle alias = nullptr;
+        if (NewAlias(nullptr, file, alias) == noErr)
+            entry.AdoptAlias(alias);
+        recent->AddNewRecentSets(std::move(entry), false);
+    }
 }
 
 void CSlidaraApp::OpenSet()
@@ -141,7 +160,9 @@ void CSlidaraApp::NewSet()
     if (!CheckSave())
         return;
     CloseTransSndFile();
+    RebuildSndPopups();
     mCurMedia = nullptr;
+    mCurSetSpec = FSSpec();
 
     mMasterSlidePoster.reset();
     mMasterSlide.reset();
@@ -150,16 +171,56 @@ void CSlidaraApp::NewSet()
 
     mTextStyles.Clear();
     mTextStyles.AddDefaultStyles();
+    BuildTextStylePopup();
     mBGMList.Clear();
 
     mTrack = std::make_unique<CImageTrack>(this);
+    // The old slides are gone with their plug-in transitions.
+    LoadSetPlugIns();
     ShowTrack();
     SetCurMedia(nullptr);
-
+    ShowSetPanels();
     SetDirty(false);
-    mCurSetSpec = FSSpec();
-    SetWindowTitle();
+}
+
+void CSlidaraApp::ShowSetPanels()
+{
+    if (mPalette.styleList != nullptr) {
+        mPalette.styleList->UpdateTable();
+        mPalette.musicList->UpdateTable();
+    }
+    UpdateSoundControls();
+    UpdateBGMControls();
+    UpdateTimingControls();
+    // The set's background colour and master slide, which the preferences panel shows.
+    UpdatePrefsControls();
+    UpdateMiscControls();
+    UpdateScorePalette();
     BuildSlideFilePopup();
+    SetRecentSetsControls(nullptr);
+    SetWindowTitle();
+}
+
+void CSlidaraApp::LoadSetPlugIns()
+{
+    FSSpec folder;
+    if (!mCurSetSpec.name.IsEmpty()) {
+        Str255 name;
+        {
+            StResFileSaver saver(mAppResRef);
+            GetIndString(name, kStringListMisc, kSetPlugInsFolderItem);
+        }
+        SInt32 dirID = 0;
+        Boolean isFolder = false;
+        if (!name.IsEmpty()
+            && GetDirectoryID(mCurSetSpec.vRefNum, mCurSetSpec.parID, name, dirID, isFolder) == noErr && isFolder)
+            FSMakeFSSpec(mCurSetSpec.vRefNum, mCurSetSpec.parID, name, folder);
+    }
+    UOptionalCalls::ReplaceSetPlugIns(*mPlugInManager, folder);
+    if (mPalette.transList != nullptr) {
+        mPalette.transList->DisposeTransAry();
+        mPalette.transList->InitTransAry();
+    }
 }
 
 void CSlidaraApp::ShowTrack()

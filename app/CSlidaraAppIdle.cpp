@@ -1,8 +1,11 @@
-// The application's idle work: files dropped on the thumbnail strip are added here, outside
-// the drop that brought them. The idler runs only while something is pending.
+// The application's idle work: typed slide text is applied once the typing pauses, and files
+// dropped on the thumbnail strip are added here, outside the drop that brought them. The
+// idler runs only while something is pending.
 #include "app/CSlidaraApp.h"
 
 #include "app/CThumbListView.h"
+
+#include "toolbox/Ticks.h"
 
 #include <algorithm>
 
@@ -16,8 +19,14 @@ void CSlidaraApp::HandleDroppedFiles(std::unique_ptr<std::vector<FSSpec>> files,
 
 void CSlidaraApp::SpendTime(const EventRecord& /*event*/)
 {
+    // Reading the whole panel serves typing in any of the three fields.
+    if (mTypingPending && TickCount() - mLastKeyTick >= kTypingDelay)
+        ApplyPendingTyping();
     if (!mPendingDrops.empty())
         AddDroppedFiles();
+    // Work still waiting keeps the idler going.
+    if (!mTypingPending && mPendingDrops.empty())
+        StopIdling();
 }
 
 // Adds the dropped files where they were dropped and makes the first slide added there current.
@@ -25,7 +34,6 @@ void CSlidaraApp::AddDroppedFiles()
 {
     const std::vector<PendingDrop> drops = std::move(mPendingDrops);
     mPendingDrops.clear();
-    StopIdling();
     for (const PendingDrop& drop : drops) {
         const SInt32 index = SInt32(std::clamp<UInt32>(drop.index, 1, CImageTrack::kAtEnd));
         mTrack->AddFiles(*drop.files, index);

@@ -61,8 +61,7 @@ CImageMedia* CSlidaraApp::GetPrevMedia(SInt32 index) const
 
 Boolean CSlidaraApp::EffectsDialogOn() const
 {
-    // Transitions have no effect parameter dialog yet, so none can be open.
-    return false;
+    return mCurMedia != nullptr && mCurMedia->GetTrans() != nullptr && CImageTrans::GetEffectsDialog() != nullptr;
 }
 
 SInt16 CSlidaraApp::FindStringInPopup(LPopupButton* popup, const Str255& text, Boolean select)

@@ -88,7 +88,7 @@ CSlidaraApp::CSlidaraApp(LaunchTag) : CSlidaraApp()
     GetAppPackageFolder();
     LocateModulesFolder();
     LocatePlugInsFolder();
-    // The application's own plug-ins are not loaded yet: the manager starts empty.
+    mPlugInManager = std::make_unique<CTransPlugInManager>(this, mPlugInsFolder);
     FindPlayerApps();
     OpenPreferences();
     sMainDeviceRect = GetMainDevice().gdRect;

@@ -32,14 +32,23 @@ void CSlidaraApp::HandleNew()
 
     std::unique_ptr<LWindow> splash = ShowSplash();
     BuildMainWindow();
+    BuildOptionPalette();
+    BuildTextStylePopup();
     BuildScorePalette();
     SetCurMedia(nullptr);
+    UpdateSoundControls();
+    UpdateBGMControls();
+    UpdateTimingControls();
+    UpdatePrefsControls();
     SetWindowTitle();
+    SetRecentSetsControls(nullptr);
+    RebuildSndPopups();
     splash->Hide();
     splash.reset();
     mMain.window->Show();
     mWindowsBuilt = true;
     SetDirty(false);
+    PlaceOptionPalette();
 }
 
 std::unique_ptr<LWindow> CSlidaraApp::ShowSplash()

@@ -103,6 +103,18 @@ void CTextStyleListView::Read(LStream& stream)
         mList->Read(stream);
 }
 
+void CTextStyleListView::SelectionChanged()
+{
+    if (mApp == nullptr || mApp->GetTextStyleListView() != this)
+        return;
+    MyTextStyle style;
+    if (!GetCurTextStyleData(style)) {
+        mApp->GetTextControls(style);
+        style.name = Str31();
+    }
+    mApp->SetTextControls(style);
+}
+
 void CTextStyleListView::DrawRow(TableIndexT row, const Rect& rowRect)
 {
     MyTextStyle style;

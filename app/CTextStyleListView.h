@@ -1,7 +1,7 @@
 // The option palette's list of the set's named text styles, one row each, showing the
 // style's name. The styles are the application's style list; the view shows and edits it.
-// Names are unique ignoring case. Selection changes fill nothing yet: the text-style panel's
-// handlers are built with the option palette.
+// Names are unique ignoring case. The text-style panel shows the selected style; with none
+// selected it keeps what it shows, without a name.
 #pragma once
 
 #include "app/CListTableView.h"
@@ -40,6 +40,7 @@ public:
     // The text-style block of the set file; Read appends the block's styles (InitAry first).
     virtual void Save(LStream& stream) const;
     virtual void Read(LStream& stream);
+    void SelectionChanged() override;
 
 protected:
     void DrawRow(TableIndexT row, const Rect& rowRect) override;

@@ -103,6 +103,12 @@ void CTransListView::SelectType(const MyEffectParamsRec& params)
     SelectRow(match == mTransAry.end() ? 1 : TableIndexT(match - mTransAry.begin() + 1));
 }
 
+void CTransListView::SelectionChanged()
+{
+    if (mApp != nullptr)
+        mApp->UpdateTransControls(nullptr);
+}
+
 void CTransListView::DrawRow(TableIndexT row, const Rect& rowRect)
 {
     if (row < 1 || row > TableIndexT(GetCount()))
@@ -115,7 +121,8 @@ void CTransListView::DrawRow(TableIndexT row, const Rect& rowRect)
     Rect frame = icon;
     InsetRect(frame, -1, -1);
     FrameRect(frame);
-    MoveTo(SInt16(icon.right + kNameGap), SInt16(rowRect.top + rowRect.Height() / 2 + 9));
+    // The name is centred on the icon.
+    MoveTo(SInt16(icon.right + kNameGap), SInt16(rowRect.top + rowRect.Height() / 2 + 5));
     DrawString(Str255(entry.name));
 }
 

@@ -1,8 +1,7 @@
 // The option palette's list of the transitions that can be applied to a slide: the built-in
 // effects of the table 'csTR' 128 in the application's resource file, with the loaded
-// plug-ins before the table's last record. Each row shows the effect's icon and name.
-// Selection changes refresh nothing yet: the transition panel's refresher is built with the
-// option palette.
+// plug-ins before the table's last record. Each row shows the effect's icon and name. A change
+// of the selection refreshes the transition buttons.
 #pragma once
 
 #include "app/CListTableView.h"
@@ -37,6 +36,7 @@ public:
     // Selects the row of the transition's effect (a plug-in's by its ID), or row 1 when none
     // matches, and scrolls it into view.
     virtual void SelectType(const MyEffectParamsRec& params);
+    void SelectionChanged() override;
 
 protected:
     void DrawRow(TableIndexT row, const Rect& rowRect) override;

@@ -130,6 +130,7 @@ void BM_TransitionStep1920x1080(benchmark::State& state)
     ImageTransData entry;
     entry.type = 'dslv';
     track.GetMedia(2)->TransApply(entry);
+    track.GetMedia(2)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     app->GetShowOptions()->timeType = 2;
     app->GetShowOptions()->duration = 0;
     track.steps = &state;

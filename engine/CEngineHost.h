@@ -10,6 +10,9 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+#include <string>
+#include <vector>
+
 class CImageMedia;
 class CImageTrack;
 class CTextStyleList;
@@ -43,6 +46,16 @@ public:
     // the last attempt and found all zero.
     virtual OSErr FindImageFile(const FSSpec& stored, FSSpec& found) const = 0;
     virtual OSErr FindAudioFile(const FSSpec& stored, FSSpec& found) const = 0;
+
+    // ---- Transitions and their plug-ins.
+    // The effect type of a 1-based row of the list of available transitions; 0 when there is
+    // no such row.
+    virtual OSType GetTransListType(SInt32 row) const = 0;
+    // Asks the user whether the plug-ins (by name) of a set's own plug-ins folder may be
+    // loaded: plug-ins are code, and these came with a document. True to load them.
+    virtual Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) = 0;
+    // A plug-in file was not loaded: the user is told which and why.
+    virtual void PlugInSkipped(const FSSpec& file, const std::string& reason) = 0;
 
     // ---- What the slide set tells the application.
     // The current slide changed (nullptr: none); the panels that show it follow.

@@ -232,11 +232,12 @@ Boolean CImageMedia::TransOption()
         return false;
     const OSType type = mTrans->GetParamsRec().type;
     if (type == kEffectPlugIn)
-        return mTrans->GetPlugIn() ? mTrans->GetPlugIn()->DoOption() : false;
+        return mTrans->DoPlugInOption();
     if (type == kEffectRandom)
         return true;
-    // The effect parameter dialog belongs to the transition-parameter code, not built yet.
-    return false;
+    // The effect's parameter dialog stays open after this returns; the transition reads the
+    // user's choices back when the user is done with it.
+    return mTrans->QT_BeginParamsDialog() == noErr;
 }
 
 void CImageMedia::TextApply(TextLayerRec&& rec)

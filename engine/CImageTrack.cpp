@@ -16,6 +16,7 @@ CImageTrack::CImageTrack(CEngineHost* app)
 CImageTrack::~CImageTrack()
 {
     StopBGM();
+    ReleaseEffect();
     // The slides go from the last to the first.
     while (!mSlides.empty())
         mSlides.pop_back();

@@ -5,6 +5,8 @@
 
 #include "engine/CImageMedia.h"
 #include "engine/CImageMediaComparator.h"
+#include "effects/EffectSequence.h"
+#include "effects/QTAtomContainer.h"
 #include "files/FSSpec.h"
 #include "framework/LPeriodical.h"
 #include "framework/StDialogHandler.h"
@@ -23,10 +25,11 @@ class CSlideControllerWindow;
 class CSlideShowPreviewWindow;
 class CSlideWindow;
 class LOverlayWindow;
-class LGWorld;
 class LProgressBar;
 class LPushButton;
 class LStaticText;
+class CTransPlugIn;
+class LGWorld;
 class LStream;
 class LWindow;
 
@@ -184,12 +187,6 @@ public:
     const std::vector<SInt32>& GetSlideList() const { return mSlideList; }
     CSlideWindow* GetSlideWindow() const { return mSlideWindow; }
 
-    // The transition runner: renders the transition in force from the previous image to the
-    // current one into the show window. BeginEffect answers 0 when the transition is ready.
-    virtual SInt32 BeginEffect(CImageMedia* from, CImageMedia* to);
-    virtual OSErr Run1Effect(SInt32 step);
-    virtual OSErr RunEffect();
-    virtual void EndEffect();
     // The transition the next slide change uses (nullptr: none).
     CImageTrans* GetTransInForce() const { return mCurTrans; }
 
@@ -253,6 +250,50 @@ protected:
     Boolean mNavigated = false;
     std::unique_ptr<LOverlayWindow> mOverlay;
 
+public:
+    // ---- The transition runner.
+    // What a transition is drawn with; the show sets it before BeginEffect and keeps it
+    // alive until EndEffect.
+    struct EffectStage {
+        CImageTrans* trans = nullptr;   // the transition in force
+        GrafPtr dest = nullptr;         // the show window's port
+        Rect rect{};                    // the show rectangle (top-left 0,0)
+        LGWorld* imageA = nullptr;      // the outgoing slide's picture
+        LGWorld* imageB = nullptr;      // the incoming slide's picture
+    };
+    static constexpr SInt32 kEffectSteps = 30;
+    // Virtual key code of Escape, which stops a transition.
+    static constexpr UInt16 kEscapeKey = 53;
+
+    virtual void SetEffectStage(const EffectStage& stage) { mStage = stage; }
+    virtual const EffectStage& GetEffectStage() const { return mStage; }
+    // Readies the transition from one slide (nullptr at the start of a show) to the next
+    // (nullptr for the closing black frame): 0, else an error (1 when a plug-in transition
+    // cannot begin). Nothing of it is left when it fails.
+    virtual SInt32 BeginEffect(CImageMedia* from, CImageMedia* to);
+    // Draws one step, 1 to kEffectSteps.
+    virtual OSErr Run1Effect(SInt32 step);
+    // Draws every step, showing each; Escape or a failing step ends it early.
+    virtual OSErr RunEffect();
+    // Ends the transition and releases what BeginEffect made.
+    virtual void EndEffect();
+
+private:
+    void ReleaseEffect();
+    SInt32 BeginPlugInEffect(CTransPlugIn& plugIn, CImageMedia* from, CImageMedia* to);
+    OSErr BeginQTEffect(OSType type);
+
+    EffectStage mStage;
+    CTransPlugIn* mEffectPlugIn = nullptr;     // the plug-in of the transition running
+    ImageDescriptionHandle mEffectDesc;
+    QTAtomContainer mEffectContainer = nullptr;
+    ImageSequence mEffectSequence = nullptr;
+    TimeBase mEffectTimeBase = nullptr;
+    SInt32 mEffectStep = 0;
+    ImageDescriptionHandle mSrcADesc;
+    ImageDescriptionHandle mSrcBDesc;
+    SInt32 mEffectStepCount = 0;
+
 private:
     // One show: the show state set, begin, the loop when it began, and the end whatever
     // leaves the loop.
@@ -277,12 +318,6 @@ private:
     void MakeShowImages();
     void ForgetShowImages();
 
-    // The transition runner's state.
-    struct EffectRun;
-    struct EffectRunDeleter {
-        void operator()(EffectRun* run) const;
-    };
-    std::unique_ptr<EffectRun, EffectRunDeleter> mEffect;
 
     // Starts the first entry from the music index on that plays, wrapping the list once.
     OSErr StartMusicFromIndex();

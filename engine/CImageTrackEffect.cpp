@@ -1,148 +1,205 @@
-// The transition runner of the shows: the transition in force rendered in 30 steps from the
-// previous image to the current one, straight into the show window's port, through an effect
-// sequence of the platform's visual effects. The effect runs with its type's parameters.
+// The transition runner: one slide's picture turns into the next one's in the show window, in
+// thirty steps, through the transition's visual effect (an effect sequence reading the two
+// offscreen pictures in place and drawing into the window's own pixels) or its plug-in.
 #include "engine/CImageTrack.h"
 
-#include "effects/EffectAtoms.h"
-#include "effects/EffectSequence.h"
-#include "events/KeyCodes.h"
-#include "framework/LWindow.h"
+#include "engine/CEngineHost.h"
+#include "engine/CImageTrans.h"
+#include "engine/CTransPlugInManager.h"
+#include "events/Events.h"
 #include "quickdraw/LGWorld.h"
-#include "quickdraw/QDPorts.h"
+#include "toolbox/ByteOrder.h"
 
 namespace {
 
-constexpr SInt32 kEffectSteps = 30;
-constexpr OSType kRandomEffect = '?\?\?\?';
-constexpr OSType kPlugInEffect = 'cvtp';
+constexpr SInt8 kShowTypeShow = 1;
+constexpr SInt8 kDestTypeWindow = 1;
+constexpr SInt8 kSourceNone = 0;
+constexpr SInt8 kSourcePicture = 1;
+constexpr SInt8 kSourceMovie = 2;
+constexpr OSType kAppleVendor = 'appl';
+constexpr SInt32 kPlugInCannotBegin = 1;
+
+OSErr InsertOSType(QTAtomContainer c, QTAtomType type, QTAtomID id, OSType value)
+{
+    UInt8 bytes[4];
+    StoreU32(bytes, value);
+    return QTInsertChild(c, kParentAtomIsContainer, type, id, 0, sizeof bytes, bytes, nullptr);
+}
+
+GrafPtr PortOf(LGWorld* world)
+{
+    return world ? world->GetMacGWorld() : nullptr;
+}
 
 } // namespace
 
-struct CImageTrack::EffectRun {
-    ImageDescriptionHandle effect;
-    ImageDescriptionHandle sourceA;
-    ImageDescriptionHandle sourceB;
-    QTAtomContainer container = nullptr;
-    ImageSequence sequence = nullptr;
-    TimeBase timeBase = nullptr;
-    // A show rectangle that does not start at the port's top-left corner (the preview's
-    // frame) is rendered here first, then copied to its place.
-    std::unique_ptr<LGWorld> stage;
-
-    ~EffectRun()
-    {
-        if (sequence != nullptr)
-            CDSequenceEnd(sequence);
-        if (container != nullptr)
-            QTDisposeAtomContainer(container);
-        if (timeBase != nullptr)
-            DisposeTimeBase(timeBase);
-    }
-};
-
-void CImageTrack::EffectRunDeleter::operator()(EffectRun* run) const
+SInt32 CImageTrack::BeginEffect(CImageMedia* from, CImageMedia* to)
 {
-    delete run;
+    ReleaseEffect(); // whatever an earlier run left
+    mEffectStepCount = kEffectSteps;
+    if (mStage.trans == nullptr || mStage.dest == nullptr)
+        return paramErr;
+    const MyEffectParamsRec& params = mStage.trans->GetParamsRec();
+    if (params.type == kEffectPlugIn) {
+        CTransPlugIn* plugIn = mStage.trans->GetPlugIn();
+        return plugIn ? BeginPlugInEffect(*plugIn, from, to) : kPlugInCannotBegin;
+    }
+    const OSErr err = BeginQTEffect(params.type == kEffectRandom ? params.randomPick : params.type);
+    if (err != noErr)
+        ReleaseEffect();
+    return err;
 }
 
-SInt32 CImageTrack::BeginEffect(CImageMedia*, CImageMedia*)
+SInt32 CImageTrack::BeginPlugInEffect(CTransPlugIn& plugIn, CImageMedia* from, CImageMedia* to)
 {
-    mEffect.reset();
-    if (mCurTrans == nullptr || mShowWindow == nullptr || mPrevWorld == nullptr || mCurWorld == nullptr)
-        return paramErr;
-    const MyEffectParamsRec& params = mCurTrans->GetParamsRec();
-    if (params.type == kPlugInEffect)
-        return 1; // plug-in transitions run through the plug-in host
-    OSType type = params.type;
-    if (type == kRandomEffect)
-        type = params.randomPick != 0 ? params.randomPick : OSType(kCrossFadeEffect);
+    CTransPlugInManager* manager = mApp ? mApp->GetTransPlugInManager() : nullptr;
+    if (manager == nullptr)
+        return kPlugInCannotBegin;
+    const auto source = [](CImageMedia* slide, FSSpec& spec) {
+        if (slide == nullptr)
+            return kSourceNone;
+        slide->GetFile(spec);
+        return slide->IsMovie() ? kSourceMovie : kSourcePicture;
+    };
+    FSSpec specA;
+    FSSpec specB;
+    const SInt8 typeA = source(from, specA);
+    const SInt8 typeB = source(to, specB);
+    manager->SetPlugInData_ShowType(kShowTypeShow);
+    manager->SetPlugInData_Steps(mEffectStepCount);
+    manager->SetPlugInData_GWRect(mStage.rect);
+    manager->SetPlugInData_SrcA(PortOf(mStage.imageA));
+    manager->SetPlugInData_SrcASpec(specA);
+    manager->SetPlugInData_SrcAType(typeA);
+    manager->SetPlugInData_SrcB(PortOf(mStage.imageB));
+    manager->SetPlugInData_SrcBSpec(specB);
+    manager->SetPlugInData_SrcBType(typeB);
+    manager->SetPlugInData_Dest(mStage.dest);
+    manager->SetPlugInData_DestType(kDestTypeWindow);
+    plugIn.SetData();
+    if (!plugIn.BeginEffect()) {
+        manager->ClearPlugInDataPorts();
+        return kPlugInCannotBegin;
+    }
+    mEffectPlugIn = &plugIn;
+    return noErr;
+}
 
-    std::unique_ptr<EffectRun, EffectRunDeleter> run(new EffectRun);
-    OSErr err = MakeImageDescriptionForEffect(type, &run->effect);
+OSErr CImageTrack::BeginQTEffect(OSType type)
+{
+    if (mStage.imageA == nullptr || mStage.imageB == nullptr)
+        return paramErr;
+    if (const OSErr err = MakeImageDescriptionForEffect(type, &mEffectDesc))
+        return err;
+    mEffectDesc->vendor = kAppleVendor;
+    mEffectDesc->temporalQuality = codecNormalQuality;
+    mEffectDesc->spatialQuality = codecNormalQuality;
+    mEffectDesc->width = mStage.rect.right;
+    mEffectDesc->height = mStage.rect.bottom;
+
+    if (const OSErr err = QTNewAtomContainer(&mEffectContainer))
+        return err;
+    OSErr err = InsertOSType(mEffectContainer, kEffectWhatAtom, 1, type);
+    if (err == noErr)
+        err = InsertOSType(mEffectContainer, kEffectSourceAtom, 1, 'srcA');
+    if (err == noErr)
+        err = InsertOSType(mEffectContainer, kEffectSourceAtom, 2, 'srcB');
+    if (err == noErr && !mStage.trans->QT_ParamsToAtom(mEffectContainer))
+        err = paramErr;
     if (err != noErr)
         return err;
-    run->effect->width = mShowRect.Width();
-    run->effect->height = mShowRect.Height();
-    if ((err = QTNewAtomContainer(&run->container)) != noErr)
-        return err;
-    if ((err = WriteEffectParameters(run->container, EffectParameters::Defaults(type))) != noErr)
-        return err;
-    // The two sources by name, as four big-endian bytes each.
-    constexpr UInt8 kSourceNames[2][4] = {{'s', 'r', 'c', 'A'}, {'s', 'r', 'c', 'B'}};
-    for (QTAtomID id = 1; id <= 2; ++id)
-        if ((err = QTInsertChild(run->container, kParentAtomIsContainer, 'src ', id, 0, 4, kSourceNames[id - 1],
-                                 nullptr))
-            != noErr)
-            return err;
-    GrafPtr destination = mShowWindow->GetMacPort();
-    if (mShowRect.left != 0 || mShowRect.top != 0) {
-        run->stage = std::make_unique<LGWorld>(Rect{0, 0, SInt16(mShowRect.Height()), SInt16(mShowRect.Width())});
-        destination = run->stage->GetMacGWorld();
-    }
-    err = DecompressSequenceBeginS(&run->sequence, run->effect.get(), run->container->bytes.data(),
-                                   SInt32(run->container->bytes.size()), destination, nullptr, nullptr, nullptr,
+
+    err = DecompressSequenceBeginS(&mEffectSequence, mEffectDesc.get(), mEffectContainer->bytes.data(),
+                                   SInt32(mEffectContainer->bytes.size()), mStage.dest, nullptr, nullptr, nullptr,
                                    srcCopy, nullptr, 0, codecNormalQuality, anyCodec);
     if (err != noErr)
         return err;
-    const struct {
-        LGWorld* world;
-        OSType name;
-        ImageDescriptionHandle* desc;
-    } sources[] = {{mPrevWorld, 'srcA', &run->sourceA}, {mCurWorld, 'srcB', &run->sourceB}};
-    for (const auto& source : sources) {
-        PixMapHandle pixMap = GetGWorldPixMap(source.world->GetMacGWorld());
-        ImageSequenceDataSource dataSource = nullptr;
-        if ((err = MakeImageDescriptionForPixMap(pixMap, source.desc)) != noErr
-            || (err = CDSequenceNewDataSource(run->sequence, &dataSource, source.name, 1, source.desc->get(), nullptr,
-                                              nullptr))
-                   != noErr
-            || (err = CDSequenceSetSourceData(dataSource, GetPixBaseAddr(pixMap), (*source.desc)->dataSize)) != noErr)
+    for (auto [world, name, desc] : {std::tuple{mStage.imageA, OSType('srcA'), &mSrcADesc},
+                                     std::tuple{mStage.imageB, OSType('srcB'), &mSrcBDesc}}) {
+        PixMapHandle pixMap = GetGWorldPixMap(world->GetMacGWorld());
+        if ((err = MakeImageDescriptionForPixMap(pixMap, desc)) != noErr)
+            return err;
+        ImageSequenceDataSource source = nullptr;
+        if ((err = CDSequenceNewDataSource(mEffectSequence, &source, name, 1, desc->get(), nullptr, nullptr)) != noErr)
+            return err;
+        // The pictures' own pixels, read in place at every step.
+        if ((err = CDSequenceSetSourceData(source, GetPixBaseAddr(pixMap), (*desc)->dataSize)) != noErr)
             return err;
     }
-    run->timeBase = NewTimeBase();
-    SetTimeBaseRate(run->timeBase, 0);
-    if ((err = CDSequenceSetTimeBase(run->sequence, run->timeBase)) != noErr)
+    mEffectTimeBase = NewTimeBase();
+    if ((err = GetMoviesError()) != noErr)
         return err;
-    mEffect = std::move(run);
-    return noErr;
+    SetTimeBaseRate(mEffectTimeBase, 0);
+    return CDSequenceSetTimeBase(mEffectSequence, mEffectTimeBase);
 }
 
 OSErr CImageTrack::Run1Effect(SInt32 step)
 {
-    if (mEffect == nullptr || mEffect->sequence == nullptr)
+    mEffectStep = step;
+    if (mEffectPlugIn != nullptr) {
+        mEffectPlugIn->RunEffect(step);
         return noErr;
-    SetTimeBaseValue(mEffect->timeBase, step, kEffectSteps);
+    }
+    if (mEffectContainer == nullptr || mEffectSequence == nullptr)
+        return noErr;
+    SetTimeBaseValue(mEffectTimeBase, step, mEffectStepCount);
     ICMFrameTimeRecord time;
     time.value = step;
-    time.scale = kEffectSteps;
-    time.duration = kEffectSteps;
-    time.recordSize = sizeof(ICMFrameTimeRecord);
+    time.scale = mEffectStepCount;
+    time.base = nullptr;
+    time.duration = mEffectStepCount;
+    time.rate = 0;
+    time.recordSize = sizeof time;
     time.frameNumber = 1;
     time.flags = icmFrameTimeHasVirtualStartTimeAndDuration;
-    time.virtualDuration = kEffectSteps;
-    const OSErr err = DecompressSequenceFrameWhen(mEffect->sequence, mEffect->container->bytes.data(),
-                                                  SInt32(mEffect->container->bytes.size()), 0, nullptr, nullptr, &time);
-    if (mEffect->stage != nullptr)
-        mEffect->stage->CopyImage(mShowWindow->GetMacPort(), mShowRect, srcCopy);
-    return err;
+    time.virtualStartTime = 0;
+    time.virtualDuration = mEffectStepCount;
+    return DecompressSequenceFrameWhen(mEffectSequence, mEffectContainer->bytes.data(),
+                                       SInt32(mEffectContainer->bytes.size()), 0, nullptr, nullptr, &time);
 }
 
 OSErr CImageTrack::RunEffect()
 {
-    OSErr err = noErr;
-    for (SInt32 step = 1; step <= kEffectSteps; ++step) {
-        err = Run1Effect(step);
-        QDFlushPortBuffer(mShowWindow->GetMacPort(), nullptr);
-        if (CheckKey(kKeyEscape))
+    OSErr result = noErr;
+    // No pause between steps: the window's flush shows one step per display refresh.
+    for (SInt32 step = 1; step <= mEffectStepCount; ++step) {
+        result = Run1Effect(step);
+        QDFlushPortBuffer(mStage.dest, nullptr);
+        if (IsKeyDown(kEscapeKey))
             break;
+        // The music and the colour-to-music player keep going meanwhile.
         SpendTime(EventRecord{});
-        if (err != noErr)
+        if (result != noErr)
             break;
     }
-    return err;
+    return result;
 }
 
 void CImageTrack::EndEffect()
 {
-    mEffect.reset();
+    if (mEffectPlugIn != nullptr)
+        mEffectPlugIn->EndEffect();
+    ReleaseEffect();
+}
+
+void CImageTrack::ReleaseEffect()
+{
+    // The block lends the pictures only while an effect runs.
+    if (mEffectPlugIn != nullptr && mApp != nullptr && mApp->GetTransPlugInManager() != nullptr)
+        mApp->GetTransPlugInManager()->ClearPlugInDataPorts();
+    mEffectPlugIn = nullptr;
+    mEffectDesc.reset();
+    if (mEffectContainer != nullptr)
+        QTDisposeAtomContainer(mEffectContainer);
+    mEffectContainer = nullptr;
+    if (mEffectSequence != nullptr)
+        CDSequenceEnd(mEffectSequence);
+    mEffectSequence = nullptr;
+    if (mEffectTimeBase != nullptr)
+        DisposeTimeBase(mEffectTimeBase);
+    mEffectTimeBase = nullptr;
+    mSrcADesc.reset();
+    mSrcBDesc.reset();
+    mEffectStep = 0;
 }

@@ -40,6 +40,7 @@ namespace {
 
 constexpr OSType kNoTransition = 'xxxx';
 constexpr OSType kPlugInTransition = 'cvtp';
+constexpr OSType kRandomTransition = '?\?\?\?';
 // The slide-number line: Geneva 9 at (10, 20).
 constexpr SInt16 kNumberFont = 3;
 constexpr SInt16 kNumberSize = 9;
@@ -457,11 +458,32 @@ void CImageTrack::ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean 
     const OSType type = mCurTrans != nullptr ? mCurTrans->GetParamsRec().type : 0;
     const Boolean runs = mCurTrans != nullptr && type != kNoTransition
                          && (type != kPlugInTransition || mCurTrans->GetPlugIn() != nullptr);
-    if (runs && BeginEffect(from, to) == 0) {
-        UseEntireWindow(mShowWindow, nullptr);
-        RunEffect();
-        EndEffect();
-        return;
+    if (runs) {
+        if (type == kRandomTransition)
+            mCurTrans->BuildRandomEffect();
+        GrafPtr window = mShowWindow->GetMacPort();
+        EffectStage stage{mCurTrans, window, mShowRect, mPrevWorld, mCurWorld};
+        // The runner draws from its port's top-left corner: a frame elsewhere in the window
+        // (the preview's) is drawn beside it and copied into place at every step shown.
+        std::unique_ptr<LGWorld> beside;
+        if (mShowRect.left != 0 || mShowRect.top != 0) {
+            stage.rect = Rect{0, 0, SInt16(mShowRect.Height()), SInt16(mShowRect.Width())};
+            beside = std::make_unique<LGWorld>(stage.rect);
+            stage.dest = beside->GetMacGWorld();
+            stage.dest->SetFlushHook([this, &beside, window](const Rect*, GrafPort::FlushPace) {
+                beside->CopyImage(window, mShowRect, srcCopy);
+                QDFlushPortBuffer(window, nullptr);
+            });
+        }
+        SetEffectStage(stage);
+        if (BeginEffect(from, to) == 0) {
+            UseEntireWindow(mShowWindow, nullptr);
+            RunEffect();
+            EndEffect();
+            SetEffectStage(EffectStage{});
+            return;
+        }
+        SetEffectStage(EffectStage{});
     }
     UseEntireWindow(mShowWindow, preview ? &mShowRect : nullptr);
     CopyCurrentToWindow(true);

@@ -58,12 +58,31 @@ OSErr AEGetNthPtr(const AEDescList& list, SInt32 index, DescType desiredType, AE
     return noErr;
 }
 
+OSErr AECreateDesc(DescType type, const void* data, Size size, AEDesc& result)
+{
+    if (size < 0 || (size > 0 && data == nullptr))
+        return paramErr;
+    result = AEDesc();
+    result.descriptorType = type;
+    const auto* bytes = static_cast<const UInt8*>(data);
+    result.data.assign(bytes, bytes + size);
+    return noErr;
+}
+
 OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, AppleEvent& result)
 {
     result = AEDesc();
     result.descriptorType = typeAppleEvent;
     result.eventClass = eventClass;
     result.eventID = eventID;
+    return noErr;
+}
+
+OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, const AEAddressDesc& target, SInt16,
+                         SInt32, AppleEvent& result)
+{
+    AECreateAppleEvent(eventClass, eventID, result);
+    result.address.push_back(target);
     return noErr;
 }
 
@@ -90,6 +109,14 @@ OSErr AEPutParamDesc(AppleEvent& event, AEKeyword keyword, const AEDesc& desc)
     event.paramKeywords.push_back(keyword);
     event.paramValues.push_back(desc);
     return noErr;
+}
+
+OSErr AEPutParamPtr(AppleEvent& event, AEKeyword keyword, DescType type, const void* data, Size size)
+{
+    AEDesc desc;
+    if (const OSErr err = AECreateDesc(type, data, size, desc); err != noErr)
+        return err;
+    return AEPutParamDesc(event, keyword, desc);
 }
 
 OSErr AEGetParamDesc(const AppleEvent& event, AEKeyword keyword, DescType desiredType, AEDesc& result)

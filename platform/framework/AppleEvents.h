@@ -1,7 +1,8 @@
 // Apple events as the program receives them here: the open-documents event that carries the
-// files named on the command line. A descriptor holds typed bytes, a list of descriptors, or
-// (for an event) its class, ID and keyword parameters. File specifications travel in their
-// 70-byte stored form (typeFSS).
+// files named on the command line; and the events it sends to the desktop (system/
+// FinderEvents.h). A descriptor holds typed bytes, a list of descriptors, or (for an event)
+// its class, ID, target address and keyword parameters. File specifications travel in their
+// 70-byte stored form (typeFSS), aliases as the bytes of their handle (typeAlias).
 #pragma once
 
 #include "files/FSSpec.h"
@@ -20,6 +21,9 @@ constexpr DescType typeWildCard = '****';
 constexpr DescType typeAEList = 'list';
 constexpr DescType typeAppleEvent = 'aevt';
 constexpr DescType typeFSS = 'fss ';
+constexpr DescType typeAlias = 'alis';
+constexpr DescType typeProcessSerialNumber = 'psn ';
+constexpr DescType typeApplSignature = 'sign';
 constexpr AEKeyword keyDirectObject = '----';
 constexpr AEEventClass kCoreEventClass = 'aevt';
 constexpr AEEventID kAEOpenDocuments = 'odoc';
@@ -40,9 +44,15 @@ struct AEDesc {
     std::vector<AEDesc> paramValues;
     AEEventClass eventClass = 0;
     AEEventID eventID = 0;
+    // An event's target: one address descriptor, or none.
+    std::vector<AEDesc> address;
 };
 using AEDescList = AEDesc;
 using AppleEvent = AEDesc;
+using AEAddressDesc = AEDesc;
+
+// A descriptor holding a copy of the bytes.
+OSErr AECreateDesc(DescType type, const void* data, Size size, AEDesc& result);
 
 OSErr AECreateList(AEDescList& result);
 // Appends an item (index 0 or count + 1) or replaces item index (1-based).
@@ -53,7 +63,11 @@ OSErr AECountItems(const AEDescList& list, SInt32& count);
 OSErr AEGetNthPtr(const AEDescList& list, SInt32 index, DescType desiredType, AEKeyword& keyword,
                   DescType& typeCode, void* data, Size maxSize, Size& actualSize);
 OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, AppleEvent& result);
+// The same addressed to target (the return and transaction IDs are not used here).
+OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, const AEAddressDesc& target, SInt16 returnID,
+                         SInt32 transactionID, AppleEvent& result);
 OSErr AEPutParamDesc(AppleEvent& event, AEKeyword keyword, const AEDesc& desc);
+OSErr AEPutParamPtr(AppleEvent& event, AEKeyword keyword, DescType type, const void* data, Size size);
 // A copy of the parameter; it must be of desiredType unless that is typeWildCard.
 OSErr AEGetParamDesc(const AppleEvent& event, AEKeyword keyword, DescType desiredType, AEDesc& result);
 OSErr AEDisposeDesc(AEDesc& desc);

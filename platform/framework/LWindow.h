@@ -54,6 +54,8 @@ public:
     void MoveWindowBy(SInt16 dh, SInt16 dv);
     void ResizeWindowTo(SInt16 width, SInt16 height);
     void ResizeWindowBy(SInt16 dw, SInt16 dh);
+    // The smallest content width a resizable window takes (its layout's minSize; 0: none).
+    SInt16 GetMinWidth() const { return mMinWidth; }
     void GlobalToPort(Point& pt) const;
     void PortToGlobal(Point& pt) const;
     // Zooms between the standard bounds (the screen's free area) and the user's bounds.

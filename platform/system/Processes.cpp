@@ -3,13 +3,18 @@
 #include "files/FinderInfo.h"
 #include "files/Files.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-// The serial number of the running program: any value that is not kNoProcess.
+// The serial numbers of the running program and of the file manager: any values that are not
+// kNoProcess or kCurrentProcess.
 constexpr ProcessSerialNumber kThisProcess{0, 1};
+constexpr ProcessSerialNumber kFinderProcess{0, 3};
 
 bool IsThisProcess(const ProcessSerialNumber& psn)
 {
@@ -30,12 +35,45 @@ OSErr GetNextProcess(ProcessSerialNumber& psn)
         psn = kThisProcess;
         return noErr;
     }
+    if (IsThisProcess(psn)) {
+        psn = kFinderProcess;
+        return noErr;
+    }
     psn = ProcessSerialNumber{0, kNoProcess};
     return procNotFound;
 }
 
+ProcessSerialNumber FinderProcess()
+{
+    return kFinderProcess;
+}
+
+OSErr SetFrontProcess(const ProcessSerialNumber& psn)
+{
+    if (psn == kFinderProcess)
+        return noErr;
+    if (!IsThisProcess(psn))
+        return procNotFound;
+    if (qGuiApp == nullptr)
+        return noErr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->type() == Qt::Window) {
+            window->raise();
+            window->requestActivate();
+            break;
+        }
+    }
+    return noErr;
+}
+
 OSErr GetProcessInformation(const ProcessSerialNumber& psn, ProcessInfoRec& info)
 {
+    if (psn == kFinderProcess) {
+        info.processNumber = kFinderProcess;
+        info.processType = kFinderType;
+        info.processSignature = kFinderSignature;
+        return noErr;
+    }
     if (!IsThisProcess(psn))
         return procNotFound;
     info.processNumber = kThisProcess;

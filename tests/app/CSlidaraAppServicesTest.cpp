@@ -218,11 +218,14 @@ TEST_F(CSlidaraAppServicesTest, OpenURLHandsOnWebAndMailAddressesOnly)
                                                   "mailto:info@example.org", "https://example.org"}));
 }
 
-TEST_F(CSlidaraAppServicesTest, NoProcessIsTheFinder)
+TEST_F(CSlidaraAppServicesTest, TheFileManagerIsTheFinder)
 {
     ProcessSerialNumber psn{7, 7};
-    EXPECT_FALSE(mApp->FindProcess('MACS', psn));
-    EXPECT_EQ(psn, (ProcessSerialNumber{7, 7}));
+    EXPECT_TRUE(mApp->FindProcess('MACS', psn));
+    EXPECT_EQ(psn, FinderProcess());
+    ProcessSerialNumber untouched{7, 7};
+    EXPECT_FALSE(mApp->FindProcess('ZZZZ', untouched));
+    EXPECT_EQ(untouched, (ProcessSerialNumber{7, 7}));
 }
 
 TEST_F(CSlidaraAppServicesTest, NoEffectsDialogIsOpen)

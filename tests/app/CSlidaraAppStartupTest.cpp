@@ -1,5 +1,6 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
+#include "effects/EffectParameterDialog.h"
 #include "events/KeyCodes.h"
 #include "events/UScriptedInput.h"
 #include "framework/AppleEvents.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -326,6 +328,112 @@ TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
     AEPutParamDesc(event, keyDirectObject, notAList);
     EXPECT_THROW(mApp->ReceiveAppleEvent(event), LException);
     EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 0);
+}
+
+#ifdef SLIDARA_SAMPLE_PLUGIN
+TEST_F(CSlidaraAppStartupTest, LaunchLoadsTheBundlesPlugInsAndNamesTheOnesItSkips)
+{
+    const fs::path sample = SLIDARA_SAMPLE_PLUGIN;
+    const fs::path plugIns = mFolder / "bundle/PlugIns";
+    fs::create_directories(plugIns);
+    fs::copy_file(sample, plugIns / "Blinds");
+    fs::copy_file(sample.parent_path() / ("._" + sample.filename().string()), plugIns / "._Blinds");
+    // A file that says it is a plug-in (the same header, another ID) but holds no library.
+    mFolder.Write("bundle/PlugIns/Broken Blinds", "no code here");
+    std::vector<unsigned char> sidecar = ReadAllBytes(sample.parent_path() / ("._" + sample.filename().string()));
+    const std::string id = "BLND";
+    const auto at = std::search(sidecar.begin(), sidecar.end(), id.begin(), id.end());
+    ASSERT_NE(at, sidecar.end());
+    std::copy_n("BRKN", 4, at);
+    mFolder.Write("bundle/PlugIns/._Broken Blinds", sidecar);
+    UModalScript::AnswerAlert(1);
+    CSlidaraApp& app = Launch();
+    EXPECT_FALSE(UModalScript::HasAnswers()) << "one message, for the broken one";
+    EXPECT_NE(UModalAlerts::AlertText(129).find("Broken Blinds"), std::string::npos) << UModalAlerts::AlertText(129);
+    ASSERT_NE(app.GetTransPlugInManager(), nullptr);
+    EXPECT_EQ(app.GetTransPlugInManager()->GetCount(), 1);
+    EXPECT_EQ(app.GetTransPlugInManager()->FindPlugIn('BLND'), 1);
+}
+#endif
+
+TEST_F(CSlidaraAppStartupTest, TheQuestionBeforeASetsPlugInsNamesTheFolderAndThePlugIns)
+{
+    CSlidaraApp& app = Launch();
+    fs::create_directories(mFolder / "Trip/PlugIns");
+    FSSpec folder;
+    ASSERT_EQ(FSpFromPath(mFolder / "Trip/PlugIns", folder), noErr);
+    UModalScript::AnswerAlert(2);
+    EXPECT_FALSE(app.AskLoadSetPlugIns(folder, {Str31("Blinds"), Str31("Stripes")}));
+    const std::string text = UModalAlerts::AlertText(130);
+    EXPECT_NE(text.find("“Blinds”, “Stripes”"), std::string::npos) << text;
+    EXPECT_NE(text.find("Trip/PlugIns"), std::string::npos) << text;
+    UModalScript::AnswerAlert(1);
+    EXPECT_TRUE(app.AskLoadSetPlugIns(folder, {Str31("Blinds")}));
+}
+
+TEST_F(CSlidaraAppStartupTest, AnOpenParameterDialogBlocksEveryCommand)
+{
+    CSlidaraApp& app = Launch();
+    auto slide = std::make_unique<CImageMedia>(true);
+    CImageMedia* current = slide.get();
+    app.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+    app.GetTrack()->SetCurIdx(1);
+    ASSERT_EQ(app.GetCurMedia(), current);
+    ImageTransData wipe;
+    wipe.type = 'smpt';
+    wipe.words[1] = 0x00010000;
+    ASSERT_TRUE(current->TransApply(wipe));
+    EXPECT_FALSE(app.EffectsDialogOn());
+
+    ASSERT_TRUE(current->TransOption());
+    EXPECT_TRUE(app.EffectsDialogOn());
+    Boolean enabled = true, usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    app.FindCommandStatus('oset', enabled, usesMark, mark, name);
+    EXPECT_FALSE(enabled);
+    // Closed, everything is back.
+    CImageTrans::GetEffectsDialog()->reject();
+    LPeriodical::DevoteTimeToRepeaters(EventRecord{});
+    EXPECT_FALSE(app.EffectsDialogOn());
+    app.FindCommandStatus('oset', enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+}
+
+TEST_F(CSlidaraAppStartupTest, TheRandomTransitionDrawsFromTheTransitionList)
+{
+    {
+        const CSlidaraApp plain; // no option palette: the built-in table stands in for its list
+        EXPECT_EQ(plain.GetTransListType(2), OSType('dslv'));
+        EXPECT_EQ(plain.GetTransListType(8), OSType('smp3'));
+    }
+    CSlidaraApp& app = Launch();
+    EXPECT_EQ(app.GetTransListType(1), OSType('xxxx'));
+    EXPECT_EQ(app.GetTransListType(2), OSType('dslv'));
+    EXPECT_EQ(app.GetTransListType(8), OSType('smp3'));
+    EXPECT_EQ(app.GetTransListType(0), 0u);
+    EXPECT_EQ(app.GetTransListType(400), 0u);
+}
+
+TEST_F(CSlidaraAppStartupTest, TheOptionPalettesPlaceAndVisibilityAreKept)
+{
+    CSlidaraApp& first = Launch();
+    LWindow& palette = *first.GetOptionPalette();
+    ASSERT_TRUE(palette.IsVisible()) << "the first launch shows it";
+    palette.MoveWindowBy(-20, 30);
+    Rect moved;
+    palette.GetGlobalBounds(moved);
+    first.HandleShowHideOptionPalette();
+    first.ObeyCommand(cmd_Quit, nullptr);
+    mApp.reset();
+
+    CSlidaraApp& second = Launch();
+    Rect bounds;
+    second.GetOptionPalette()->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds, moved);
+    EXPECT_FALSE(second.GetOptionPalette()->IsVisible());
+    second.HandleShowHideOptionPalette();
+    EXPECT_TRUE(second.GetOptionPalette()->IsVisible());
 }
 
 namespace {

@@ -101,13 +101,14 @@ TEST_F(CSlidaraAppWindowsTest, NewBuildsTheMainWindowOnce)
     EXPECT_FALSE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(mApp->GetPreview(), dynamic_cast<CPreviewView*>(&Pane('prvw')));
     EXPECT_EQ(mApp->GetThumbListView(), dynamic_cast<CThumbListView*>(&Pane('thum')));
-    // The splash is gone: the main window and the (hidden) score palette are the windows.
-    EXPECT_EQ(mApp->GetSubCommanders().size(), 2u);
+    // The splash is gone: the main window, the option palette and the (hidden) score palette
+    // are the windows.
+    EXPECT_EQ(mApp->GetSubCommanders().size(), 3u);
 
     CSlidaraApp::SetDirty(true);
     EXPECT_TRUE(mApp->ObeyCommand(cmd_New, nullptr));
     EXPECT_EQ(mApp->GetMainWindow(), window);
-    EXPECT_EQ(mApp->GetSubCommanders().size(), 2u);
+    EXPECT_EQ(mApp->GetSubCommanders().size(), 3u);
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(CurResFile(), mApp->GetAppResRef());
 }
@@ -115,6 +116,9 @@ TEST_F(CSlidaraAppWindowsTest, NewBuildsTheMainWindowOnce)
 TEST_F(CSlidaraAppWindowsTest, ButtonsReachTheCanvasAndZoomStaysWithItsPanel)
 {
     CPreviewView& canvas = *mApp->GetPreview();
+    // The link tools act on a slide.
+    AddPicture();
+    mApp->GetTrack()->SetCurIdx(1);
     Click('rect');
     EXPECT_EQ(canvas.GetToolMode(), 2);
     Click('circ');
@@ -261,7 +265,7 @@ TEST_F(CSlidaraAppWindowsTest, MenuBarItemsFollowTheCommandStatus)
         {'afdr', true, false, "Add Folder…"},
         {'exph', false, false, "Export as Web Pages…"},
         {cmd_Print, false, false, "Print Handouts…"},
-        {'shop', false, false, "Show Option Palette"},
+        {'shop', true, false, "Hide Option Palette"},
         {'lgtm', true, true, "Large Thumbnails"},
         {'smtm', true, false, "Small Thumbnails"},
         {cmd_Quit, true, false, "Quit"},

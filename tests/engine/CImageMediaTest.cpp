@@ -15,7 +15,7 @@ namespace {
 // A plug-in whose option dialog answers as told.
 class FakePlugIn : public CTransPlugIn {
 public:
-    explicit FakePlugIn(Boolean answer) : mAnswer(answer) {}
+    explicit FakePlugIn(Boolean answer) : CTransPlugIn(nullptr, PlugInFragRec{}, nullptr), mAnswer(answer) {}
     Boolean DoOption() override { return mAnswer; }
 
 private:

@@ -417,7 +417,8 @@ TEST_F(ShowLinks, LinkToAFileGoesToItsSlide)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
 }
 
-// Notes the colour at the middle of the preview's frame after every transition step.
+// Notes the colour at the middle of the preview's frame at every transition step (the frame
+// shows the step before, which the step's flush brought into it).
 class SteppingTrack : public CImageTrack {
 public:
     using CImageTrack::CImageTrack;
@@ -438,6 +439,7 @@ TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
     ImageTransData entry;
     entry.type = 'dslv';
     ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     Options().timeType = 2;
     Options().duration = 0;
     LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
@@ -449,9 +451,10 @@ TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
     const std::vector<int>& middle = static_cast<SteppingTrack&>(*mHost.GetTrack()).middle;
     ASSERT_EQ(middle.size(), 60u) << "into the slide and into the end frame";
     // The grey picture fades in from black, then out to black again.
-    EXPECT_LT(middle[0], middle[14]);
+    EXPECT_LT(middle[1], middle[14]);
     EXPECT_LT(middle[14], middle[29]);
     EXPECT_GT(middle[29], 100);
+    EXPECT_GT(middle[31], middle[44]);
     EXPECT_LT(middle[59], 10);
     delete preview;
 }

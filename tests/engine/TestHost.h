@@ -15,6 +15,7 @@
 #include "resources/Resources.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TestHost : public CEngineHost {
@@ -52,6 +53,19 @@ public:
         mCurMedia = slide;
         ++curMediaCalls;
     }
+    OSType GetTransListType(SInt32 row) const override
+    {
+        return row >= 1 && row <= SInt32(transListTypes.size()) ? transListTypes[std::size_t(row - 1)] : 0;
+    }
+    Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override
+    {
+        setPlugInQuestions.push_back({folder, names});
+        return agreeToSetPlugIns;
+    }
+    void PlugInSkipped(const FSSpec& file, const std::string& reason) override
+    {
+        skippedPlugIns.push_back({file, reason});
+    }
     void UpdateMiscControls() override { ++miscUpdates; }
     void BuildSlideFilePopup() override { ++popupBuilds; }
     void TrackSorted() override { mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0); }
@@ -79,6 +93,21 @@ public:
     void SetTrack(std::unique_ptr<CImageTrack> track) { mTrack = std::move(track); }
     // nullptr: no plug-in manager, as before the application has loaded its plug-ins.
     void SetTransPlugInManager(CTransPlugInManager* manager) { mPlugInManager = manager; }
+
+    // The transition list's types by row: the built-in table's order.
+    std::vector<OSType> transListTypes = {'xxxx', 'dslv', 'slid', 'xplo', 'mplo', 'smpt', 'smp2',
+                                          'smp3', 'smp4', 'zoom', 'hslb', 'brco', kEffectRandom};
+    struct SetPlugInQuestion {
+        FSSpec folder;
+        std::vector<Str31> names;
+    };
+    std::vector<SetPlugInQuestion> setPlugInQuestions;
+    Boolean agreeToSetPlugIns = false;
+    struct SkippedPlugIn {
+        FSSpec file;
+        std::string reason;
+    };
+    std::vector<SkippedPlugIn> skippedPlugIns;
 
     int curMediaCalls = 0;
     int miscUpdates = 0;

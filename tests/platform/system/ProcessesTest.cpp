@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-TEST(Processes, TheRunningProgramIsTheOnlyProcess)
+TEST(Processes, TheRunningProgramAndTheFileManagerAreTheProcesses)
 {
     ProcessSerialNumber current;
     ASSERT_EQ(GetCurrentProcess(current), noErr);
@@ -20,6 +20,13 @@ TEST(Processes, TheRunningProgramIsTheOnlyProcess)
     ASSERT_EQ(GetProcessInformation(psn, info), noErr);
     EXPECT_EQ(info.processType, OSType('APPL'));
     EXPECT_FALSE(program.name.IsEmpty());
+    // The desktop's file manager stands for the Finder.
+    ASSERT_EQ(GetNextProcess(psn), noErr);
+    EXPECT_EQ(psn, FinderProcess());
+    ProcessInfoRec finder;
+    ASSERT_EQ(GetProcessInformation(psn, finder), noErr);
+    EXPECT_EQ(finder.processSignature, kFinderSignature);
+    EXPECT_EQ(finder.processType, kFinderType);
     EXPECT_EQ(GetNextProcess(psn), procNotFound);
     EXPECT_EQ(GetProcessInformation(ProcessSerialNumber{5, 5}, info), procNotFound);
 }
