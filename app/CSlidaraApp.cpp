@@ -58,6 +58,7 @@ void CSlidaraApp::InitOptionRecords()
 
 CSlidaraApp::~CSlidaraApp()
 {
+    mQuitting = true;
     if (mLaunched) {
         ExitMovies();
         try {

@@ -91,7 +91,7 @@ public:
     SInt16 GetAppResRef() const override { return mAppResRef; }
     virtual SInt16 GetCurSetSndFileResRef() const { return mTransSndResRef; }
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
-    virtual CImageTrack* GetTrack() const { return mTrack.get(); }
+    CImageTrack* GetTrack() const override { return mTrack.get(); }
     virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
     // Stores the current slide (nullptr: none) and refreshes the panels that show it.
     void SetCurMedia(CImageMedia* slide) override;
@@ -119,7 +119,7 @@ public:
     // The preferences object; nullptr until start-up has opened the preferences file.
     virtual CSlidaraPref* GetPrefHandler() const { return mPrefHandler.get(); }
     CImageMedia* GetMasterSlide() const override { return mMasterSlide.get(); }
-    virtual PicHandle GetMasterSlidePoster() const { return mMasterSlidePoster.get(); }
+    PicHandle GetMasterSlidePoster() const override { return mMasterSlidePoster.get(); }
     virtual void GetCurSetSpec(FSSpec& spec) const { spec = mCurSetSpec; }
 
     // All 216 bytes zero, then the signature, version, time type 1, duration 5, black
@@ -192,9 +192,6 @@ private:
 public:
     // Opens a web address in the user's browser.
     static void OpenURL(const LStr255& url);
-    // Places a palette at its saved global content bounds, kept on the desktop; an empty
-    // rectangle puts it at the top right of the main screen.
-    static void SetWinLoc(LWindow* window, const Rect& saved);
 
     // The slide before index (0: the current index); nullptr for the first slide or none.
     virtual CImageMedia* GetPrevMedia(SInt32 index) const;
@@ -211,12 +208,19 @@ public:
     // Caution alert 130 with the text; true when the user confirms.
     virtual Boolean AskDelete(const Str255& text);
     // The preview palette is gone: the menus follow.
-    virtual void PreviewPaletteClosed();
+    void PreviewPaletteClosed() override;
     // Hide the palettes for a show and bring back the ones that were visible.
-    virtual void TempHideOptionPalette();
-    virtual void TempRestoreOptionPalette();
-    virtual void TempHideScorePalette();
-    virtual void TempRestoreScorePalette();
+    void TempHideOptionPalette() override;
+    void TempRestoreOptionPalette() override;
+    void TempHideScorePalette() override;
+    void TempRestoreScorePalette() override;
+    // The controller palette's place, kept in the preferences (nowhere without them).
+    void GetWinBound_Slide(WinPosRec& pos) const override;
+    void SetWinBound_Slide(const WinPosRec& pos) override;
+    // While a show runs, the commands that start one or replace the set are off and
+    // documents opened from outside wait; at its end they are opened.
+    void ShowStateChanged(Boolean running) override;
+    Boolean IsQuitting() const override { return mQuitting; }
 protected:
     // wasVisible records whether the palette was showing; only then is it hidden (restored).
     static void TempHidePalette(LWindow* palette, Boolean& wasVisible);
@@ -224,6 +228,9 @@ protected:
 private:
 
     Boolean mOptionPaletteTempHidden = false;
+    Boolean mQuitting = false;
+    // Open-documents events that came during a show.
+    std::vector<AppleEvent> mHeldAppleEvents;
     Boolean mScorePaletteTempHidden = false;
 
     // ---- About box.
@@ -263,7 +270,7 @@ public:
     void EventMouseDown(const EventRecord& event) override;
 
     // The Chromatone player; nullptr in an application object without the start-up.
-    virtual CChromatone* GetChromatone() const { return mChromatone.get(); }
+    CChromatone* GetChromatone() const override { return mChromatone.get(); }
     // The player programs of the Modules folder; an empty name when not found.
     const FSSpec& GetClassicPlayerSpec() const { return mClassicPlayerSpec; }
     const FSSpec& GetOSXPlayerSpec() const { return mOSXPlayerSpec; }
@@ -315,6 +322,12 @@ public:
     virtual void HandlePrint();
     virtual void HandleShowHideOptionPalette();
     virtual void HandleShowHideScorePalette();
+    // Builds the show-preview palette, or closes it when it is open.
+    virtual void HandleShowHidePreviewPalette();
+    // The full-screen show from the first slide (0) or from the slide at the index.
+    virtual void PlayShowFrom(SInt32 index);
+    // The show-preview palette; nullptr while it is closed.
+    LWindow* GetPreviewPalette() const { return mPreviewPalette; }
     // Large and small thumbnails: the strip's neighbours move by the difference in height.
     virtual void HandleSwitchThumbSize();
     // Difference between a large and a small thumbnail row, in pixels.
@@ -327,7 +340,7 @@ private:
 public:
     // Builds the splash, then the main window with its panes, once (command 2).
     virtual void HandleNew();
-    virtual LWindow* GetMainWindow() const { return mMain.window; }
+    LWindow* GetMainWindow() const override { return mMain.window; }
     virtual CThumbListView* GetThumbListView() const { return mMain.thumbList; }
     // The strip shows the sorted slides from the first.
     void TrackSorted() override;
@@ -380,6 +393,7 @@ private:
     Boolean mWindowsBuilt = false;
     // The option palette; built with its panels by the window building.
     LWindow* mOptionPalette = nullptr;
+    LWindow* mPreviewPalette = nullptr;
 
     // ---- The option palette: building and placing it (CSlidaraAppPalette.cpp), its refresh
     // (CSlidaraAppRefresh.cpp), the set panel (CSlidaraAppSetPanel.cpp), the slide panels

@@ -1,6 +1,8 @@
 #include "app/CSlidaraApp.h"
 #include "app/CBorderView.h"
 #include "app/CThumbListView.h"
+#include "engine/CSlideShowPreviewWindow.h"
+#include "toolbox/LException.h"
 
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
@@ -20,6 +22,8 @@ namespace {
 // Items of string list 201: the chooser messages and the palette commands' item texts.
 constexpr SInt16 kAddFolderMessageItem = 2;
 constexpr SInt16 kAddFileMessageItem = 3;
+constexpr SInt16 kShowPreviewPaletteItem = 31;
+constexpr SInt16 kHidePreviewPaletteItem = 32;
 constexpr SInt16 kShowOptionPaletteItem = 33;
 constexpr SInt16 kHideOptionPaletteItem = 34;
 constexpr SInt16 kShowScorePaletteItem = 35;
@@ -69,6 +73,12 @@ void PaletteCommandStatus(const LWindow* palette, SInt16 showItem, SInt16 hideIt
     outName.Assign(IndText(palette != nullptr && palette->IsVisible() ? hideItem : showItem));
 }
 
+// Commands that start a show or replace the set: off while a show runs.
+bool StartsOrReplaces(CommandT command)
+{
+    return command == cmd_New || command == 'nset' || command == 'oset' || command == 'plsh' || command == 'plsc';
+}
+
 void ShowOrHide(LWindow* palette)
 {
     if (palette == nullptr)
@@ -84,6 +94,8 @@ void ShowOrHide(LWindow* palette)
 Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
 {
     const StAppResFile appResFile(mAppResRef);
+    if (mTrack->IsShowRunning() && StartsOrReplaces(command))
+        return true;
     switch (command) {
     case cmd_New: HandleNew(); return true;
     case 'nset': NewSet(); return true;
@@ -100,6 +112,9 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case cmd_Print: HandlePrint(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
     case 'shcp': HandleShowHideScorePalette(); return true;
+    case 'shsp': HandleShowHidePreviewPalette(); return true;
+    case 'plsh': PlayShowFrom(0); return true;
+    case 'plsc': PlayShowFrom(mTrack->GetCurIdx()); return true;
     case 'lgtm':
         if (mMain.thumbList != nullptr && mMain.thumbList->GetSmallThumb())
             HandleSwitchThumbSize();
@@ -115,7 +130,7 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
 void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boolean& outUsesMark,
                                     UInt16& outMark, Str255& outName)
 {
-    if (EffectsDialogOn()) {
+    if (EffectsDialogOn() || (mTrack->IsShowRunning() && StartsOrReplaces(command))) {
         outEnabled = false;
         return;
     }
@@ -153,10 +168,13 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     // not part of the program yet.
     case 'expm':
     case 'clct':
-    case 'encp':
+    case 'encp': outEnabled = false; break;
     case 'plsh':
-    case 'plsc':
-    case 'shsp': outEnabled = false; break;
+    case 'plsc': outEnabled = mTrack->GetMediaCount() > 0; break;
+    case 'shsp':
+        outEnabled = true;
+        outName.Assign(IndText(mPreviewPalette != nullptr ? kHidePreviewPaletteItem : kShowPreviewPaletteItem));
+        break;
     default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName); break;
     }
 }
@@ -255,6 +273,34 @@ void CSlidaraApp::HandleShowHideOptionPalette()
 void CSlidaraApp::HandleShowHideScorePalette()
 {
     ShowOrHide(GetScorePalette());
+}
+
+void CSlidaraApp::HandleShowHidePreviewPalette()
+{
+    if (mPreviewPalette != nullptr) {
+        if (auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(mPreviewPalette); preview && preview->IsPlaying())
+            return;
+        // Its destructor tells the application, which forgets it.
+        delete mPreviewPalette;
+        mPreviewPalette = nullptr;
+        return;
+    }
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, this);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    if (preview == nullptr) {
+        delete window;
+        Throw_(err_NilPointer, "the show-preview palette is of the wrong class");
+    }
+    preview->Show();
+    preview->SetApp(this);
+    mPreviewPalette = preview;
+}
+
+void CSlidaraApp::PlayShowFrom(SInt32 index)
+{
+    if (mTrack->IsShowRunning() || mTrack->GetMediaCount() == 0)
+        return;
+    mTrack->PlayShow(index);
 }
 
 void CSlidaraApp::HandleSwitchThumbSize()

@@ -155,8 +155,8 @@ void CSlidaraApp::OpenSet()
     FSSpec file;
     if (!AskSetFileToOpen(file))
         return;
-    if (_OpenSet(file) == 0 && mPrefs.startShowOnOpen)
-        UOptionalCalls::PlayShow(*mTrack, 0);
+    if (_OpenSet(file) == noErr && mPrefs.startShowOnOpen)
+        PlayShowFrom(0);
 }
 
 Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)

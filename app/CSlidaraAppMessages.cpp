@@ -5,7 +5,6 @@
 #include "app/CSlidaraApp.h"
 #include "app/UPaletteControls.h"
 #include "app/CThumbListView.h"
-#include "app/UOptionalCalls.h"
 
 #include "files/Aliases.h"
 #include "framework/LBevelButton.h"
@@ -53,8 +52,8 @@ void CSlidaraApp::ListenToMessage(MessageT message, void* /*param*/)
     const OptionPalettePanes& p = mPalette;
     switch (message) {
     // ---- Main window.
-    case 'plsh': UOptionalCalls::PlayShow(*mTrack, 0); break;
-    case 'plsc': UOptionalCalls::PlayShow(*mTrack, mTrack->GetCurIdx()); break;
+    case 'plsh': PlayShowFrom(0); break;
+    case 'plsc': PlayShowFrom(mTrack->GetCurIdx()); break;
     case 'rlim':
     case 'rlsc': {
         const LBevelButton* button = message == 'rlim' ? mMain.layoutImage : mMain.layoutScreen;

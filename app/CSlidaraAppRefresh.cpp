@@ -9,7 +9,6 @@
 #include "app/CTextPosControl.h"
 #include "app/CTextStyleListView.h"
 #include "app/CTransListView.h"
-#include "app/UOptionalCalls.h"
 
 #include "framework/LBevelButton.h"
 #include "framework/LBroadcaster.h"
@@ -311,7 +310,8 @@ void CSlidaraApp::UpdateMiscControls()
     const StKeepModified keep;
     const SInt32 count = mTrack->GetMediaCount();
     const SInt32 current = mTrack->GetCurIdx();
-    const bool canPlay = count > 0 && UOptionalCalls::CanPlayShow<CImageTrack>;
+    // A show needs slides; none starts while one runs.
+    const bool canPlay = count > 0 && !mTrack->IsShowRunning();
     mMain.playShow->SetEnabled(canPlay);
     mMain.playCurrent->SetEnabled(canPlay);
 

@@ -18,10 +18,6 @@ constexpr ResIDT kVersionID = 1;
 // The short version string follows the numeric version (4 bytes) and the region code (2).
 constexpr std::size_t kVersShortStringOffset = 6;
 
-// A palette keeps at least this much of itself on the desktop.
-constexpr SInt16 kMinVisible = 50;
-constexpr SInt16 kEdgeGap = 5;
-constexpr SInt16 kBelowMenuBar = 21;
 
 } // namespace
 
@@ -38,28 +34,6 @@ void CSlidaraApp::OpenURL(const LStr255& url)
     SInt32 selStart = 0;
     SInt32 selEnd = 0;
     UInternetConfig::PP_ICLaunchURL(Str255(), url.Bytes().data(), SInt32(url.Length()), selStart, selEnd);
-}
-
-void CSlidaraApp::SetWinLoc(LWindow* window, const Rect& saved)
-{
-    const SInt16 menuBarHeight = GetMBarHeight();
-    SInt16 left = 0;
-    SInt16 top = 0;
-    if (EmptyRect(saved)) {
-        Rect bounds;
-        window->GetGlobalBounds(bounds);
-        left = SInt16(GetMainDevice().gdRect.right - bounds.Width() - kEdgeGap);
-        top = SInt16(menuBarHeight + kBelowMenuBar);
-    } else {
-        Rect desktop;
-        GetRegionBounds(GetGrayRgn(), &desktop);
-        const bool offRight = saved.left > desktop.right - kMinVisible;
-        const bool offLeft = saved.right < desktop.left + kMinVisible;
-        left = offRight || offLeft ? SInt16(desktop.right - saved.Width() - kEdgeGap) : saved.left;
-        const bool offVertically = saved.top > desktop.bottom - kMinVisible || saved.top < desktop.top;
-        top = offVertically ? SInt16(menuBarHeight + kBelowMenuBar) : saved.top;
-    }
-    window->MoveWindowTo(left, top);
 }
 
 CImageMedia* CSlidaraApp::GetPrevMedia(SInt32 index) const
@@ -117,8 +91,35 @@ void CSlidaraApp::GetVersShortString(LStr255& out)
 
 void CSlidaraApp::PreviewPaletteClosed()
 {
-    // The preview palette itself is not built yet: only the menus need to follow.
+    mPreviewPalette = nullptr;
     LCommander::SetUpdateCommandStatus(true);
+}
+
+void CSlidaraApp::GetWinBound_Slide(WinPosRec& pos) const
+{
+    if (mPrefHandler != nullptr)
+        mPrefHandler->GetWinBound_Slide(pos);
+    else
+        pos = WinPosRec();
+}
+
+void CSlidaraApp::SetWinBound_Slide(const WinPosRec& pos)
+{
+    if (mPrefHandler != nullptr)
+        mPrefHandler->SetWinBound_Slide(pos);
+}
+
+void CSlidaraApp::ShowStateChanged(Boolean running)
+{
+    LCommander::SetUpdateCommandStatus(true);
+    UpdateMiscControls();
+    if (running)
+        return;
+    // Documents opened during the show are opened now, from the event loop.
+    std::vector<AppleEvent> held;
+    held.swap(mHeldAppleEvents);
+    for (AppleEvent& event : held)
+        PostAppleEvent(std::move(event));
 }
 
 void CSlidaraApp::TempHidePalette(LWindow* palette, Boolean& wasVisible)

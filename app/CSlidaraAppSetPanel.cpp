@@ -8,7 +8,6 @@
 #include "app/CTextStyleGroupView.h"
 #include "app/CTextStyleListView.h"
 #include "app/CThumbListView.h"
-#include "app/UOptionalCalls.h"
 
 #include "framework/LBevelButton.h"
 #include "framework/LBroadcaster.h"
@@ -376,7 +375,7 @@ void CSlidaraApp::HandleRecentSetsOpen()
         throw;
     }
     if (mPrefs.startShowOnOpen)
-        UOptionalCalls::PlayShow(*mTrack, 0);
+        PlayShowFrom(0);
 }
 
 void CSlidaraApp::HandleRecentSetsDelete()

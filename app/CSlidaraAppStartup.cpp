@@ -17,7 +17,6 @@
 #include "app/CThumbListView.h"
 #include "app/CTransListView.h"
 #include "app/CURLBevelButton.h"
-#include "app/UOptionalCalls.h"
 
 #include "engine/CChromatone.h"
 #include "export/CHandoutPreviewView.h"
@@ -133,6 +132,7 @@ void CSlidaraApp::RegisterClasses()
     URegistrar::RegisterClass<CPrintListView>(CPrintListView::class_ID);
     URegistrar::RegisterClass<CPrintHeaderView>(CPrintHeaderView::class_ID);
     URegistrar::RegisterClass<CPrintFooterView>(CPrintFooterView::class_ID);
+    CImageTrack::RegisterShowClasses();
 }
 
 void CSlidaraApp::GetAppPackageFolder()
@@ -234,7 +234,9 @@ void CSlidaraApp::DoQuit(SInt32 saveOption)
 void CSlidaraApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& outResult,
                                    SInt32 eventNumber)
 {
-    if (eventNumber == ae_OpenDoc)
+    if (eventNumber == ae_OpenDoc && mTrack->IsShowRunning())
+        mHeldAppleEvents.push_back(event);
+    else if (eventNumber == ae_OpenDoc)
         DoAEOpenDoc(event, reply, eventNumber);
     else
         LApplication::HandleAppleEvent(event, reply, outResult, eventNumber);
@@ -256,11 +258,11 @@ void CSlidaraApp::DoAEOpenDoc(const AppleEvent& event, AppleEvent&, SInt32)
         mTrack->AddFiles(others, CImageTrack::kAtEnd);
     for (const FSSpec& folder : folders)
         mTrack->AddFromFolder(folder, CImageTrack::kAtEnd);
-    const bool opened = !sets.empty() && _OpenSet(sets.front(), true) == 0;
+    const bool opened = !sets.empty() && _OpenSet(sets.front(), true) == noErr;
     if ((!others.empty() || !folders.empty()) && GetThumbListView() != nullptr)
         GetThumbListView()->UpdateTable();
     if (opened && mPrefs.startShowOnOpen)
-        UOptionalCalls::PlayShow(*mTrack, 0);
+        PlayShowFrom(0);
 }
 
 void CSlidaraApp::SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>& sets,

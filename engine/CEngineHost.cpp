@@ -4,6 +4,8 @@
 #include "framework/UModalAlerts.h"
 #include "framework/LWindow.h"
 #include "media/SoundOutput.h"
+#include "quickdraw/Regions.h"
+#include "quickdraw/Screens.h"
 #include "resources/StringResources.h"
 
 #include <algorithm>
@@ -18,6 +20,11 @@ namespace {
 constexpr SInt16 kErrorListID = 210;
 constexpr ResIDT kStopAlertID = 129;
 constexpr ResIDT kMemoryWarningID = 203;
+// Palette placement: how much of a palette stays on the desktop, its gap to the screen's
+// edge and below the menu bar.
+constexpr SInt16 kMinVisible = 50;
+constexpr SInt16 kEdgeGap = 5;
+constexpr SInt16 kBelowMenuBar = 21;
 
 } // namespace
 
@@ -60,4 +67,26 @@ void CEngineHost::CheckSoundOutput()
 {
     if (SoundOutput::Instance().TakeOpenError() != noErr)
         GiveError(kErrNoSoundDevice);
+}
+
+void CEngineHost::SetWinLoc(LWindow* window, const Rect& saved)
+{
+    const SInt16 menuBarHeight = GetMBarHeight();
+    SInt16 left = 0;
+    SInt16 top = 0;
+    if (EmptyRect(saved)) {
+        Rect bounds;
+        window->GetGlobalBounds(bounds);
+        left = SInt16(GetMainDevice().gdRect.right - bounds.Width() - kEdgeGap);
+        top = SInt16(menuBarHeight + kBelowMenuBar);
+    } else {
+        Rect desktop;
+        GetRegionBounds(GetGrayRgn(), &desktop);
+        const bool offRight = saved.left > desktop.right - kMinVisible;
+        const bool offLeft = saved.right < desktop.left + kMinVisible;
+        left = offRight || offLeft ? SInt16(desktop.right - saved.Width() - kEdgeGap) : saved.left;
+        const bool offVertically = saved.top > desktop.bottom - kMinVisible || saved.top < desktop.top;
+        top = offVertically ? SInt16(menuBarHeight + kBelowMenuBar) : saved.top;
+    }
+    window->MoveWindowTo(left, top);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "quickdraw/Picture.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
@@ -14,11 +15,15 @@
 #include <vector>
 
 class CImageMedia;
+class CImageTrack;
 class CTextStyleList;
 class CBGMList;
 class CTransPlugInManager;
+class CChromatone;
 class LCommander;
+class LWindow;
 struct MiscPrefRec;
+struct WinPosRec;
 struct ShowOptions;
 
 class CEngineHost {
@@ -63,6 +68,30 @@ public:
     // making the new first slide current also when that cell was selected before.
     virtual void TrackSorted() = 0;
 
+    // ---- What the shows use.
+    virtual CImageTrack* GetTrack() const = 0;
+    // The master slide's poster; nullptr when there is none.
+    virtual PicHandle GetMasterSlidePoster() const = 0;
+    // The program's Chromatone player; nullptr when there is none.
+    virtual CChromatone* GetChromatone() const = 0;
+    // nullptr before the windows are built.
+    virtual LWindow* GetMainWindow() const = 0;
+    // Hide the palettes for a show and bring back the ones that were visible.
+    virtual void TempHideOptionPalette() = 0;
+    virtual void TempRestoreOptionPalette() = 0;
+    virtual void TempHideScorePalette() = 0;
+    virtual void TempRestoreScorePalette() = 0;
+    // The controller palette's saved place.
+    virtual void GetWinBound_Slide(WinPosRec& pos) const = 0;
+    virtual void SetWinBound_Slide(const WinPosRec& pos) = 0;
+    // A show began or ended: while one runs, the commands that would start another or change
+    // the set are off and documents opened from outside wait for its end.
+    virtual void ShowStateChanged(Boolean running) = 0;
+    // The show-preview palette is gone.
+    virtual void PreviewPaletteClosed() = 0;
+    // True once the program is quitting (its windows are going).
+    virtual Boolean IsQuitting() const = 0;
+
     // ---- The application's class-level services.
     // The modified flag of the open set.
     static Boolean sSetDirty;
@@ -84,6 +113,9 @@ public:
     static void GiveError(SInt16 n);
     // Stop alert 129 with the given text.
     static void GiveError(const Str255& text);
+    // Places a palette at its saved global content bounds, kept on the desktop; an empty
+    // rectangle puts it at the top right of the main screen.
+    static void SetWinLoc(LWindow* window, const Rect& saved);
     // Dialog 203: memory ran short; returns when the user dismisses it.
     static void ShowMemoryWarning();
     // "1023", "1.5 K", "1.0 M" (a megabyte here is 1,024,000 bytes).

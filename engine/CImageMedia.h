@@ -166,6 +166,9 @@ public:
     // GetCurFrame set the poster rect.
     virtual PicHandle GetPoster();
     virtual PicHandle GetPosterFromImage();
+    // The poster no larger than the size (never enlarged): what a show draws fitted to the
+    // screen. The poster rect stays the picture's true size.
+    virtual PicHandle GetPosterWithin(SInt16 maxWidth, SInt16 maxHeight);
     virtual PicHandle GetPosterFromMovie();
     virtual PicHandle GetImageFromMovie(Movie movie);
     virtual PicHandle GetLastFrame();
@@ -238,6 +241,7 @@ private:
     static Point ToPicture(Point pt, double scale);
 
     PicHandle ImportImage(Boolean thumbnailOnly);
+    PicHandle ImportImageWithin(SInt16 maxWidth, SInt16 maxHeight);
     PicHandle MoviePicture(Boolean lastFrame);
     Boolean MakeThumbnailFromFile();
     void KeepThumbnail(PicHandle thumbnail);

@@ -123,14 +123,28 @@ PicHandle CImageMedia::GetPosterFromImage()
     return ImportImage(false);
 }
 
+PicHandle CImageMedia::GetPosterWithin(SInt16 maxWidth, SInt16 maxHeight)
+{
+    if (mTextOnly || IsMovie())
+        return GetPoster();
+    return ImportImageWithin(maxWidth, maxHeight);
+}
+
 // The picture of the image file through the slide's flips and turns. The poster rect is the
 // picture's true size even when the picture itself comes back smaller: reduced because only
 // a thumbnail is wanted, or because the full size would not fit in memory.
 PicHandle CImageMedia::ImportImage(Boolean thumbnailOnly)
 {
+    return thumbnailOnly ? ImportImageWithin(kThumbnailWidth, kThumbnailHeight) : ImportImageWithin(0, 0);
+}
+
+// A large picture is decoded at reduced size straight away (the decoder scales), which is
+// much faster than decoding it whole and shrinking it afterwards. 0 x 0 asks for the whole.
+PicHandle CImageMedia::ImportImageWithin(SInt16 maxWidth, SInt16 maxHeight)
+{
     constexpr SInt16 kWhole = SInt16(kMaxCoordinate);
-    ImportedImage imported = thumbnailOnly ? ImportFitted(kThumbnailWidth, kThumbnailHeight)
-                                           : ImportFitted(kWhole, kWhole);
+    const bool whole = maxWidth <= 0 || maxHeight <= 0;
+    ImportedImage imported = whole ? ImportFitted(kWhole, kWhole) : ImportFitted(maxWidth, maxHeight);
     if (imported.description)
         mImageDesc = *imported.description;
     if (imported.picture)

@@ -4,6 +4,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CThumbnailQueue.h"
 #include "engine/ShowOptions.h"
+#include "framework/LOverlayWindow.h"
 #include "streams/LStream.h"
 
 #include <algorithm>

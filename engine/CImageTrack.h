@@ -12,6 +12,7 @@
 #include "framework/StDialogHandler.h"
 #include "media/Movies.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,12 @@
 class CAudioCD;
 class CChromatone;
 class CEngineHost;
+class CMyMovieController;
+class CSlideControllerView;
+class CSlideControllerWindow;
+class CSlideShowPreviewWindow;
+class CSlideWindow;
+class LOverlayWindow;
 class LProgressBar;
 class LPushButton;
 class LStaticText;
@@ -154,6 +161,84 @@ public:
     virtual void PlayAudioFile(CImageMedia* slide);
     virtual void PlayAudioFile(const FSSpec& file);
 
+    // ---- The shows (CImageTrackShow.cpp, CImageTrackTiming.cpp, CImageTrackController.cpp,
+    // CImageTrackPreview.cpp, CImageTrackTelestrator.cpp). Positions are 1-based positions
+    // of the show order; count + 1 is the black end frame.
+    static constexpr ResIDT kShowWindowLayoutID = 129;
+    static constexpr ResIDT kControllerLayoutID = 500;
+    // Cursors of the waits.
+    static constexpr ResIDT kClickCursorID = 1002;
+    static constexpr ResIDT kLinkCursorID = 1004;
+    static constexpr ResIDT kChromatoneCursorID = 2000;
+
+    // The window and pane classes of the shows, for the layouts.
+    static void RegisterShowClasses();
+    // Plays the whole show full screen from position max(start, 1); returns when it ends.
+    // Nothing happens while a show (full screen or preview) runs already.
+    virtual void PlayShow(SInt32 start);
+    // Prepares the screen; false (nothing left behind) when the two images cannot be made.
+    virtual Boolean BeginShow();
+    // Undoes whatever BeginShow did; safe after a partial BeginShow.
+    virtual void EndShow();
+    // The show order 1..count, shuffled when the preferences ask for it.
+    virtual void PrepareSlideList();
+    virtual void ShuffleSlideList();
+    // Makes the window's port current with the rectangle (nullptr: its whole port) as its
+    // visible and clip region.
+    virtual void UseEntireWindow(LWindow* window, const Rect* r);
+    // Copies the current image onto the show window and flushes it.
+    virtual void DrawCurrentSlide();
+    // The wait of a slide as its timing says; pos is in and out, -1 ends the show.
+    virtual void CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Boolean preview);
+    virtual void TimingAuto(SInt32& pos, UInt32 tick, CImageMedia* slide);
+    virtual void TimingMouse(SInt32& pos);
+    virtual void TimingLink(SInt32& pos, CImageMedia* slide);
+    // Runs a link area; true when the wait is to end.
+    virtual Boolean DoLinkAction(const ImageLinkRec& link, SInt32& pos, CImageMedia* slide);
+    // Index (set order) of the first slide whose file name equals name ignoring case; 0.
+    virtual SInt32 FindLinkFile(const Str255& name) const;
+    // Outlines the link area on the show window (drawn twice, it is gone).
+    virtual void DrawLinkHilight(const ImageLinkRec& link, Boolean erase);
+    virtual void UseCurChromatoneSet(CImageMedia* slide);
+    // The key of that virtual code is down now.
+    static Boolean CheckKey(UInt16 keyCode);
+    // A mouse-down is the next pending event: waits for the release, flushes the events and
+    // answers true.
+    static Boolean CheckMouse();
+    // True from the start of a show (full screen or preview) to its end.
+    Boolean IsShowRunning() const { return mShowRunning; }
+    // Where the slide on screen was drawn and at what scale its picture was fitted.
+    const Rect& GetPictureRect() const { return mPictRect; }
+    double GetPictureScale() const { return mPictScale; }
+    const std::vector<SInt32>& GetSlideList() const { return mSlideList; }
+    CSlideWindow* GetSlideWindow() const { return mSlideWindow; }
+
+    // The transition the next slide change uses (nullptr: none).
+    CImageTrans* GetTransInForce() const { return mCurTrans; }
+
+    // The controller palette of the full-screen show.
+    virtual void OpenSlideController();
+    virtual void CloseSlideController();
+    // The palette is gone (its window tells it, also when the user closed it).
+    virtual void ControlPaletteClosed();
+    // One poll: fetches the next event and returns the palette's message (0: none).
+    virtual SInt32 HandleController();
+    virtual SInt32 HandleSlideController();
+    virtual void UpdateSlideController(CImageMedia* slide, Boolean paused);
+    CSlideControllerWindow* GetControllerWindow() const { return mControllerWindow; }
+    SInt32 GetSliderValue() const { return mSliderValue; }
+
+    // The preview show in the show-preview palette.
+    virtual void PlayShowPreview(LWindow* window, SInt32 start);
+    virtual Boolean BeginShowPreview(LWindow* window);
+    virtual void EndShowPreview();
+    virtual SInt32 HandlePreviewController();
+
+    // The drawing overlay over the full-screen show; true only when left with Space (which
+    // counts only when spaceEnds is set).
+    virtual Boolean DoTelestrator(Boolean spaceEnds);
+    LOverlayWindow* GetOverlay() const { return mOverlay.get(); }
+
 protected:
     // Music of a show: the playing file's movie, the list's count when the show began and the
     // entry that plays (1-based); the audio-CD player while that source is chosen.
@@ -163,6 +248,33 @@ protected:
     std::unique_ptr<CAudioCD> mAudioCD;
     // The show's Chromatone player (the application's), while a show runs.
     CChromatone* mChromatone = nullptr;
+
+    // Show state: nil and zero outside a show.
+    LWindow* mShowWindow = nullptr;
+    CSlideWindow* mSlideWindow = nullptr;
+    CSlideShowPreviewWindow* mPreviewWindow = nullptr;
+    Rect mShowRect{};
+    Rect mScreenRect{};
+    std::unique_ptr<LGWorld> mWorld1;
+    std::unique_ptr<LGWorld> mWorld2;
+    LGWorld* mPrevWorld = nullptr;
+    LGWorld* mCurWorld = nullptr;
+    Rect mPictRect{};
+    double mPictScale = 1.0;
+    CImageTrans* mCurTrans = nullptr;
+    std::vector<SInt32> mSlideList;
+    SInt32 mPrevPos = 0;
+    SInt32 mPaletteMessage = 0;
+    SInt32 mSliderValue = 0;
+    CSlideControllerWindow* mControllerWindow = nullptr;
+    CSlideControllerView* mControllerView = nullptr;
+    EventRecord mEvent{};
+    Boolean mGotEvent = false;
+    Boolean mChromatoneOn = false;
+    Boolean mShowRunning = false;
+    Boolean mScreenPrepared = false;   // the menu bar and the palettes are hidden
+    Boolean mNavigated = false;
+    std::unique_ptr<LOverlayWindow> mOverlay;
 
 public:
     // ---- The transition runner.
@@ -209,6 +321,30 @@ private:
     SInt32 mEffectStepCount = 0;
 
 private:
+    // One show: the show state set, begin, the loop when it began, and the end whatever
+    // leaves the loop.
+    void RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin, void (CImageTrack::*end)());
+    // Has the picture of the slide at the position decoded ahead, fitted into the box.
+    void PrefetchPosition(SInt32 pos, const Rect& box) const;
+    // One show from its first pass to its end frame; the callers begin and end it.
+    void RunShowLoop(SInt32 start, Boolean preview);
+    // Composes the slide at pos (nullptr: the end frame) into the current image.
+    void ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, Boolean numberLine);
+    // Brings the current image on screen: through the transition in force or by a copy.
+    void ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean preview);
+    void CopyCurrentToWindow(Boolean flush);
+    // The movie of a movie slide, in the show window; the wait follows unless navigated.
+    void PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Boolean preview);
+    // The checks every wait makes on each pass; true when the wait ends.
+    Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
+    // The wait's cursor: the Chromatone cursor when the player is on, else the given one.
+    void SetWaitCursor(ResIDT id) const;
+    SInt32 ShowCount() const { return static_cast<SInt32>(mSlideList.size()); }
+    CImageMedia* SlideAtPosition(SInt32 pos) const;
+    void MakeShowImages();
+    void ForgetShowImages();
+
+
     // Starts the first entry from the music index on that plays, wrapping the list once.
     OSErr StartMusicFromIndex();
 

@@ -5,6 +5,8 @@
 #include "toolbox/Ticks.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -28,6 +30,26 @@ bool TakeInto(EventMask mask, EventRecord& event)
     return false;
 }
 
+// Lets the ticks pass while Qt goes on processing its events (windows update, timers of
+// players fire), until an event of the mask arrives. A test clock advances instead.
+void SleepPumping(EventMask mask, UInt32 ticks)
+{
+    if (TestClock::IsInstalled() || QCoreApplication::instance() == nullptr) {
+        TestClock::Sleep(ticks);
+        return;
+    }
+    const UInt32 deadline = TickCount() + ticks;
+    QTimer wake; // ends the wait for Qt's events at the deadline
+    wake.setSingleShot(true);
+    for (;;) {
+        const SInt32 left = SInt32(deadline - TickCount());
+        if (left <= 0 || UEventQueue::Peek(mask))
+            break;
+        wake.start(int((SInt64(left) * 1000 + 59) / 60));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 } // namespace
 
 void PumpQtEvents()
@@ -41,7 +63,7 @@ bool WaitNextEvent(EventMask mask, EventRecord& event, UInt32 sleepTicks, RgnHan
     PumpQtEvents();
     if (TakeInto(mask, event) || sleepTicks == 0)
         return event.what != nullEvent;
-    TestClock::Sleep(sleepTicks);
+    SleepPumping(mask, sleepTicks);
     PumpQtEvents();
     return TakeInto(mask, event);
 }

@@ -8,6 +8,7 @@
 #include "framework/UEventLoopGuard.h"
 #include "framework/ULayoutBuilder.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/Regions.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
@@ -66,6 +67,7 @@ LWindow::LWindow(const LLayoutData& data)
     if (mKind == EWindowKind::Dialog)
         mAttributes |= windAttr_Modal;
     mVisible = data.GetBool("visible", false);
+    mTakesFocus = data.GetBool("takesFocus", true);
     mUserBounds = mFrame;
     const Rect global = mFrame;
     mFrame = SizedRect(global.Width(), global.Height());
@@ -147,6 +149,8 @@ void LWindow::ApplyWindowFlags()
         if (mKind == EWindowKind::Document)
             flags |= Qt::WindowMinimizeButtonHint;
     }
+    if (!mTakesFocus)
+        flags |= Qt::WindowDoesNotAcceptFocus;
     mFrameWidget->setWindowFlags(flags);
 }
 
@@ -268,6 +272,19 @@ void LWindow::Select()
     WindowActivated(true);
 }
 
+void LWindow::ShowFullScreen()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        mFrameWidget->winId();
+        if (QWindow* handle = mFrameWidget->windowHandle())
+            handle->setScreen(screen);
+        mFrameWidget->setGeometry(screen->geometry());
+    }
+    mVisible = true;
+    mFrameWidget->showFullScreen();
+    WindowMoved();
+}
+
 void LWindow::AttemptClose()
 {
     LCommander* super = GetSuperCommander();
@@ -342,16 +359,22 @@ void LWindow::UpdatePort()
         p.fillRect(ToQRect(mFrame), Qt::transparent);
     }
     GrafPtr savedPort = GetQDPort();
+    // The panes clip the port to themselves while they draw: whoever draws into the port
+    // outside an update (a show, an animation) keeps the clip it had.
+    MacRegion savedClip;
+    CopyRgn(mPort->GetClipRgn(), &savedClip);
     ToQRegion(&mUpdateArea) = area;
     mUpdating = true;
     try {
         Draw();
     } catch (...) {
         mUpdating = false;
+        CopyRgn(&savedClip, mPort->GetClipRgn());
         SetPort(savedPort);
         throw;
     }
     mUpdating = false;
+    CopyRgn(&savedClip, mPort->GetClipRgn());
     SetPort(savedPort);
     mWidget->update(area);
 }
@@ -541,13 +564,16 @@ bool LWindow::KeepWithinScreen()
 
 void LWindow::KeepAboveDocuments()
 {
-    // The active document window, else a shown one, else any.
+    // A full-screen window, else the active document window, else a shown one, else any.
     QWidget* document = nullptr;
     int best = -1;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<LWindowFrame*>(top) == nullptr || top == mFrameWidget)
+        if (top == mFrameWidget)
             continue;
-        const int rank = top->isActiveWindow() ? 2 : top->isVisible() ? 1 : 0;
+        const bool fullScreen = top->isVisible() && top->isFullScreen();
+        if (dynamic_cast<LWindowFrame*>(top) == nullptr && !fullScreen)
+            continue;
+        const int rank = fullScreen ? 3 : top->isActiveWindow() ? 2 : top->isVisible() ? 1 : 0;
         if (rank > best) {
             best = rank;
             document = top;

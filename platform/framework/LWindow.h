@@ -64,6 +64,11 @@ public:
 
     // Brings the window to the front and makes it the target.
     void Select();
+    // Shows the window over the whole primary screen, above everything else (the shows).
+    void ShowFullScreen();
+    // Layout "takesFocus": false makes a window that clicks work in but that never takes
+    // the keyboard from the window that has it.
+    bool TakesFocus() const { return mTakesFocus; }
     bool IsWindowActive() const { return mWindowActive; }
     // Asks the super-commander (AllowSubRemoval) and closes the window when it agrees.
     virtual void AttemptClose();
@@ -117,7 +122,8 @@ private:
     void PlaceWhenBordersKnown(int pollsLeft);
     static constexpr int kBorderPolls = 20;
     static constexpr int kBorderPollMs = 50;
-    // Makes a palette a transient of a document window, which the window manager keeps it above.
+    // Makes a palette a transient of a full-screen window while one shows, else of a document
+    // window: the window manager keeps it above that window.
     void KeepAboveDocuments();
     // Shows again the palettes kept above this document window that were shown before it: the
     // window manager links a window to its parent only when it maps it.
@@ -125,6 +131,7 @@ private:
 
     EWindowKind mKind = EWindowKind::Document;
     UInt32 mAttributes = 0;
+    bool mTakesFocus = true;
     std::string mTitle;
     std::unique_ptr<GrafPort> mPort;
     MacRegion mInvalid;

@@ -98,6 +98,11 @@ void Sleep(UInt32 ticks)
     std::this_thread::sleep_for(std::chrono::microseconds(SInt64(ticks) * 1000000 / 60));
 }
 
+bool IsInstalled()
+{
+    return bool(Sleeper()) || bool(TickSource());
+}
+
 void SleepUntil(UInt32 tick)
 {
     const UInt32 now = TickCount();

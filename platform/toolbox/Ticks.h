@@ -22,6 +22,8 @@ namespace TestClock {
 // Replaces the tick source (nullptr restores the real clock). The test owns the time.
 void Install(std::function<UInt32()> tickSource);
 void Uninstall();
+// True while a test clock or a test sleeper stands in for the real clock.
+bool IsInstalled();
 // What Delay and other waits call to let time pass; a test clock advances instead of sleeping.
 void SetSleeper(std::function<void(UInt32 ticks)> sleeper);
 void Sleep(UInt32 ticks);

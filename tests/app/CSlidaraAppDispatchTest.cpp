@@ -6,6 +6,8 @@
 #include "app/CRecentSetsListView.h"
 #include "app/CTextStyleListView.h"
 #include "app/CTransListView.h"
+#include "events/KeyCodes.h"
+#include "events/UScriptedInput.h"
 #include "framework/LEditText.h"
 #include "framework/LGAColorSwatchControl.h"
 #include "framework/LPopupButton.h"
@@ -88,12 +90,17 @@ TEST_F(CSlidaraAppDispatchTest, EveryMessageReachesItsAction)
     const UInt32 beeps = SysBeepCount();
     const SInt32 styles = mApp->GetTextStyleListView()->GetCount();
     const auto none = [] {};
+    const auto escape = [] { UScriptedInput::PressKey(kKeyEscape); };
+    const auto showEnded = [this] {
+        UScriptedInput::ReleaseKey(kKeyEscape);
+        EXPECT_FALSE(mApp->GetTrack()->IsShowRunning());
+    };
     const auto mode = [this](SInt16 expected) { return [this, expected] { EXPECT_EQ(Canvas().GetToolMode(), expected); }; };
 
     const std::vector<Row> rows = {
-        // Main window. The play buttons wait for the shows.
-        {'plsh', "", none, none, false},
-        {'plsc', "", none, none, false},
+        // Main window. The play buttons play the show, which Escape held down ends at once.
+        {'plsh', "", escape, showEnded, false},
+        {'plsc', "", escape, showEnded, false},
         {'rlsc', "", [this] { Choose('rlgp', 'rlsc', {'rlim', 'rlsc'}); }, [this] { EXPECT_EQ(Options().screenLayout, 1); }, true},
         {'rlim', "", [this] { Choose('rlgp', 'rlim', {'rlim', 'rlsc'}); }, [this] { EXPECT_EQ(Options().screenLayout, 0); }, true},
         {'rotr', "", none, [this] { EXPECT_NE(Turns().rotation, 0); }, true},

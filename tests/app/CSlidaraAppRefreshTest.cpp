@@ -84,7 +84,7 @@ TEST_F(CSlidaraAppRefreshTest, ControlsFollowTheCurrentSlide)
         {'fuop', {true, true, true, false}},
         {'futr', {true, true, true, false}},
         {'fugi', {false, false, false, false}},
-        // Main window: the link tools, turning, and playing (which waits for the shows).
+        // Main window: the link tools, turning, and playing (the set has slides).
         {'arow', {true, true, true, false}},
         {'rect', {true, true, true, false}},
         {'circ', {true, true, true, false}},
@@ -92,8 +92,8 @@ TEST_F(CSlidaraAppRefreshTest, ControlsFollowTheCurrentSlide)
         {'rotr', {true, false, false, false}},
         {'flph', {true, false, false, false}},
         {'flpv', {true, false, false, false}},
-        {'plsh', {false, false, false, false}},
-        {'plsc', {false, false, false, false}},
+        {'plsh', {true, true, true, true}},
+        {'plsc', {true, true, true, true}},
     };
     // The title of the audio button of a slide without an audio file.
     Str255 noAudio;

@@ -1,6 +1,7 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
 #include "effects/EffectParameterDialog.h"
+#include "events/KeyCodes.h"
 #include "events/UScriptedInput.h"
 #include "framework/AppleEvents.h"
 #include "framework/LPeriodical.h"
@@ -433,4 +434,79 @@ TEST_F(CSlidaraAppStartupTest, TheOptionPalettesPlaceAndVisibilityAreKept)
     EXPECT_FALSE(second.GetOptionPalette()->IsVisible());
     second.HandleShowHideOptionPalette();
     EXPECT_TRUE(second.GetOptionPalette()->IsVisible());
+}
+
+namespace {
+
+bool CommandEnabled(CSlidaraApp& app, CommandT command)
+{
+    Boolean enabled = false;
+    Boolean usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    app.FindCommandStatus(command, enabled, usesMark, mark, name);
+    return enabled;
+}
+
+} // namespace
+
+TEST_F(CSlidaraAppStartupTest, AShowHoldsTheStartCommandsAndOpenedDocumentsUntilItEnds)
+{
+    Launch();
+    WritePicture(mFolder, "docs/a.bmp");
+    WritePicture(mFolder, "docs/b.bmp");
+    OpenDocuments({mFolder / "docs/a.bmp"});
+    EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
+
+    std::vector<bool> duringShow;
+    SInt32 countDuringShow = -1;
+    UScriptedInput::At(UScriptedInput::Now() + 30, [&] {
+        for (CommandT command : std::vector<CommandT>{cmd_New, 'nset', 'oset', 'plsh', 'plsc'})
+            duringShow.push_back(CommandEnabled(*mApp, command));
+        mApp->ObeyCommand('plsh', nullptr); // no second show inside the first
+        OpenDocuments({mFolder / "docs/b.bmp"});
+        countDuringShow = mApp->GetTrack()->GetMediaCount();
+        UScriptedInput::PressKey(kKeyEscape);
+    });
+    mApp->ObeyCommand('plsh', nullptr);
+    UScriptedInput::ReleaseKey(kKeyEscape);
+    EXPECT_EQ(duringShow, (std::vector<bool>(5, false)));
+    EXPECT_EQ(countDuringShow, 1) << "the document waits for the end of the show";
+    EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
+    PumpQtEvents();
+    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+}
+
+TEST_F(CSlidaraAppStartupTest, OpeningASetStartsItsShowWhenThePreferencesSaySo)
+{
+    Launch();
+    WriteSet("shown.pset", "shown");
+    mApp->GetPrefs()->startShowOnOpen = true;
+    bool showed = false;
+    UScriptedInput::At(UScriptedInput::Now() + 30, [&] {
+        showed = mApp->GetTrack()->IsShowRunning();
+        UScriptedInput::PressKey(kKeyEscape);
+    });
+    OpenDocuments({mFolder / "shown.pset"});
+    UScriptedInput::ReleaseKey(kKeyEscape);
+    EXPECT_TRUE(showed);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"shown"}));
+}
+
+TEST_F(CSlidaraAppStartupTest, ThePreviewPaletteCommandOpensAndClosesIt)
+{
+    Launch();
+    Boolean enabled = false;
+    Boolean usesMark = false;
+    UInt16 mark = 0;
+    Str255 name;
+    mApp->FindCommandStatus('shsp', enabled, usesMark, mark, name);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(name.ToString(), "Show Preview Palette");
+    mApp->ObeyCommand('shsp', nullptr);
+    ASSERT_NE(mApp->GetPreviewPalette(), nullptr);
+    mApp->FindCommandStatus('shsp', enabled, usesMark, mark, name);
+    EXPECT_EQ(name.ToString(), "Hide Preview Palette");
+    mApp->ObeyCommand('shsp', nullptr);
+    EXPECT_EQ(mApp->GetPreviewPalette(), nullptr);
 }

@@ -11,9 +11,15 @@
 #include "app/CThumbListView.h"
 #include "export/CHandoutPreviewView.h"
 
+#include "engine/CSlideControllerView.h"
+#include "engine/CSlideControllerWindow.h"
+#include "engine/CSlideShowPreviewView.h"
+#include "engine/CSlideShowPreviewWindow.h"
+#include "engine/CSlideWindow.h"
 #include "framework/LBevelButton.h"
 #include "framework/LCheckBox.h"
 #include "framework/LCheckBoxGroupBox.h"
+#include "framework/LDisclosureTriangle.h"
 #include "framework/LControl.h"
 #include "framework/LEditText.h"
 #include "framework/LGAColorSwatchControl.h"
@@ -181,6 +187,31 @@ const PaneRow kFetchedPanes[] = {
     ROW(213, 'save', LControl),
     ROW(213, 900, LControl),
     ROW(213, 901, LControl),
+    // The shows: their window, the controller palette, the preview palette, drawing options.
+    ROW(129, 0, CSlideWindow),
+    ROW(500, 0, CSlideControllerWindow),
+    ROW(500, 'scvw', CSlideControllerView),
+    ROW(500, 'rwnd', LBevelButton),
+    ROW(500, 'prev', LBevelButton),
+    ROW(500, 'play', LBevelButton),
+    ROW(500, 'next', LBevelButton),
+    ROW(500, 'paus', LBevelButton),
+    ROW(500, 'stop', LBevelButton),
+    ROW(500, 'slid', LSlider),
+    ROW(500, 'cnt ', LStaticText),
+    ROW(500, 'arow', LDisclosureTriangle),
+    ROW(500, 'info', LStaticText),
+    ROW(501, 0, CSlideShowPreviewWindow),
+    ROW(501, 'plsh', LBevelButton),
+    ROW(501, 'plsc', LBevelButton),
+    ROW(501, 'stop', LBevelButton),
+    ROW(501, 'info', LStaticText),
+    ROW(501, 'srvw', CSlideShowPreviewView),
+    ROW(502, 10, LSlider),
+    ROW(502, 20, LCheckBox),
+    ROW(502, 'pcR ', LBevelButton),
+    ROW(502, 'pcK ', LBevelButton),
+    ROW(502, 'clea', LPushButton),
     // About box and splash.
     ROW(300, 'vers', LStaticText),
     ROW(300, 'spvw', CSplashView),

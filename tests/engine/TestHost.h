@@ -70,9 +70,27 @@ public:
     void BuildSlideFilePopup() override { ++popupBuilds; }
     void TrackSorted() override { mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0); }
 
-    CImageTrack* GetTrack() const { return mTrack.get(); }
+    CImageTrack* GetTrack() const override { return mTrack.get(); }
+    PicHandle GetMasterSlidePoster() const override { return mMasterSlidePoster.get(); }
+    CChromatone* GetChromatone() const override { return nullptr; }
+    LWindow* GetMainWindow() const override { return nullptr; }
+    void TempHideOptionPalette() override { ++paletteHides; }
+    void TempRestoreOptionPalette() override { ++paletteRestores; }
+    void TempHideScorePalette() override { ++paletteHides; }
+    void TempRestoreScorePalette() override { ++paletteRestores; }
+    void GetWinBound_Slide(WinPosRec& pos) const override { pos = mSlidePalette; }
+    void SetWinBound_Slide(const WinPosRec& pos) override { mSlidePalette = pos; }
+    void ShowStateChanged(Boolean running) override { showStates.push_back(running); }
+    void PreviewPaletteClosed() override { ++previewClosings; }
+    Boolean IsQuitting() const override { return false; }
     CImageMedia* GetCurMedia() const { return mCurMedia; }
-    void SetMasterSlide(std::unique_ptr<CImageMedia> slide) { mMasterSlide = std::move(slide); }
+    void SetMasterSlide(std::unique_ptr<CImageMedia> slide)
+    {
+        mMasterSlide = std::move(slide);
+        mMasterSlidePoster.reset(mMasterSlide != nullptr ? mMasterSlide->GetPoster() : nullptr);
+    }
+    // Replaces the slide set (a test's own kind of slide set).
+    void SetTrack(std::unique_ptr<CImageTrack> track) { mTrack = std::move(track); }
     // nullptr: no plug-in manager, as before the application has loaded its plug-ins.
     void SetTransPlugInManager(CTransPlugInManager* manager) { mPlugInManager = manager; }
 
@@ -94,6 +112,10 @@ public:
     int curMediaCalls = 0;
     int miscUpdates = 0;
     int popupBuilds = 0;
+    int paletteHides = 0;
+    int paletteRestores = 0;
+    int previewClosings = 0;
+    std::vector<bool> showStates;
 
 private:
     static OSErr FindStored(const FSSpec& stored, FSSpec& found)
@@ -113,6 +135,8 @@ private:
     CTextStyleList mTextStyles;
     CBGMList mBGMList{this};
     std::unique_ptr<CImageMedia> mMasterSlide;
+    UniquePicture mMasterSlidePoster;
+    WinPosRec mSlidePalette;
     CTransPlugInManager mDefaultPlugIns;
     CTransPlugInManager* mPlugInManager = &mDefaultPlugIns;
     CImageMedia* mCurMedia = nullptr;

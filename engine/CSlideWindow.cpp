@@ -1,0 +1,10 @@
+#include "engine/CSlideWindow.h"
+
+#include "engine/CImageTrack.h"
+
+void CSlideWindow::DrawSelf()
+{
+    LWindow::DrawSelf();
+    if (mTrack != nullptr)
+        mTrack->DrawCurrentSlide();
+}

@@ -1,0 +1,570 @@
+// The full-screen and preview shows played on Qt's offscreen platform with the test clock and
+// scripted input: which slides are shown in which order for each key, palette control, link
+// and preference; which transitions run; and that whatever ends a show brings everything back.
+#include "tests/engine/TrackTestSupport.h"
+
+#include "engine/CShowLog.h"
+#include "engine/CSlideControllerView.h"
+#include "engine/CSlideControllerWindow.h"
+#include "engine/CSlideShowPreviewWindow.h"
+#include "engine/CSlideWindow.h"
+#include "engine/PrefRecords.h"
+#include "engine/ShowOptions.h"
+#include "events/KeyCodes.h"
+#include "events/MenuBar.h"
+#include "events/UScriptedInput.h"
+#include "framework/LApplication.h"
+#include "framework/LOverlayWindow.h"
+#include "framework/LSlider.h"
+#include "framework/LWindow.h"
+#include "framework/URegistrar.h"
+#include "quickdraw/Cursors.h"
+#include "quickdraw/QtBridge.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+#include "toolbox/LException.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Rect kScreen{0, 0, 120, 160};
+constexpr UInt32 kStep = 30; // ticks between scripted actions
+
+// Notes each slide that waits (its index in the set and the position it waits at) and each
+// transition that begins; transitions are then shown by a copy. Can throw from a slide.
+class RecordingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+
+    void CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Boolean preview) override
+    {
+        for (SInt32 i = 1; i <= GetMediaCount(); ++i)
+            if (GetMedia(i) == slide)
+                waited.push_back(i);
+        positions.push_back(pos);
+        if (throwAt != 0 && SInt32(waited.size()) == throwAt)
+            Throw_(memFullErr);
+        CImageTrack::CheckTiming(pos, slide, tick, preview);
+    }
+    SInt32 BeginEffect(CImageMedia*, CImageMedia*) override
+    {
+        effects.push_back(GetTransInForce()->GetParamsRec().type);
+        return 1;
+    }
+
+    std::vector<SInt32> waited;
+    std::vector<SInt32> positions;
+    std::vector<OSType> effects;
+    SInt32 throwAt = 0;
+};
+
+class Show : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(OpenApplicationResFile(sResRef), noErr) << "the application's resource file is built";
+        URegistrar::RegisterFrameworkClasses();
+        CImageTrack::RegisterShowClasses();
+        sApplication = new LApplication;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sApplication;
+        sApplication = nullptr;
+        CloseResFile(sResRef);
+    }
+
+    Show()
+    {
+        UseResFile(sResRef);
+        CEngineHost::sMainDeviceRect = kScreen;
+        mHost.SetTrack(std::make_unique<RecordingTrack>(&mHost));
+        mHost.GetShowOptions()->timeType = 1;
+        UScriptedInput::Start(0);
+    }
+    ~Show() override { UScriptedInput::Stop(); }
+
+public:
+    RecordingTrack& Track() { return static_cast<RecordingTrack&>(*mHost.GetTrack()); }
+    MiscPrefRec& Prefs() { return *mHost.GetPrefs(); }
+    ShowOptions& Options() { return *mHost.GetShowOptions(); }
+
+    void AddPictures(int n, int width = 8, int height = 6, const std::string& prefix = "p")
+    {
+        for (int i = 1; i <= n; ++i)
+            Track().Add1File(WritePicture(mFolder, prefix + std::to_string(i) + ".bmp", width, height),
+                             CImageTrack::kAtEnd);
+    }
+    // Key k pressed at the tick and released a moment later.
+    static void KeyAt(UInt32 tick, UInt16 key, UInt32 held = 3)
+    {
+        UScriptedInput::At(tick, [key] { UScriptedInput::PressKey(key); });
+        UScriptedInput::At(tick + held, [key] { UScriptedInput::ReleaseKey(key); });
+    }
+    static void EscapeAt(UInt32 tick)
+    {
+        UScriptedInput::At(tick, [] { UScriptedInput::PressKey(kKeyEscape); });
+    }
+
+protected:
+    static inline SInt16 sResRef = 0;
+    static inline LApplication* sApplication = nullptr;
+    TempFolder mFolder;
+    TestHost mHost;
+};
+
+struct PositionCase {
+    const char* name;
+    int slides;
+    SInt32 start;
+    std::function<void(Show&)> setUp;   // preferences, slides, script
+    std::vector<SInt32> waited;         // slides (set order) that waited, in order
+};
+
+class ShowPositions : public Show, public ::testing::WithParamInterface<PositionCase> {};
+
+using Script = Show;
+
+const PositionCase kPositionCases[] = {
+    {"StartAtZero", 3, 0, [](Show&) { Script::EscapeAt(kStep); }, {1}},
+    {"StartBeforeZero", 3, -4, [](Show&) { Script::EscapeAt(kStep); }, {1}},
+    {"PreviousAtFirstIsIgnored", 3, 1,
+     [](Show&) {
+         Script::KeyAt(kStep, kKeyLeftArrow);
+         Script::KeyAt(2 * kStep, kKeyRightArrow);
+         Script::EscapeAt(3 * kStep);
+     },
+     {1, 2}},
+    {"PreviousGoesBack", 3, 2,
+     [](Show&) {
+         Script::KeyAt(kStep, kKeyLeftArrow);
+         Script::EscapeAt(2 * kStep);
+     },
+     {2, 1}},
+    {"NextOnLastEndsTheShow", 3, 3, [](Show&) { Script::KeyAt(kStep, kKeyRightArrow); }, {3}},
+    {"NextOnLastWrapsWhenLooping", 3, 3,
+     [](Show& s) {
+         s.Prefs().loopShow = true;
+         Script::KeyAt(kStep, kKeySpace);
+         Script::EscapeAt(2 * kStep);
+     },
+     {3, 1}},
+    {"Rewind", 3, 3,
+     [](Show&) {
+         Script::KeyAt(kStep, kKeyUpArrow);
+         Script::EscapeAt(2 * kStep);
+     },
+     {3, 1}},
+    {"DownGoesToTheLast", 4, 1,
+     [](Show&) {
+         Script::KeyAt(kStep, kKeyDownArrow);
+         Script::EscapeAt(2 * kStep);
+     },
+     {1, 4}},
+    {"ClickGoesOn", 3, 1,
+     [](Show&) {
+         UScriptedInput::At(kStep, [] { UScriptedInput::Click(Point{30, 30}); });
+         Script::EscapeAt(2 * kStep);
+     },
+     {1, 2}},
+    {"EmptySetShowsOnlyTheEndFrame", 0, 0, [](Show&) {}, {}},
+    {"EmptyLoopingSetRunsUntilEscape", 0, 0,
+     [](Show& s) {
+         s.Prefs().loopShow = true;
+         Script::EscapeAt(kStep);
+     },
+     {}},
+    {"TimedSlidesAdvance", 3, 1,
+     [](Show& s) {
+         s.Options().timeType = 2;
+         s.Options().duration = 1;
+     },
+     {1, 2, 3}},
+    {"NegativeDurationCountsAsNone", 2, 1,
+     [](Show& s) {
+         s.Options().timeType = 2;
+         s.Options().duration = -300;
+     },
+     {1, 2}},
+    {"LinkTimingWithoutLinksWaitsForAClick", 2, 1,
+     [](Show& s) {
+         s.Options().timeType = 3;
+         UScriptedInput::At(kStep, [] { UScriptedInput::Click(Point{30, 30}); });
+         Script::EscapeAt(2 * kStep);
+     },
+     {1, 2}},
+};
+
+TEST_P(ShowPositions, ShowsTheSlidesInOrder)
+{
+    const PositionCase& c = GetParam();
+    AddPictures(c.slides);
+    c.setUp(*this);
+    Track().PlayShow(c.start);
+    EXPECT_EQ(Track().waited, c.waited);
+    EXPECT_FALSE(Track().IsShowRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowPositions, ::testing::ValuesIn(kPositionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Show, WhateverEndsTheShowRestoresTheScreen)
+{
+    AddPictures(3);
+    Track().throwAt = 2;
+    UScriptedInput::At(kStep, [] { UScriptedInput::Click(Point{30, 30}); });
+    EXPECT_THROW(Track().PlayShow(0), LException);
+    EXPECT_FALSE(Track().IsShowRunning());
+    EXPECT_TRUE(IsMenuBarVisible());
+    EXPECT_EQ(mHost.paletteHides, 2);
+    EXPECT_EQ(mHost.paletteRestores, 2);
+    EXPECT_EQ(Track().GetSlideWindow(), nullptr);
+    EXPECT_TRUE(UCursor::IsVisible());
+    EXPECT_EQ(mHost.showStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Show, ASecondShowNeverStartsInsideTheFirst)
+{
+    AddPictures(2);
+    UScriptedInput::At(kStep, [this] {
+        Track().PlayShow(0); // from inside the wait: ignored
+        UScriptedInput::PressKey(kKeyEscape);
+    });
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1}));
+    EXPECT_EQ(mHost.showStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Show, ShuffledShowIsReshuffledAtEachWrap)
+{
+    AddPictures(6);
+    Prefs().randomOrder = true;
+    Prefs().loopShow = true;
+    Options().timeType = 2;
+    Options().duration = 1;
+    std::vector<std::vector<SInt32>> orders;
+    // Past two rounds, Escape.
+    EscapeAt(60 * 13);
+    Track().PlayShow(0);
+    ASSERT_GE(Track().waited.size(), 12u);
+    const std::vector<SInt32> first(Track().waited.begin(), Track().waited.begin() + 6);
+    const std::vector<SInt32> second(Track().waited.begin() + 6, Track().waited.begin() + 12);
+    for (const auto& round : {first, second}) {
+        std::vector<SInt32> sorted = round;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<SInt32>{1, 2, 3, 4, 5, 6})) << "every slide once a round";
+    }
+}
+
+TEST_F(Show, TransitionsInForceAndSkipped)
+{
+    AddPictures(5);
+    const auto give = [this](SInt32 index, OSType type) {
+        ImageTransData entry;
+        entry.type = 'dslv';
+        ASSERT_TRUE(Track().GetMedia(index)->TransApply(entry));
+        Track().GetMedia(index)->GetTrans()->GetParamsRec().type = type;
+    };
+    give(1, 'dslv');
+    // Slide 2 has none: the cross fade carries over. Slide 3 stops it; 4 has none; 5 is a
+    // plug-in transition whose plug-in is not loaded.
+    give(3, 'xxxx');
+    give(5, 'cvtp');
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().effects, (std::vector<OSType>{'dslv', 'dslv'}));
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(Show, TransitionCarriesOverATextOnlySlide)
+{
+    AddPictures(2);
+    Track().SetCurIdx(1);
+    Track().AddSlides(1, true);
+    ImageTransData entry;
+    entry.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    // Into 1, the text slide, the last slide and the end frame.
+    EXPECT_EQ(Track().effects.size(), 4u);
+}
+
+TEST_F(Show, ControllerSliderAndStopButton)
+{
+    AddPictures(4);
+    Prefs().showController = true;
+    UScriptedInput::At(kStep, [this] {
+        auto* palette = Track().GetControllerWindow();
+        ASSERT_NE(palette, nullptr);
+        palette->FetchPaneByID<LSlider>('slid')->SetValue(3);
+    });
+    UScriptedInput::At(2 * kStep, [this] {
+        auto* view = Track().GetControllerWindow()->FetchPaneByID<CSlideControllerView>('scvw');
+        view->ListenToMessage('stop', nullptr);
+    });
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
+    EXPECT_EQ(Track().GetControllerWindow(), nullptr);
+    WinPosRec saved;
+    mHost.GetWinBound_Slide(saved);
+    EXPECT_FALSE(EmptyRect(saved.bounds)) << "the palette's place is kept";
+}
+
+TEST_F(Show, ClosingThePaletteLeavesTheShowRunning)
+{
+    AddPictures(3);
+    Prefs().showController = true;
+    UScriptedInput::At(kStep, [this] { delete Track().GetControllerWindow(); });
+    KeyAt(2 * kStep, kKeyRightArrow);
+    EscapeAt(3 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2}));
+}
+
+TEST_F(Show, AClickOnThePaletteDoesNotAdvance)
+{
+    AddPictures(3);
+    Prefs().showController = true;
+    UScriptedInput::At(kStep, [this] {
+        Rect bounds;
+        Track().GetControllerWindow()->GetGlobalBounds(bounds);
+        UScriptedInput::Click(Point{SInt16(bounds.bottom - 4), SInt16(bounds.right - 4)});
+    });
+    EscapeAt(2 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1}));
+}
+
+// Link areas are kept in the picture's own pixels; the picture is fitted to the screen.
+class ShowLinks : public Show {
+protected:
+    // A 320 x 240 picture on the 160 x 120 screen (half size), with a link area at picture
+    // (200, 100)-(300, 200) and the link record given.
+    void AddLinkedSlide(ImageLinkRec link)
+    {
+        AddPictures(1, 320, 240, "large");
+        AddPictures(3);
+        CImageMedia* slide = Track().GetMedia(1);
+        slide->AddLinkObject(Rect{100, 200, 200, 300}, 1.0, kLinkShapeRect);
+        link.area = Rect{100, 200, 200, 300};
+        ASSERT_TRUE(slide->SetLinkObject(1, link));
+        slide->SetCustomTiming(true);
+        slide->SetTimeType(3);
+    }
+    // Moves the mouse into the link area as drawn, then clicks.
+    void ClickLinkAt(UInt32 tick)
+    {
+        UScriptedInput::At(tick, [] { UScriptedInput::MoveMouse(Point{75, 125}); });
+        UScriptedInput::At(tick + 10, [] { UScriptedInput::Click(Point{75, 125}); });
+    }
+};
+
+TEST_F(ShowLinks, LinkToASlideNumberOutOfRangeIsClamped)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindSlide;
+    link.SetTargetSlide(99);
+    AddLinkedSlide(link);
+    ClickLinkAt(kStep);
+    EscapeAt(3 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 4}));
+}
+
+TEST_F(ShowLinks, BackOnTheFirstSlideReplaysIt)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindCommand;
+    link.SetTargetCommand('lcBS');
+    AddLinkedSlide(link);
+    ClickLinkAt(kStep);
+    EscapeAt(3 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 1}));
+}
+
+TEST_F(ShowLinks, LinkToAFileNotInTheSetIsIgnored)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindFile;
+    link.SetTargetFileName(Str255("elsewhere.jpg"));
+    AddLinkedSlide(link);
+    ClickLinkAt(kStep);
+    EscapeAt(3 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1}));
+}
+
+TEST_F(ShowLinks, LinkToAFileGoesToItsSlide)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindFile;
+    link.SetTargetFileName(Str255("P2.BMP"));
+    AddLinkedSlide(link);
+    ClickLinkAt(kStep);
+    EscapeAt(3 * kStep);
+    Track().PlayShow(0);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
+}
+
+// Notes the colour at the middle of the preview's frame at every transition step (the frame
+// shows the step before, which the step's flush brought into it).
+class SteppingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    OSErr Run1Effect(SInt32 step) override
+    {
+        const OSErr err = CImageTrack::Run1Effect(step);
+        const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+        middle.push_back(qGray(port.pixel((mShowRect.left + mShowRect.right) / 2, (mShowRect.top + mShowRect.bottom) / 2)));
+        return err;
+    }
+    std::vector<int> middle;
+};
+
+TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
+{
+    mHost.SetTrack(std::make_unique<SteppingTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    Options().timeType = 2;
+    Options().duration = 0;
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    preview->SetApp(&mHost);
+    preview->Show();
+    preview->ListenToMessage('plsh', nullptr);
+    const std::vector<int>& middle = static_cast<SteppingTrack&>(*mHost.GetTrack()).middle;
+    ASSERT_EQ(middle.size(), 60u) << "into the slide and into the end frame";
+    // The grey picture fades in from black, then out to black again.
+    EXPECT_LT(middle[1], middle[14]);
+    EXPECT_LT(middle[14], middle[29]);
+    EXPECT_GT(middle[29], 100);
+    EXPECT_GT(middle[31], middle[44]);
+    EXPECT_LT(middle[59], 10);
+    delete preview;
+}
+
+TEST_F(Show, PreviewForcesTimedAdvanceAndStops)
+{
+    AddPictures(3);
+    Options().timeType = 1; // a click wait becomes a timed one in the preview
+    Options().duration = 1;
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    preview->SetApp(&mHost);
+    preview->Show();
+    preview->ListenToMessage('plsh', nullptr);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2, 3}));
+    EXPECT_FALSE(preview->IsPlaying());
+    delete preview;
+    EXPECT_EQ(mHost.previewClosings, 1);
+}
+
+// The drawing overlay: entered with T from a wait, a stroke drawn with the mouse, left with R.
+// It looks at the keys every few ticks, so they are held a little longer.
+class ShowOverlay : public Show {
+protected:
+    static constexpr UInt32 kHeld = 10;
+    void DrawStrokeFrom(UInt32 tick)
+    {
+        KeyAt(tick, kKeyT);
+        UScriptedInput::At(tick + 10, [] { UScriptedInput::MouseDown(Point{20, 20}); });
+        UScriptedInput::At(tick + 14, [] { UScriptedInput::MoveMouse(Point{40, 60}); });
+        UScriptedInput::At(tick + 18, [] { UScriptedInput::MoveMouse(Point{60, 100}); });
+        UScriptedInput::At(tick + 22, [] { UScriptedInput::MouseUp(Point{60, 100}); });
+        KeyAt(tick + 30, kKeyR, kHeld);
+    }
+    // The overlay's opacity at a point of its port (0: clear).
+    int AlphaAt(int h, int v)
+    {
+        return GrafPortImage(*Track().GetOverlay()->GetMacPort()).pixelColor(h, v).alpha();
+    }
+};
+
+TEST_F(ShowOverlay, AStrokeIsDrawnAndHiddenOnLeaving)
+{
+    AddPictures(2);
+    DrawStrokeFrom(kStep);
+    int onStroke = -1;
+    int offStroke = -1;
+    bool visibleAfter = true;
+    UScriptedInput::At(3 * kStep, [&] {
+        onStroke = AlphaAt(60, 40);
+        offStroke = AlphaAt(150, 10);
+        visibleAfter = Track().GetOverlay()->IsVisible();
+    });
+    KeyAt(4 * kStep, kKeyRightArrow);
+    EscapeAt(5 * kStep);
+    Track().PlayShow(0);
+    EXPECT_GT(onStroke, 0) << "the stroke is on the overlay";
+    EXPECT_EQ(offStroke, 0);
+    EXPECT_FALSE(visibleAfter) << "without keep-visible the drawing goes on leaving";
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2})) << "the show goes on";
+    EXPECT_FALSE(Prefs().keepDrawing);
+}
+
+// A dialog class that cannot be built, as when the options sheet's layout is damaged.
+class BrokenDialog : public LWindow {
+public:
+    explicit BrokenDialog(const LLayoutData& data) : LWindow(data) { Throw_(err_NilPointer, "damaged"); }
+};
+
+TEST_F(ShowOverlay, AnOptionsSheetThatCannotBeBuiltLeavesTheShowRunning)
+{
+    AddPictures(2);
+    URegistrar::RegisterClass<BrokenDialog>('dlog');
+    KeyAt(kStep, kKeyT);
+    KeyAt(kStep + 10, kKeyO, kHeld);
+    KeyAt(kStep + 30, kKeyR, kHeld);
+    KeyAt(3 * kStep, kKeyRightArrow);
+    EscapeAt(4 * kStep);
+    CShowLog::Clear();
+    Track().PlayShow(0);
+    URegistrar::RegisterFrameworkClasses();
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2}));
+    const std::vector<std::string> log = CShowLog::GetLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("drawing options could not be shown"), std::string::npos) << log[0];
+}
+
+TEST_F(Show, ControllerPaletteCollapsesAndCounts)
+{
+    {
+        std::unique_ptr<LWindow> palette(LWindow::CreateWindow(CImageTrack::kControllerLayoutID, nullptr));
+        auto* view = palette->FetchPaneByID<CSlideControllerView>('scvw');
+        const SInt16 height = palette->GetFrameHeight();
+        view->ListenToMessage('arow', nullptr);
+        EXPECT_EQ(palette->GetFrameHeight(), height - CSlideControllerView::kCollapseHeight);
+        EXPECT_EQ(view->GetTheMessage(), SInt32('arow'));
+        view->ListenToMessage('arow', nullptr);
+        EXPECT_EQ(palette->GetFrameHeight(), height);
+        view->SetSlideCount(7, 12);
+        Str255 counter;
+        palette->FindPaneByID('cnt ')->GetDescriptor(counter);
+        EXPECT_EQ(counter.ToString(), "7/12");
+        view->UpdateControls(1, false);
+        EXPECT_FALSE(palette->FindPaneByID('play')->IsEnabled());
+        EXPECT_FALSE(palette->FindPaneByID('paus')->IsEnabled());
+        view->UpdateControls(2, true);
+        EXPECT_TRUE(palette->FindPaneByID('play')->IsEnabled());
+        EXPECT_FALSE(palette->FindPaneByID('paus')->IsEnabled());
+    }
+}
+
+} // namespace
