@@ -12,7 +12,6 @@
 #include "export/TExportPipeline.h"
 #include "files/Files.h"
 #include "framework/UNavServicesDialogs.h"
-#include "media/ImagePrefetch.h"
 #include "resources/StringResources.h"
 #include "system/UInternetConfig.h"
 #include "toolbox/LException.h"
@@ -245,7 +244,11 @@ void CExportHTML::BuildPages()
     const SInt32 perPage = std::max(1, SInt32(mOptions.rows)) * std::max(1, SInt32(mOptions.columns));
     StExportProgress progress(*mSet, count, kProgressTitleItem);
     mPipeline = std::make_unique<TExportPipeline<SlideJob>>(
-        count, [this](SInt32 n) { return PrepareSlide(n); }, [this](SInt32 n) { PrefetchSlide(n); });
+        count, [this](SInt32 n) { return PrepareSlide(n); },
+        // Nothing is decoded ahead: the worker that draws a slide decodes its picture itself,
+        // whole, for the picture and the thumbnail both, instead of waiting for another thread
+        // to hand it over.
+        [](SInt32) {});
     try {
         ForEachPage(count, perPage, mStop, [this](SInt32 page, SInt32 pages, SInt32 first, SInt32 last) {
             Build1Page(page, pages, first, last);
@@ -329,16 +332,6 @@ void CExportHTML::MakeImageName(LStr255& name, SInt16 vRefNum, SInt32 dirID)
 }
 
 // ---- The slides' pictures, ahead of the pages.
-
-// A picture file is decoded whole: the page shows it at its own size.
-void CExportHTML::PrefetchSlide(SInt32 number)
-{
-    const CImageMedia* slide = mSet->GetMedia(number);
-    FSSpec file;
-    slide->GetFile(file);
-    if (!slide->GetTextOnly() && !slide->IsMovie())
-        ImagePrefetch::Prefetch({file}, SInt16(kMaxCoordinate), SInt16(kMaxCoordinate));
-}
 
 std::shared_ptr<CExportHTML::SlideJob> CExportHTML::PrepareSlide(SInt32 number)
 {

@@ -139,7 +139,6 @@ private:
 
     // The pictures of the slides, drawn ahead on the workers in slide order.
     std::shared_ptr<SlideJob> PrepareSlide(SInt32 number);
-    void PrefetchSlide(SInt32 number);
     void DropQueuedSlides();
 
     CEngineHost* mApp;

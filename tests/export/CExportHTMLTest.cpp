@@ -188,6 +188,30 @@ TEST_F(ExportHTML, PagesOfOneIndexPage)
     EXPECT_TRUE(reader.passed) << reader.output;
 }
 
+// A picture many times the thumbnail's size (with pixels left over beyond whole blocks) still
+// gives a thumbnail whose quarters lie where the picture's do, up to their edges.
+TEST_F(ExportHTML, ThumbnailsOfLargePicturesKeepTheirLayout)
+{
+    AddPicture("pics/large.jpg", 1301, 977);
+    Export(Defaults());
+
+    const QImage picture = DecodeJPEG(mFolder / "site/pictures/large.jpg");
+    EXPECT_EQ(picture.size(), QSize(1301, 977));
+    const QImage thumbnail = DecodeJPEG(mFolder / "site/thumbnails/large.jpg");
+    ASSERT_EQ(thumbnail.size(), QSize(127, 96));
+    const struct {
+        QPoint at;
+        QColor color;
+    } samples[] = {
+        {{1, 1}, Qt::red},        {{61, 45}, Qt::red},       {{125, 1}, Qt::green},  {{66, 45}, Qt::green},
+        {{1, 94}, Qt::blue},      {{61, 50}, Qt::blue},      {{125, 94}, Qt::yellow}, {{66, 50}, Qt::yellow},
+    };
+    for (const auto& sample : samples) {
+        EXPECT_TRUE(Near(thumbnail.pixel(sample.at), sample.color.rgb()))
+            << sample.at.x() << "," << sample.at.y() << ": " << std::hex << thumbnail.pixel(sample.at);
+    }
+}
+
 // With more slides than one page holds, the pages are numbered, the last holds what is left,
 // and each carries the page index bar.
 TEST_F(ExportHTML, SeveralIndexPages)
