@@ -27,6 +27,11 @@ public:
     // The volume reference number of the file system holding path (0 when it cannot be read).
     SInt16 VolumeFor(const std::filesystem::path& path);
 
+    // While held (StFolderChecksHeld), a folder found where it was recorded and a path's
+    // volume are taken again without a look at the disk.
+    void HoldChecks();
+    void ReleaseChecks();
+
 private:
     // What tells one folder from another: a later folder that gets the same inode number
     // is born later (0 where the file system keeps no birth time).
@@ -45,6 +50,7 @@ private:
     bool UsesCurrentFile() const;
     // The entry's path leads to the very folder it recorded.
     static bool IsRecordedFolder(const Entry& entry);
+    SInt16 VolumeOnDisk(const std::filesystem::path& path);
     void Refresh();
     void ReadNewLines();
     void ApplyLine(const std::string& line);
@@ -61,4 +67,7 @@ private:
     std::unordered_map<std::string, SInt32> mByPath;
     std::map<std::pair<dev_t, ino_t>, SInt32> mByInode;
     std::map<dev_t, SInt16> mVolumes;
+    int mHolds = 0;
+    std::unordered_map<SInt32, std::string> mCheckedFolders;
+    std::unordered_map<std::string, SInt16> mCheckedVolumes;
 };
