@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,17 @@ struct RecentSidecar {
     std::vector<UInt8> bytes;
 };
 thread_local RecentSidecar tRecentSidecar;
+
+// A file's times move in the kernel's coarse ticks: a write in place within the tick of the
+// last change would leave its stamp as it was. A sidecar changed as long ago as a few ticks
+// gets a later stamp from any write.
+bool ChangedLongAgo(const FileStamp& stamp)
+{
+    constexpr SInt64 kFewTicks = 50'000'000; // nanoseconds
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return SInt64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - stamp.changed > kFewTicks;
+}
 
 // The recent sidecar's bytes when it is still that sidecar, unchanged; they are taken once.
 bool TakeRecentSidecar(const std::filesystem::path& sidecar, std::vector<UInt8>& bytes)
@@ -69,7 +81,7 @@ std::optional<SidecarHead> ReadSidecarHead(const std::filesystem::path& sidecar)
     tRecentSidecar.path.clear();
     if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size, &stamp) != noErr || head.bytes.size() < kHeaderSize)
         return std::nullopt;
-    if (head.bytes.size() == size)
+    if (head.bytes.size() == size && ChangedLongAgo(stamp))
         tRecentSidecar = RecentSidecar{sidecar.native(), stamp, head.bytes};
     const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.bytes.data() + 24));
     if (tableSize > head.bytes.size() && ReadFileRange(sidecar, 0, tableSize, head.bytes, size) != noErr)
