@@ -164,8 +164,7 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // The movie export, the package, the player copy, the shows and the preview palette are
-    // not part of the program yet.
+    // The movie export, the package and the player copy are not part of the program yet.
     case 'expm':
     case 'clct':
     case 'encp': outEnabled = false; break;

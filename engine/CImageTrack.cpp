@@ -4,6 +4,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CThumbnailQueue.h"
 #include "engine/ShowOptions.h"
+#include "files/Files.h"
 #include "framework/LOverlayWindow.h"
 #include "streams/LStream.h"
 
@@ -125,6 +126,8 @@ void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
         ~Closer() { track.CloseProgressWindow(); }
     } closer{*this};
 
+    // The slides' files lie in a few folders, each looked at on the disk once.
+    const StFolderChecksHeld folderChecks;
     // The entries are read ahead of the slide being placed, so that the thumbnails of the
     // next ones are decoded meanwhile; a dropped entry keeps its place for the progress steps.
     CThumbnailQueue queue;

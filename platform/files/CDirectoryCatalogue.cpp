@@ -117,21 +117,25 @@ CDirectoryCatalogue::CDirectoryCatalogue(std::filesystem::path logFile)
 OSErr CDirectoryCatalogue::FolderForID(SInt32 dirID, std::filesystem::path& folder)
 {
     std::lock_guard lock(mMutex);
-    // A known folder that is still the one recorded needs no look at the log: an ID is
-    // given to a folder once, and only a folder that moved or was replaced gets it anew.
-    if (UsesCurrentFile()) {
-        const auto it = mEntries.find(dirID);
-        if (it != mEntries.end() && IsRecordedFolder(it->second)) {
-            folder = it->second.path;
+    if (mHolds > 0) {
+        if (const auto checked = mCheckedFolders.find(dirID); checked != mCheckedFolders.end()) {
+            folder = checked->second;
             return noErr;
         }
     }
-    Refresh();
-    const auto it = mEntries.find(dirID);
-    // A folder replaced by another at the same path is taken, as a path would be.
-    if (it == mEntries.end() || !FolderIdentity(it->second.path))
-        return dirNFErr;
+    // A known folder that is still the one recorded needs no look at the log: an ID is
+    // given to a folder once, and only a folder that moved or was replaced gets it anew.
+    auto it = UsesCurrentFile() ? mEntries.find(dirID) : mEntries.end();
+    if (it == mEntries.end() || !IsRecordedFolder(it->second)) {
+        Refresh();
+        it = mEntries.find(dirID);
+        // A folder replaced by another at the same path is taken, as a path would be.
+        if (it == mEntries.end() || !FolderIdentity(it->second.path))
+            return dirNFErr;
+    }
     folder = it->second.path;
+    if (mHolds > 0)
+        mCheckedFolders.emplace(dirID, it->second.path);
     return noErr;
 }
 
@@ -166,6 +170,35 @@ SInt32 CDirectoryCatalogue::IDForFolder(const std::filesystem::path& folder)
 }
 
 SInt16 CDirectoryCatalogue::VolumeFor(const std::filesystem::path& path)
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (const auto checked = mCheckedVolumes.find(path.native()); mHolds > 0 && checked != mCheckedVolumes.end())
+            return checked->second;
+    }
+    const SInt16 vRefNum = VolumeOnDisk(path);
+    std::lock_guard lock(mMutex);
+    if (mHolds > 0 && vRefNum != 0)
+        mCheckedVolumes.emplace(path.native(), vRefNum);
+    return vRefNum;
+}
+
+void CDirectoryCatalogue::HoldChecks()
+{
+    std::lock_guard lock(mMutex);
+    ++mHolds;
+}
+
+void CDirectoryCatalogue::ReleaseChecks()
+{
+    std::lock_guard lock(mMutex);
+    if (--mHolds > 0)
+        return;
+    mCheckedFolders.clear();
+    mCheckedVolumes.clear();
+}
+
+SInt16 CDirectoryCatalogue::VolumeOnDisk(const std::filesystem::path& path)
 {
     // The file system that holds "/" stays for the program's life.
     static const std::optional<dev_t> rootDevice = []() -> std::optional<dev_t> {

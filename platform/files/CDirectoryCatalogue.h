@@ -34,6 +34,11 @@ public:
     // line is skipped); the bytes taken.
     std::size_t ReadLog(std::string_view text);
 
+    // While held (StFolderChecksHeld), a folder found where it was recorded and a path's
+    // volume are taken again without a look at the disk.
+    void HoldChecks();
+    void ReleaseChecks();
+
 private:
     // What tells one folder from another: a later folder that gets the same inode number
     // is born later (0 where the file system keeps no birth time).
@@ -52,6 +57,7 @@ private:
     bool UsesCurrentFile() const;
     // The entry's path leads to the very folder it recorded.
     static bool IsRecordedFolder(const Entry& entry);
+    SInt16 VolumeOnDisk(const std::filesystem::path& path);
     void Refresh();
     void ReadNewLines();
     std::size_t ApplyLines(std::string_view text);
@@ -70,4 +76,7 @@ private:
     std::unordered_map<std::string, SInt32> mByPath;
     std::map<std::pair<dev_t, ino_t>, SInt32> mByInode;
     std::map<dev_t, SInt16> mVolumes;
+    int mHolds = 0;
+    std::unordered_map<SInt32, std::string> mCheckedFolders;
+    std::unordered_map<std::string, SInt16> mCheckedVolumes;
 };

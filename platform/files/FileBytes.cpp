@@ -11,6 +11,14 @@
 
 namespace {
 
+FileStamp StampFrom(const struct stat& st)
+{
+    constexpr SInt64 kNano = 1'000'000'000;
+    return FileStamp{UInt64(st.st_dev), UInt64(st.st_ino), SInt64(st.st_size),
+                     SInt64(st.st_mtim.tv_sec) * kNano + st.st_mtim.tv_nsec,
+                     SInt64(st.st_ctim.tv_sec) * kNano + st.st_ctim.tv_nsec};
+}
+
 class OpenRegular {
 public:
     explicit OpenRegular(const std::filesystem::path& path)
@@ -26,6 +34,7 @@ public:
         else if (!S_ISREG(st.st_mode))
             mError = notAFileErr;
         mSize = st.st_size;
+        mStamp = StampFrom(st);
     }
     ~OpenRegular()
     {
@@ -37,6 +46,7 @@ public:
 
     OSErr Error() const { return mError; }
     SInt64 Size() const { return mSize; }
+    const FileStamp& Stamp() const { return mStamp; }
 
     // Reads until count bytes or the end; the vector shrinks to what was read.
     OSErr Read(std::vector<UInt8>& bytes, std::size_t count, UInt64 offset = 0)
@@ -61,6 +71,7 @@ private:
     int mFd = -1;
     OSErr mError = noErr;
     SInt64 mSize = 0;
+    FileStamp mStamp;
 };
 
 } // namespace
@@ -84,15 +95,25 @@ OSErr ReadFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes,
 }
 
 OSErr ReadFileRange(const std::filesystem::path& path, UInt64 offset, std::size_t count, std::vector<UInt8>& bytes,
-                    UInt64& fileSize)
+                    UInt64& fileSize, FileStamp* stamp)
 {
     OpenRegular file(path);
     if (file.Error() != noErr)
         return file.Error();
     fileSize = static_cast<UInt64>(file.Size());
+    if (stamp)
+        *stamp = file.Stamp();
     if (offset >= fileSize) {
         bytes.clear();
         return noErr;
     }
     return file.Read(bytes, static_cast<std::size_t>(std::min<UInt64>(count, fileSize - offset)), offset);
+}
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return StampFrom(st);
 }

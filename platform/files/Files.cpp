@@ -25,6 +25,16 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spe
     return exists ? noErr : fnfErr;
 }
 
+StFolderChecksHeld::StFolderChecksHeld()
+{
+    CDirectoryCatalogue::Instance().HoldChecks();
+}
+
+StFolderChecksHeld::~StFolderChecksHeld()
+{
+    CDirectoryCatalogue::Instance().ReleaseChecks();
+}
+
 std::optional<std::filesystem::path> FSpGetPath(const FSSpec& spec)
 {
     std::filesystem::path path;

@@ -73,6 +73,17 @@ OSErr FSpGetCatInfo(const FSSpec& spec, CInfoPBRec& pb);
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
 bool FSpExists(const FSSpec& spec);
 
+// While one lives, a folder that the catalogue found where it recorded it, and the volume of a
+// path, are not looked at on the disk again: for one operation over many files in a few
+// folders (reading a set's slides), during which the program moves no folder.
+class StFolderChecksHeld {
+public:
+    StFolderChecksHeld();
+    ~StFolderChecksHeld();
+    StFolderChecksHeld(const StFolderChecksHeld&) = delete;
+    StFolderChecksHeld& operator=(const StFolderChecksHeld&) = delete;
+};
+
 // Creates an empty file (dupFNErr when the name is taken). The Finder information goes to a
 // sidecar only when the name does not imply it.
 OSErr FSpCreate(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script);

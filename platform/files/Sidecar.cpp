@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,41 @@ bool IsRegularFile(const std::filesystem::path& file)
 }
 
 // How much of a sidecar's start is read at once: its entry table and, as sidecars are
-// written, the Finder information behind it.
-constexpr std::size_t kSidecarHeadSize = 512;
+// written, the Finder information behind it; and the whole of a sidecar holding a preview cache.
+constexpr std::size_t kSidecarHeadSize = 65536;
+
+// The last sidecar that a look at its start read whole, on this thread: a file opened for its
+// resources (a slide's preview cache) has just had its Finder information read.
+struct RecentSidecar {
+    std::string path;
+    FileStamp stamp;
+    std::vector<UInt8> bytes;
+};
+thread_local RecentSidecar tRecentSidecar;
+
+// A file's times move in the kernel's coarse ticks: a write in place within the tick of the
+// last change would leave its stamp as it was. A sidecar changed as long ago as a few ticks
+// gets a later stamp from any write.
+bool ChangedLongAgo(const FileStamp& stamp)
+{
+    constexpr SInt64 kFewTicks = 50'000'000; // nanoseconds
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return SInt64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - stamp.changed > kFewTicks;
+}
+
+// The recent sidecar's bytes when it is still that sidecar, unchanged; they are taken once.
+bool TakeRecentSidecar(const std::filesystem::path& sidecar, std::vector<UInt8>& bytes)
+{
+    RecentSidecar& recent = tRecentSidecar;
+    if (recent.path.empty() || recent.path != sidecar.native())
+        return false;
+    recent.path.clear();
+    if (StampOf(sidecar) != recent.stamp)
+        return false;
+    bytes = std::move(recent.bytes);
+    return true;
+}
 
 struct SidecarHead {
     std::vector<UInt8> bytes;
@@ -43,8 +77,12 @@ std::optional<SidecarHead> ReadSidecarHead(const std::filesystem::path& sidecar)
     constexpr std::size_t kDescriptorSize = 12;
     SidecarHead head;
     UInt64 size = 0;
-    if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size) != noErr || head.bytes.size() < kHeaderSize)
+    FileStamp stamp;
+    tRecentSidecar.path.clear();
+    if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size, &stamp) != noErr || head.bytes.size() < kHeaderSize)
         return std::nullopt;
+    if (head.bytes.size() == size && ChangedLongAgo(stamp))
+        tRecentSidecar = RecentSidecar{sidecar.native(), stamp, head.bytes};
     const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.bytes.data() + 24));
     if (tableSize > head.bytes.size() && ReadFileRange(sidecar, 0, tableSize, head.bytes, size) != noErr)
         return std::nullopt;
@@ -191,8 +229,9 @@ OSErr ReadResourceFork(const std::filesystem::path& file, std::vector<UInt8>& by
         return fnfErr;
     // The fork is cut out of the sidecar's bytes where they lie, without copying the others.
     std::vector<AppleDoubleDescriptor> index;
-    if (ReadWholeFile(SidecarPath(file), bytes, kMaxSidecarSize) != noErr
-        || !ParseAppleDoubleIndex(bytes, bytes.size(), index)) {
+    const std::filesystem::path sidecar = SidecarPath(file);
+    const bool read = TakeRecentSidecar(sidecar, bytes) || ReadWholeFile(sidecar, bytes, kMaxSidecarSize) == noErr;
+    if (!read || !ParseAppleDoubleIndex(bytes, bytes.size(), index)) {
         bytes.clear();
         return noErr;
     }

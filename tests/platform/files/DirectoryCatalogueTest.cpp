@@ -71,6 +71,32 @@ TEST(DirectoryCatalogue, AVanishedFolderIsDetectedAndAMovedOneFollowed)
     EXPECT_EQ(FSpGetPath(spec), temp / "new/x.txt");
 }
 
+// Held checks keep the folders found for the operation, and only for it: a folder that moves
+// afterwards is looked for again, and one not found is never kept.
+TEST(DirectoryCatalogue, HeldChecksLastAsLongAsTheHold)
+{
+    TempFolder temp;
+    fs::create_directories(temp / "old");
+    fs::create_directories(temp / "gone-later");
+    temp.Write("old/x.txt", "x");
+    const SInt32 moving = FolderID(temp / "old");
+    const SInt32 gone = FolderID(temp / "gone-later");
+    FSSpec spec;
+    {
+        const StFolderChecksHeld held;
+        ASSERT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), noErr);
+        fs::remove(temp / "gone-later");
+        EXPECT_EQ(FSMakeFSSpec(0, gone, Str255("x"), spec), dirNFErr);
+        fs::create_directories(temp / "gone-later");
+        EXPECT_EQ(FSMakeFSSpec(0, gone, Str255(), spec), noErr);
+        fs::rename(temp / "old", temp / "new");
+    }
+    EXPECT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), dirNFErr);
+    EXPECT_EQ(FolderID(temp / "new"), moving);
+    ASSERT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), noErr);
+    EXPECT_EQ(FSpGetPath(spec), temp / "new/x.txt");
+}
+
 TEST(DirectoryCatalogue, ADamagedLogIsSkippedLineByLine)
 {
     TempFolder temp;

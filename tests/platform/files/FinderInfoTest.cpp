@@ -1,7 +1,11 @@
 #include "FileTestSupport.h"
 #include "TempFolder.h"
 
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -221,5 +225,43 @@ TEST(FinderInfo, ListingSeesItemsAddedAndRemovedAtOnce)
         temp.Write(name, "");
         EXPECT_EQ(count(), 2);
         fs::remove(temp / name);
+    }
+}
+
+// The fork read just after the Finder information comes from the same read of the sidecar,
+// unless the sidecar changed in between: replaced, written in place, or gone.
+TEST(FinderInfo, AForkReadAfterTheFinderInfoSeesTheSidecarAsItIsThen)
+{
+    TempFolder temp;
+    const FSSpec spec = SpecFor(temp.Write("slide.jpg", "jpg"));
+    const std::vector<UInt8> first{1, 2, 3, 4};
+    const std::vector<UInt8> second{9, 8, 7, 6};
+    const fs::path sidecar = temp / "._slide.jpg";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<UInt8> expected;
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}, first},
+        {"replaced", [&] { ASSERT_EQ(FSpWriteResourceFork(spec, second), noErr); }, second},
+        {"written in place", [&] {
+             std::fstream file(sidecar, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(-std::streamoff(second.size()), std::ios::end);
+             file.write(reinterpret_cast<const char*>(second.data()), std::streamsize(second.size()));
+         }, second},
+        {"removed", [&] { fs::remove(sidecar); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(FSpWriteResourceFork(spec, first), noErr);
+        // Only a sidecar that has not just changed is kept from one read to the next.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        FInfo info;
+        ASSERT_EQ(FSpGetFInfo(spec, info), noErr);
+        c.apply();
+        std::vector<UInt8> fork;
+        ASSERT_EQ(FSpReadResourceFork(spec, fork), noErr);
+        EXPECT_EQ(fork, c.expected);
     }
 }
