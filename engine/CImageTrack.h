@@ -116,9 +116,6 @@ public:
     // Removes and deletes the current slide; its former index, 0 when there was none.
     virtual SInt32 RemoveCurMedia();
 
-    // Index of the first slide whose file has that name, ignoring case; 0 when none has.
-    virtual SInt32 FindLinkFile(const Str255& name) const;
-
     // (0, 0, widest poster width, highest poster height) over all slides.
     virtual void GetBiggestMediaSize(Rect& r) const;
     // The nearest unscored slide before (after) the index; 0 when there is none.
