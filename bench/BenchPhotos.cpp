@@ -83,16 +83,19 @@ std::vector<FSSpec> Specs()
     return files;
 }
 
-int RunBenchmarks(int argc, char** argv)
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& prepare, void (*registerClasses)())
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SInt16 resRef = 0;
     if (OpenApplicationResFile(resRef) != noErr)
         return 1;
-    URegistrar::RegisterFrameworkClasses();
+    if (registerClasses != nullptr)
+        registerClasses();
+    else
+        URegistrar::RegisterFrameworkClasses();
     LApplication application;
-    Make();
+    prepare();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

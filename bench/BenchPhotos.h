@@ -5,6 +5,7 @@
 #include "files/FSSpec.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace BenchPhotos {
@@ -19,7 +20,9 @@ std::filesystem::path Path(int i);
 std::vector<FSSpec> Specs();
 
 // The main program of a benchmark: Qt's offscreen platform, the application's resource file,
-// a running framework application and the photos, then Google Benchmark's run.
-int RunBenchmarks(int argc, char** argv);
+// the registered classes, a running framework application and what prepare makes (by default
+// the photos), then Google Benchmark's run.
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& prepare = Make,
+                  void (*registerClasses)() = nullptr);
 
 } // namespace BenchPhotos

@@ -3,6 +3,7 @@
 // pictures. Each phase reports its time, slides per second and the peak memory of the process
 // during the phase. The pictures and files are generated once and kept between runs.
 #include "app/CSlidaraApp.h"
+#include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
 #include "framework/LApplication.h"
@@ -297,21 +298,8 @@ BENCHMARK(BM_Add18000OtherFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SInt16 resRef = 0;
-    if (OpenApplicationResFile(resRef) != noErr)
-        return 1;
-    URegistrar::RegisterFrameworkClasses();
-    LApplication application;
-    MakePhotos();
-    MakeOtherFiles();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CloseResFile(resRef);
-    return 0;
+    return BenchPhotos::RunBenchmarks(argc, argv, [] {
+        MakePhotos();
+        MakeOtherFiles();
+    });
 }

@@ -3,6 +3,7 @@
 // 1920 x 1080 show including the flush to the window, which is paced at the display's
 // refresh: a step that takes longer than two refreshes drops a frame.
 #include "app/CSlidaraApp.h"
+#include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "engine/CSlideWindow.h"
 #include "files/Files.h"
@@ -142,19 +143,5 @@ BENCHMARK(BM_TransitionStep1920x1080)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SInt16 resRef = 0;
-    if (OpenApplicationResFile(resRef) != noErr)
-        return 1;
-    CSlidaraApp::RegisterClasses();
-    LApplication application;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CloseResFile(resRef);
-    return 0;
+    return BenchPhotos::RunBenchmarks(argc, argv, [] {}, CSlidaraApp::RegisterClasses);
 }
