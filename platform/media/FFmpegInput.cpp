@@ -57,6 +57,26 @@ OSErr OpenDecoder(const AVFormatContext& format, int streamIndex, int threads, U
     return noErr;
 }
 
+OSErr OpenStreamReader(const std::filesystem::path& path, int streamIndex, AVMediaType kind, int threads,
+                       UniqueFormat& format, UniqueCodec& codec)
+{
+    UniqueFormat opened;
+    OSErr err = Open(path, opened);
+    if (err != noErr)
+        return err;
+    if (streamIndex < 0 || unsigned(streamIndex) >= opened->nb_streams
+        || opened->streams[streamIndex]->codecpar->codec_type != kind)
+        return invalidTrack;
+    KeepOnlyStream(*opened, streamIndex);
+    UniqueCodec decoder;
+    err = OpenDecoder(*opened, streamIndex, threads, decoder);
+    if (err != noErr)
+        return err;
+    format = std::move(opened);
+    codec = std::move(decoder);
+    return noErr;
+}
+
 void KeepOnlyStream(AVFormatContext& format, int streamIndex)
 {
     for (unsigned i = 0; i < format.nb_streams; ++i)

@@ -41,6 +41,10 @@ OSErr Open(const std::filesystem::path& path, UniqueFormat& out);
 OSErr OpenDecoder(const AVFormatContext& format, int streamIndex, int threads, UniqueCodec& out);
 // Reads only that stream's packets from now on.
 void KeepOnlyStream(AVFormatContext& format, int streamIndex);
+// Opens the file for reading one stream of that kind alone, with its decoder: a reader of
+// its own for one track (invalidTrack when the stream is not of that kind).
+OSErr OpenStreamReader(const std::filesystem::path& path, int streamIndex, AVMediaType kind, int threads,
+                       UniqueFormat& format, UniqueCodec& codec);
 
 // Microseconds, FFmpeg's own time base (its macro is a C compound literal).
 constexpr AVRational kMicroseconds{1, AV_TIME_BASE};

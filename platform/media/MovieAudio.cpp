@@ -66,15 +66,8 @@ OSErr MovieAudio::OpenReader()
     mCodec.reset();
     mFormat.reset();
     FFmpegInput::UniqueFormat format;
-    OSErr err = FFmpegInput::Open(mPath, format);
-    if (err != noErr)
-        return err;
-    if (mStream < 0 || unsigned(mStream) >= format->nb_streams
-        || format->streams[mStream]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
-        return invalidTrack;
-    FFmpegInput::KeepOnlyStream(*format, mStream);
     FFmpegInput::UniqueCodec codec;
-    err = FFmpegInput::OpenDecoder(*format, mStream, 1, codec);
+    const OSErr err = FFmpegInput::OpenStreamReader(mPath, mStream, AVMEDIA_TYPE_AUDIO, 1, format, codec);
     if (err != noErr)
         return err;
     mOrigin = FFmpegInput::OriginMicros(*format);
