@@ -24,26 +24,6 @@ fs::path Folder()
     return fs::path(SLIDARA_BENCH_CACHE_DIR) / "photos-4000x3000";
 }
 
-// Tiles of random colours with a smooth band through each, so that the JPEG carries
-// both edges and gradients as a photo does.
-void PaintPhoto(LGWorld& world, std::mt19937& random)
-{
-    constexpr SInt16 kTile = 125;
-    std::uniform_int_distribution<int> channel(0, 65535);
-    world.BeginDrawing();
-    for (SInt16 top = 0; top < BenchPhotos::kHeight; top += kTile) {
-        for (SInt16 left = 0; left < BenchPhotos::kWidth; left += kTile) {
-            const RGBColor base{UInt16(channel(random)), UInt16(channel(random)), UInt16(channel(random))};
-            for (SInt16 row = 0; row < kTile; row += 25) {
-                const UInt16 shade = UInt16(row * 300);
-                const RGBColor c{UInt16(base.red / 2 + shade), UInt16(base.green / 2 + shade), base.blue};
-                RGBForeColor(&c);
-                PaintRect(Rect{SInt16(top + row), left, SInt16(top + row + 25), SInt16(left + kTile)});
-            }
-        }
-    }
-    world.EndDrawing();
-}
 
 } // namespace
 
@@ -54,21 +34,48 @@ fs::path Path(int i)
     return Folder() / ("photo-" + std::to_string(1000 + i).substr(1) + ".jpg");
 }
 
-void Make()
+// Tiles of random colours with a smooth band through each, so that the JPEG carries
+// both edges and gradients as a photo does.
+void PaintPhoto(LGWorld& world, std::mt19937& random, SInt16 width, SInt16 height, SInt16 tile)
 {
-    fs::create_directories(Folder());
+    const SInt16 band = SInt16(tile / 5);
+    const int shadePerRow = 37500 / tile;
+    std::uniform_int_distribution<int> channel(0, 65535);
+    world.BeginDrawing();
+    for (SInt16 top = 0; top < height; top += tile) {
+        for (SInt16 left = 0; left < width; left += tile) {
+            const RGBColor base{UInt16(channel(random)), UInt16(channel(random)), UInt16(channel(random))};
+            for (SInt16 row = 0; row < tile; row += band) {
+                const UInt16 shade = UInt16(row * shadePerRow);
+                const RGBColor c{UInt16(base.red / 2 + shade), UInt16(base.green / 2 + shade), base.blue};
+                RGBForeColor(&c);
+                PaintRect(Rect{SInt16(top + row), left, SInt16(top + row + band), SInt16(left + tile)});
+            }
+        }
+    }
+    world.EndDrawing();
+}
+
+void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile, const std::function<fs::path(int)>& pathOf)
+{
     std::mt19937 random(1904);
-    LGWorld world(Rect{0, 0, SInt16(kHeight), SInt16(kWidth)});
-    for (int i = 0; i < kCount; ++i) {
-        const fs::path path = Path(i);
+    LGWorld world(Rect{0, 0, height, width});
+    for (int i = 0; i < count; ++i) {
+        const fs::path path = pathOf(i);
         if (fs::exists(path))
             continue;
-        PaintPhoto(world, random);
+        fs::create_directories(path.parent_path());
+        PaintPhoto(world, random, width, height, tile);
         FSSpec spec;
         FSpFromPath(path, spec);
         if (WriteJPEGFile(world.GetMacGWorld(), codecNormalQuality, spec, '?\?\?\?', 'JPEG') != noErr)
             std::abort();
     }
+}
+
+void Make()
+{
+    MakePhotos(kCount, SInt16(kWidth), SInt16(kHeight), 125, Path);
 }
 
 std::vector<FSSpec> Specs()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "toolbox/MacTypes.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,10 @@ constexpr int kHeight = 3000;
 
 // Writes the photos that the cache folder lacks (the Qt application must exist).
 void Make();
+// Writes count photos of that size, in tiles of that size, to the paths that pathOf gives,
+// keeping those already there.
+void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile,
+                const std::function<std::filesystem::path(int)>& pathOf);
 std::filesystem::path Path(int i);
 std::vector<FSSpec> Specs();
 

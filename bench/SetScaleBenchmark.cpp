@@ -6,13 +6,6 @@
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
-#include "framework/LApplication.h"
-#include "framework/URegistrar.h"
-#include "media/ImageCompression.h"
-#include "quickdraw/LGWorld.h"
-#include "quickdraw/QDDrawing.h"
-#include "resources/ApplicationResFile.h"
-#include "resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -88,42 +80,9 @@ double PeakMB()
 
 // ---- Fixtures.
 
-// Tiles of random colours with a smooth band through each, so that the JPEG carries both
-// edges and gradients as a photo does.
-void PaintPhoto(LGWorld& world, std::mt19937& random)
-{
-    constexpr SInt16 kTile = 40;
-    std::uniform_int_distribution<int> channel(0, 65535);
-    world.BeginDrawing();
-    for (SInt16 top = 0; top < kPhotoHeight; top += kTile) {
-        for (SInt16 left = 0; left < kPhotoWidth; left += kTile) {
-            const RGBColor base{UInt16(channel(random)), UInt16(channel(random)), UInt16(channel(random))};
-            for (SInt16 row = 0; row < kTile; row += 8) {
-                const UInt16 shade = UInt16(row * 800);
-                const RGBColor c{UInt16(base.red / 2 + shade), UInt16(base.green / 2 + shade), base.blue};
-                RGBForeColor(&c);
-                PaintRect(Rect{SInt16(top + row), left, SInt16(top + row + 8), SInt16(left + kTile)});
-            }
-        }
-    }
-    world.EndDrawing();
-}
-
 void MakePhotos()
 {
-    fs::create_directories(PhotoFolder());
-    std::mt19937 random(1904);
-    LGWorld world(Rect{0, 0, kPhotoHeight, kPhotoWidth});
-    for (int i = 0; i < kPhotoCount; ++i) {
-        const fs::path path = PhotoPath(i);
-        if (fs::exists(path))
-            continue;
-        PaintPhoto(world, random);
-        FSSpec spec;
-        FSpFromPath(path, spec);
-        if (WriteJPEGFile(world.GetMacGWorld(), codecNormalQuality, spec, '?\?\?\?', 'JPEG') != noErr)
-            std::abort();
-    }
+    BenchPhotos::MakePhotos(kPhotoCount, kPhotoWidth, kPhotoHeight, 40, PhotoPath);
 }
 
 // Text files named as manual pages are, some with names longer than a stored name holds.

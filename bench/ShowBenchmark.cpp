@@ -7,14 +7,11 @@
 #include "engine/CImageTrack.h"
 #include "engine/CSlideWindow.h"
 #include "files/Files.h"
-#include "framework/LApplication.h"
 #include "framework/LWindow.h"
 #include "media/ImageCompression.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/QDPorts.h"
-#include "resources/ApplicationResFile.h"
-#include "resources/Resources.h"
 #include "toolbox/Ticks.h"
 
 #include <benchmark/benchmark.h>
