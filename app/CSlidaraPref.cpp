@@ -99,6 +99,26 @@ void LoadRecord(Handle h, R& rec)
     rec = R::Load(h->bytes, rec);
 }
 
+// The IDs of the current resource file's resources of that type, in ID order whatever gaps
+// they have.
+std::vector<ResIDT> SortedIDs(ResType type)
+{
+    std::vector<ResIDT> ids;
+    const SInt16 count = Count1Resources(type);
+    for (SInt16 i = 1; i <= count; ++i) {
+        if (Handle h = Get1IndResource(type, i)) {
+            ResIDT id = 0;
+            ResType found = 0;
+            Str255 name;
+            GetResInfo(h, id, found, name);
+            ids.push_back(id);
+            ReleaseResource(h);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 } // namespace
 
 CSlidaraPref::CSlidaraPref(const Str255& fileName, Boolean createFolder)
@@ -197,20 +217,7 @@ void CSlidaraPref::ReadRecords()
 
 void CSlidaraPref::ReadRecentSets()
 {
-    // In ID order, whatever gaps the IDs have.
-    std::vector<ResIDT> ids;
-    const SInt16 count = Count1Resources(kRecentSetType);
-    for (SInt16 i = 1; i <= count; ++i) {
-        if (Handle h = Get1IndResource(kRecentSetType, i)) {
-            ResIDT id = 0;
-            ResType type = 0;
-            Str255 name;
-            GetResInfo(h, id, type, name);
-            ids.push_back(id);
-            ReleaseResource(h);
-        }
-    }
-    std::sort(ids.begin(), ids.end());
+    const std::vector<ResIDT> ids = SortedIDs(kRecentSetType);
 
     for (ResIDT id : ids) {
         Handle h = Read1Resource(kRecentSetType, id);
@@ -246,20 +253,8 @@ void CSlidaraPref::ReadPalettes()
 
 void CSlidaraPref::ReadDialogFolders()
 {
-    // In ID order; the first record of a key counts.
-    std::vector<ResIDT> ids;
-    const SInt16 count = Count1Resources(kDialogFolderType);
-    for (SInt16 i = 1; i <= count; ++i) {
-        if (Handle h = Get1IndResource(kDialogFolderType, i)) {
-            ResIDT id = 0;
-            ResType type = 0;
-            Str255 name;
-            GetResInfo(h, id, type, name);
-            ids.push_back(id);
-            ReleaseResource(h);
-        }
-    }
-    std::sort(ids.begin(), ids.end());
+    // The first record of a key counts.
+    const std::vector<ResIDT> ids = SortedIDs(kDialogFolderType);
     for (ResIDT id : ids) {
         Handle h = Read1Resource(kDialogFolderType, id);
         if (h == nullptr)
