@@ -315,6 +315,7 @@ public:
     // The exports as web pages, as XML and as JPEG contact sheets.
     virtual void HandleExportAsHTML();
     virtual void HandleExportAsXML();
+    virtual void HandleExportAsMovie();
     virtual void HandleExportAsJPEGContact();
     // The page setup dialog on the page-setup record, which keeps the choice for the session.
     virtual void HandlePageSetup();

@@ -6,6 +6,7 @@
 
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
+#include "export/CExportMovie.h"
 #include "export/CExportXML.h"
 #include "framework/LEditText.h"
 #include "framework/LRadioButton.h"
@@ -107,6 +108,7 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'adsl': HandleAddSlides(); return true;
     case 'exph': HandleExportAsHTML(); return true;
     case 'expx': HandleExportAsXML(); return true;
+    case 'expm': HandleExportAsMovie(); return true;
     case 'expc': HandleExportAsJPEGContact(); return true;
     case cmd_PageSetup: HandlePageSetup(); return true;
     case cmd_Print: HandlePrint(); return true;
@@ -145,6 +147,8 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
     case 'exph':
     case 'expx':
     case 'expc': outEnabled = mTrack->GetMediaCount() > 0; break;
+    // The movie's transitions are drawn by the show's runner: not while a show uses it.
+    case 'expm': outEnabled = mTrack->GetMediaCount() > 0 && !mTrack->IsShowRunning(); break;
     case cmd_PageSetup:
     case cmd_Print: outEnabled = mTrack->GetMediaCount() > 0; break;
     case 'ssea': outEnabled = !mCurSetSpec.name.IsEmpty(); break;
@@ -164,8 +168,7 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // The movie export, the package and the player copy are not part of the program yet.
-    case 'expm':
+    // The package and the player copy are not part of the program yet.
     case 'clct':
     case 'encp': outEnabled = false; break;
     case 'plsh':
@@ -255,6 +258,12 @@ void CSlidaraApp::HandleExportAsHTML()
 void CSlidaraApp::HandleExportAsXML()
 {
     CExportXML job(this, mTrack.get(), mXMLOptions, [this](const XMLOptions& o) { SetXMLOptions(o); }, this);
+    job.DoExport();
+}
+
+void CSlidaraApp::HandleExportAsMovie()
+{
+    CExportMovie job(this, mTrack.get(), mMovieOptions, [this](const MovieOptions& o) { SetMovieOptions(o); }, this);
     job.DoExport();
 }
 

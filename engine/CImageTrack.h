@@ -206,6 +206,20 @@ public:
     Boolean IsShowRunning() const { return mShowRunning; }
     // Where the slide on screen was drawn and at what scale its picture was fitted.
     const Rect& GetPictureRect() const { return mPictRect; }
+    // How a slide is laid out when composed: the picture-drawing mode (1 natural size, 2
+    // fitted, 3 stretched), the main screen's rectangle (what text placed on the screen is
+    // laid out for, and the size that counts for a slide without a picture), and whether the
+    // text layer is scaled from there to the frame (a frame smaller than the screen).
+    struct SlideLayout {
+        SInt8 fitMode = 2;
+        Rect screen{};
+        Boolean scaleText = false;
+    };
+    // Composes the slide into the current port over r (top-left 0,0) as the shows do: the
+    // slide's or the set's background colour, the master slide, the picture, the text layer.
+    // pictRect is where the picture landed (r without one), pictScale its scale there.
+    void ComposeSlideImage(CImageMedia* slide, const Rect& r, const SlideLayout& layout, Rect& pictRect,
+                           double& pictScale) const;
     double GetPictureScale() const { return mPictScale; }
     const std::vector<SInt32>& GetSlideList() const { return mSlideList; }
     CSlideWindow* GetSlideWindow() const { return mSlideWindow; }
@@ -277,14 +291,26 @@ public:
     // ---- The transition runner.
     // What a transition is drawn with; the show sets it before BeginEffect and keeps it
     // alive until EndEffect.
+    static constexpr SInt32 kEffectSteps = 30;
+    // Who runs a transition, as a plug-in is told: a show into its window, or the movie
+    // export into an offscreen image.
+    static constexpr SInt8 kShowTypeShow = 1;
+    static constexpr SInt8 kShowTypeMovie = 2;
+    static constexpr SInt8 kDestTypeWindow = 1;
+    static constexpr SInt8 kDestTypeOffscreen = 2;
     struct EffectStage {
         CImageTrans* trans = nullptr;   // the transition in force
-        GrafPtr dest = nullptr;         // the show window's port
+        GrafPtr dest = nullptr;         // the show window's port (or the export's image)
         Rect rect{};                    // the show rectangle (top-left 0,0)
         LGWorld* imageA = nullptr;      // the outgoing slide's picture
         LGWorld* imageB = nullptr;      // the incoming slide's picture
+        SInt32 steps = kEffectSteps;
+        SInt8 showType = kShowTypeShow;
+        SInt8 destType = kDestTypeWindow;
     };
-    static constexpr SInt32 kEffectSteps = 30;
+    // Whether the transition draws anything: one is given, it is not "none", and a plug-in
+    // transition has its plug-in.
+    static Boolean TransitionRuns(const CImageTrans* trans);
     // Virtual key code of Escape, which stops a transition.
     static constexpr UInt16 kEscapeKey = 53;
 
@@ -294,7 +320,7 @@ public:
     // (nullptr for the closing black frame): 0, else an error (1 when a plug-in transition
     // cannot begin). Nothing of it is left when it fails.
     virtual SInt32 BeginEffect(CImageMedia* from, CImageMedia* to);
-    // Draws one step, 1 to kEffectSteps.
+    // Draws one step, 1 to the stage's steps.
     virtual OSErr Run1Effect(SInt32 step);
     // Draws every step, showing each; Escape or a failing step ends it early.
     virtual OSErr RunEffect();

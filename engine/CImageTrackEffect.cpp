@@ -1,6 +1,7 @@
-// The transition runner: one slide's picture turns into the next one's in the show window, in
-// thirty steps, through the transition's visual effect (an effect sequence reading the two
-// offscreen pictures in place and drawing into the window's own pixels) or its plug-in.
+// The transition runner: one slide's picture turns into the next one's in the show window (in
+// thirty steps) or in the movie export's image (one step a movie frame), through the
+// transition's visual effect (an effect sequence reading the two offscreen pictures in place
+// and drawing into the destination's own pixels) or its plug-in.
 #include "engine/CImageTrack.h"
 
 #include "engine/CEngineHost.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr SInt8 kShowTypeShow = 1;
-constexpr SInt8 kDestTypeWindow = 1;
 constexpr SInt8 kSourceNone = 0;
 constexpr SInt8 kSourcePicture = 1;
 constexpr SInt8 kSourceMovie = 2;
@@ -37,7 +36,7 @@ GrafPtr PortOf(LGWorld* world)
 SInt32 CImageTrack::BeginEffect(CImageMedia* from, CImageMedia* to)
 {
     ReleaseEffect(); // whatever an earlier run left
-    mEffectStepCount = kEffectSteps;
+    mEffectStepCount = mStage.steps > 0 ? mStage.steps : kEffectSteps;
     if (mStage.trans == nullptr || mStage.dest == nullptr)
         return paramErr;
     const MyEffectParamsRec& params = mStage.trans->GetParamsRec();
@@ -66,7 +65,7 @@ SInt32 CImageTrack::BeginPlugInEffect(CTransPlugIn& plugIn, CImageMedia* from, C
     FSSpec specB;
     const SInt8 typeA = source(from, specA);
     const SInt8 typeB = source(to, specB);
-    manager->SetPlugInData_ShowType(kShowTypeShow);
+    manager->SetPlugInData_ShowType(mStage.showType);
     manager->SetPlugInData_Steps(mEffectStepCount);
     manager->SetPlugInData_GWRect(mStage.rect);
     manager->SetPlugInData_SrcA(PortOf(mStage.imageA));
@@ -76,7 +75,7 @@ SInt32 CImageTrack::BeginPlugInEffect(CTransPlugIn& plugIn, CImageMedia* from, C
     manager->SetPlugInData_SrcBSpec(specB);
     manager->SetPlugInData_SrcBType(typeB);
     manager->SetPlugInData_Dest(mStage.dest);
-    manager->SetPlugInData_DestType(kDestTypeWindow);
+    manager->SetPlugInData_DestType(mStage.destType);
     plugIn.SetData();
     if (!plugIn.BeginEffect()) {
         manager->ClearPlugInDataPorts();

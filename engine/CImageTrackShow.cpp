@@ -397,41 +397,9 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
 void CImageTrack::ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, Boolean numberLine)
 {
     StWorldDrawing drawing(*mCurWorld);
-    const ShowOptions& options = *mApp->GetShowOptions();
-    {
-        StColorPenState pen;
-        RGBColor back = options.backColor;
-        if (slide->GetUseBackColor())
-            slide->GetBackColor(back);
-        RGBForeColor(&back);
-        PaintRect(mShowRect);
-    }
-    if (slide->GetUseMasterSlide() && mApp->GetMasterSlide() != nullptr && mApp->GetMasterSlidePoster() != nullptr)
-        CImageMedia::DrawPictureMode(mApp->GetMasterSlidePoster(), mShowRect, 2, nullptr);
-
-    mPictRect = mShowRect;
-    mPictScale = 1.0;
-    Rect posterFrame = mScreenRect;
-    if (UniquePicture poster{slide->GetPosterWithin(SInt16(mShowRect.Width()), SInt16(mShowRect.Height()))}) {
-        CImageMedia::DrawPictureMode(poster.get(), mShowRect, 2, &mPictRect);
-        // The picture's own size (the poster may come decoded smaller): link areas are kept
-        // in its pixels and follow the scale at which it was fitted.
-        slide->GetPosterRect(posterFrame);
-        if (posterFrame.Width() > 0)
-            mPictScale = double(mPictRect.Width()) / posterFrame.Width();
-    }
-
-    if (const CTextLayer* text = slide->GetTextLayer()) {
-        if (!preview) {
-            text->DrawText(options.textOnScreen ? mShowRect : mPictRect, 1.0, 1.0);
-        } else if (options.textOnScreen) {
-            text->DrawText(mShowRect, double(mShowRect.Width()) / std::max<SInt32>(mScreenRect.Width(), 1),
-                           double(mShowRect.Height()) / std::max<SInt32>(mScreenRect.Height(), 1));
-        } else {
-            text->DrawText(mPictRect, double(mPictRect.Width()) / std::max<SInt32>(posterFrame.Width(), 1),
-                           double(mPictRect.Height()) / std::max<SInt32>(posterFrame.Height(), 1));
-        }
-    }
+    // The full-screen show draws text for the screen it fills; the preview scales it to its frame.
+    const SlideLayout layout{2, mScreenRect, preview};
+    ComposeSlideImage(slide, mShowRect, layout, mPictRect, mPictScale);
 
     if (numberLine) {
         char line[320];
@@ -453,13 +421,61 @@ void CImageTrack::ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, 
     }
 }
 
+void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const SlideLayout& layout, Rect& pictRect,
+                                   double& pictScale) const
+{
+    const ShowOptions& options = *mApp->GetShowOptions();
+    {
+        StColorPenState pen;
+        RGBColor back = options.backColor;
+        if (slide->GetUseBackColor())
+            slide->GetBackColor(back);
+        RGBForeColor(&back);
+        PaintRect(r);
+    }
+    if (slide->GetUseMasterSlide() && mApp->GetMasterSlide() != nullptr && mApp->GetMasterSlidePoster() != nullptr)
+        CImageMedia::DrawPictureMode(mApp->GetMasterSlidePoster(), r, 2, nullptr);
+
+    pictRect = r;
+    pictScale = 1.0;
+    Rect posterFrame = layout.screen;
+    // A fitted picture never needs more pixels than the frame: it may come decoded smaller.
+    UniquePicture poster{layout.fitMode == 2 ? slide->GetPosterWithin(SInt16(r.Width()), SInt16(r.Height()))
+                                             : slide->GetPoster()};
+    if (poster) {
+        CImageMedia::DrawPictureMode(poster.get(), r, layout.fitMode, &pictRect);
+        // The picture's own size: link areas are kept in its pixels and follow the scale at
+        // which it was drawn.
+        slide->GetPosterRect(posterFrame);
+        if (posterFrame.Width() > 0)
+            pictScale = double(pictRect.Width()) / posterFrame.Width();
+    }
+
+    if (const CTextLayer* text = slide->GetTextLayer()) {
+        if (!layout.scaleText) {
+            text->DrawText(options.textOnScreen ? r : pictRect, 1.0, 1.0);
+        } else if (options.textOnScreen) {
+            text->DrawText(r, double(r.Width()) / std::max<SInt32>(layout.screen.Width(), 1),
+                           double(r.Height()) / std::max<SInt32>(layout.screen.Height(), 1));
+        } else {
+            text->DrawText(pictRect, double(pictRect.Width()) / std::max<SInt32>(posterFrame.Width(), 1),
+                           double(pictRect.Height()) / std::max<SInt32>(posterFrame.Height(), 1));
+        }
+    }
+}
+
+Boolean CImageTrack::TransitionRuns(const CImageTrans* trans)
+{
+    if (trans == nullptr)
+        return false;
+    const OSType type = trans->GetParamsRec().type;
+    return type != kNoTransition && (type != kPlugInTransition || trans->GetPlugIn() != nullptr);
+}
+
 void CImageTrack::ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean preview)
 {
-    const OSType type = mCurTrans != nullptr ? mCurTrans->GetParamsRec().type : 0;
-    const Boolean runs = mCurTrans != nullptr && type != kNoTransition
-                         && (type != kPlugInTransition || mCurTrans->GetPlugIn() != nullptr);
-    if (runs) {
-        if (type == kRandomTransition)
+    if (TransitionRuns(mCurTrans)) {
+        if (mCurTrans->GetParamsRec().type == kRandomTransition)
             mCurTrans->BuildRandomEffect();
         GrafPtr window = mShowWindow->GetMacPort();
         EffectStage stage{mCurTrans, window, mShowRect, mPrevWorld, mCurWorld};

@@ -24,16 +24,25 @@ constexpr std::array<SInt8, 4> kQualityOfItem{1, 2, 3, 5};
 
 CExportSettingsDialog::CExportSettingsDialog(ResIDT layoutID, LCommander* super) : mHandler(layoutID, super) {}
 
-Boolean CExportSettingsDialog::Run(const std::function<Boolean()>& take)
+Boolean CExportSettingsDialog::Run(const std::function<Boolean()>& take, const std::function<void(MessageT)>& other)
 {
     GetDialog()->Show();
     for (;;) {
         const MessageT message = mHandler.DoDialog();
         if (message == msg_Cancel)
             return false;
-        if ((message == msg_OK || message == msg_SaveDefaults) && take() && message == msg_OK)
-            return true;
+        if (message == msg_OK || message == msg_SaveDefaults) {
+            if (take() && message == msg_OK)
+                return true;
+        } else if (message != msg_Nothing && other) {
+            other(message);
+        }
     }
+}
+
+void CExportSettingsDialog::SetCaption(PaneIDT pane, std::string_view text)
+{
+    GetDialog()->FetchPaneByID<LPane>(pane)->SetDescriptor(text);
 }
 
 void CExportSettingsDialog::SetText(PaneIDT pane, std::string_view text)

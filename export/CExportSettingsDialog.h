@@ -23,12 +23,15 @@ public:
     LWindow* GetDialog() const { return mHandler.GetDialog(); }
 
     // Runs the dialog. take reads the panes into the job's options and stores them; it
-    // returns false when it refused a value. True when the dialog ended with OK.
-    Boolean Run(const std::function<Boolean()>& take);
+    // returns false when it refused a value. other gets the messages of the dialog's other
+    // buttons. True when the dialog ended with OK.
+    Boolean Run(const std::function<Boolean()>& take, const std::function<void(MessageT)>& other = {});
 
     // Writing panes never broadcasts; reading returns what the pane shows.
     void SetText(PaneIDT pane, std::string_view text);
     std::string GetText(PaneIDT pane) const;
+    // A static text's words.
+    void SetCaption(PaneIDT pane, std::string_view text);
     void SetNumber(PaneIDT pane, SInt32 value);
     SInt32 GetNumber(PaneIDT pane) const;
     // Check boxes, check-box group boxes and popups.

@@ -10,10 +10,9 @@ extern "C" {
 
 namespace FFmpegInput {
 
-OSErr Open(const std::filesystem::path& path, UniqueFormat& out)
+void Configure()
 {
     static const bool configured = [] {
-        // FFmpeg's own messages stay off the terminal: failures come back as error codes.
         av_log_set_level(AV_LOG_FATAL);
         // A damaged header can ask for any size (a WAV tag says 2 GB, which FFmpeg would clear
         // byte by byte); the largest block a picture of 8K needs is a fraction of this.
@@ -21,6 +20,11 @@ OSErr Open(const std::filesystem::path& path, UniqueFormat& out)
         return true;
     }();
     (void)configured;
+}
+
+OSErr Open(const std::filesystem::path& path, UniqueFormat& out)
+{
+    Configure();
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     // The "file:" prefix keeps a name such as "http:x.mov" a file name.

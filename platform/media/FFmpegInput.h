@@ -33,6 +33,9 @@ using UniqueCodec = std::unique_ptr<AVCodecContext, CodecCloser>;
 using UniquePacket = std::unique_ptr<AVPacket, PacketDeleter>;
 using UniqueFrame = std::unique_ptr<AVFrame, FrameDeleter>;
 
+// Sets FFmpeg up once for the program: its messages off the terminal (failures come back as
+// error codes), and a bound on any one allocation. Every user of FFmpeg calls it first.
+void Configure();
 // Opens a local file and reads its streams' parameters. Only the file itself is read: a
 // playlist or reference movie cannot reach out to the network or to other protocols.
 // fnfErr for a missing file, noMovieFound / invalidMovie for one FFmpeg cannot read.
