@@ -79,11 +79,14 @@ void CMovieCompressionDialog::FillDepths(StDialogHandler& handler, OSType codecT
     handler.GetDialog()->FetchPaneByID<LControl>(kQualitySlider)->SetEnabled(MovieCodecFor(codecType).usesQuality);
 }
 
-void CMovieCompressionDialog::ShowQuality(StDialogHandler& handler, UInt32 quality) const
+void CMovieCompressionDialog::ShowQuality(StDialogHandler& handler, OSType codecType, UInt32 quality) const
 {
-    std::string name = QualityName(quality);
-    name[0] = char(name[0] - 'a' + 'A');
-    handler.GetDialog()->FetchPaneByID<LStaticText>(kQualityText)->SetDescriptor(name + " Quality");
+    std::string text = "This compressor has no quality setting";
+    if (MovieCodecFor(codecType).usesQuality) {
+        text = QualityName(quality) + " Quality";
+        text[0] = char(text[0] - 'a' + 'A');
+    }
+    handler.GetDialog()->FetchPaneByID<LStaticText>(kQualityText)->SetDescriptor(text);
 }
 
 Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
@@ -106,10 +109,10 @@ Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
     }
     // The stored quality stays as it is (lossless included) until the slider is moved.
     UInt32 quality = settings.spatialQuality;
-    ShowQuality(handler, quality);
     const auto codecAt = [&] {
         return codecs[std::size_t(std::clamp<SInt32>(codecPopup->GetValue(), 1, SInt32(codecs.size())) - 1)];
     };
+    ShowQuality(handler, codecAt().type, quality);
     dialog->Show();
     for (;;) {
         const MessageT message = handler.DoDialog();
@@ -117,9 +120,10 @@ Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
             return false;
         if (message == kCodecPopup) {
             FillDepths(handler, codecAt().type, 0);
+            ShowQuality(handler, codecAt().type, quality);
         } else if (message == kQualitySlider) {
             quality = QualityOfSlider(slider->GetValue());
-            ShowQuality(handler, quality);
+            ShowQuality(handler, codecAt().type, quality);
         } else if (message == msg_OK) {
             const MovieCodecInfo& codec = codecAt();
             const std::vector<SInt16> depths = DepthsOf(codec.type);

@@ -30,7 +30,7 @@ public:
 
 private:
     void FillDepths(StDialogHandler& handler, OSType codecType, SInt16 depth) const;
-    void ShowQuality(StDialogHandler& handler, UInt32 quality) const;
+    void ShowQuality(StDialogHandler& handler, OSType codecType, UInt32 quality) const;
 
     LCommander* mSuper;
 };

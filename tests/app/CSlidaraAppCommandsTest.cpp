@@ -158,3 +158,12 @@ TEST_F(CSlidaraAppCommandsTest, AControlMessageLeavesTheApplicationsResourceFile
     EXPECT_EQ(CurResFile(), mApp->GetAppResRef());
     CloseResFile(other);
 }
+
+TEST_F(CSlidaraAppCommandsTest, TheExportsNeedASlide)
+{
+    for (const CommandT command : {'exph', 'expx', 'expm', 'expc'})
+        EXPECT_FALSE(Enabled(command)) << FourCCToString(FourCharCode(command));
+    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionedTextSlide("A"));
+    for (const CommandT command : {'exph', 'expx', 'expm', 'expc'})
+        EXPECT_TRUE(Enabled(command)) << FourCCToString(FourCharCode(command));
+}

@@ -5,11 +5,16 @@
 
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
+#include "export/CExportMovie.h"
+#include "export/CMovieCompressionDialog.h"
 #include "export/CExportSettingsDialog.h"
 #include "export/CExportXML.h"
 #include "framework/LEditText.h"
 #include "framework/LPeriodical.h"
+#include "framework/LRadioGroupView.h"
 #include "framework/LPopupButton.h"
+#include "framework/LSlider.h"
+#include "framework/LStaticText.h"
 #include "framework/LWindow.h"
 #include "framework/StDialogHandler.h"
 #include "framework/UModalAlerts.h"
@@ -180,6 +185,63 @@ TEST_F(ExportSettings, ASheetMustHoldOneCell)
     EXPECT_EQ(stored[0].reserved, (std::array<UInt8, 64>{}));
 }
 
+TEST_F(ExportSettings, MovieSettingsAndTheCompressionSettings)
+{
+    MovieOptions options;
+    InitMovieOptions(options);
+    std::vector<MovieOptions> stored;
+    CExportMovie job(mHost.get(), &Set(), options, [&stored](const MovieOptions& o) { stored.push_back(o); }, nullptr);
+    std::string statusBefore;
+    std::string rateAfterRefusal;
+    std::string depthsOfPNG;
+    std::string statusAfter;
+    DialogUser user({
+        [&](LWindow& d) {
+            statusBefore = d.FetchPaneByID<LStaticText>('mcst')->GetDescriptor();
+            EXPECT_EQ(Text(d, 'mfps'), "24");
+            Type(d, 'mfps', "0");
+        },
+        Click(msg_OK, AnswerOK),
+        [&](LWindow& d) {
+            rateAfterRefusal = Text(d, 'mfps');
+            d.FetchPaneByID<LRadioGroupView>('msgp')->SetCurrentRadioID('msms');
+            Type(d, 'mswi', "640");
+            Type(d, 'mshi', "360");
+        },
+        Click('mcad'),
+        // The compression settings: PNG first, to see its colours, then H.264 at a high quality.
+        [&](LWindow& d) {
+            d.FetchPaneByID<LPopupButton>('ccod')->SetValue(4);
+        },
+        [&](LWindow& d) {
+            auto* depths = d.FetchPaneByID<LPopupButton>('cdep');
+            for (SInt16 item = 1; item <= depths->GetMaxValue(); ++item)
+                depthsOfPNG += depths->GetMenuItemText(item) + ";";
+            d.FetchPaneByID<LPopupButton>('ccod')->SetValue(1);
+        },
+        [](LWindow& d) { d.FetchPaneByID<LSlider>('cqua')->SetValue(80); },
+        Click(msg_OK),
+        [&](LWindow& d) {
+            statusAfter = d.FetchPaneByID<LStaticText>('mcst')->GetDescriptor();
+            Type(d, 'mtdr', "3");
+        },
+        Click(msg_OK),
+    });
+    EXPECT_TRUE(job.DoSettings());
+    EXPECT_EQ(statusBefore, "Video codec, 16 bit color, medium quality");
+    EXPECT_EQ(rateAfterRefusal, "24");
+    EXPECT_NE(UModalAlerts::AlertText(kStopAlert).find("from 1 to 60 frames"), std::string::npos);
+    EXPECT_EQ(depthsOfPNG, "Best Depth;Millions of Colours;Millions of Colours+;");
+    EXPECT_EQ(statusAfter, "H.264 codec, best depth, high quality");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].sizeMode, 2);
+    EXPECT_EQ(stored[0].width, 640);
+    EXPECT_EQ(stored[0].height, 360);
+    EXPECT_EQ(stored[0].transSeconds, 3);
+    EXPECT_EQ(stored[0].spatial, (MovieOptions::Spatial{'avc1', 0, 0, CMovieCompressionDialog::QualityOfSlider(80)}));
+    EXPECT_EQ(job.GetOptions(), stored[0]);
+}
+
 // The whole command: settings, folder, pages, and the first page in the browser.
 TEST_F(ExportSettings, AnExportRunsFromItsDialogToTheBrowser)
 {
@@ -210,6 +272,19 @@ TEST_F(ExportSettings, AnExportRunsFromItsDialogToTheBrowser)
     }
     UInternetConfig::SetLauncher(nullptr);
     EXPECT_TRUE(fs::exists(mFolder / "site/index.html"));
+    // The movie the same way: settings, then the file.
+    {
+        MovieOptions movie;
+        InitMovieOptions(movie);
+        CExportMovie job(mHost.get(), &Set(), movie, nullptr, nullptr);
+        FSSpec file;
+        FSpFromPath(mFolder / "site/Slide Show.mov", file);
+        DialogUser user({Click(msg_OK, [&file] { UModalScript::ChooseFile(file); })});
+        EXPECT_TRUE(job.DoExport());
+    }
+    EXPECT_EQ(RunFFprobe({"-select_streams", "v:0", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                          (mFolder / "site/Slide Show.mov").string()}),
+              "rpza\n");
     EXPECT_EQ(opened, std::vector<std::string>{"file://" + (mFolder / "site/index.html").string()});
     EXPECT_FALSE(StDialogHandler::IsRunning());
 }
