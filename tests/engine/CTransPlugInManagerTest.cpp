@@ -435,6 +435,39 @@ TEST_F(PlugInHost, APlugInWithoutItsOptionalEntriesKeepsItsDataAndDoesNotBegin)
     EXPECT_EQ(mManager->GetPlugInData()->Dest, nullptr);
 }
 
+// The movie export runs the same plug-in into an offscreen image, one step a movie frame.
+TEST_F(PlugInHost, ForAMovieThePlugInDrawsIntoAnImageInTheMoviesSteps)
+{
+    Install(AppFolder(), {.fileName = "Blinds"});
+    Load(AppFolder());
+    CImageTrack& track = *mHost.GetTrack();
+    track.AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(true));
+    CImageMedia& slide = *track.GetMedia(1);
+    ASSERT_TRUE(slide.TransApply(OnlyEntry()));
+    Stage stage(mHost);
+    LGWorld work{kBounds};
+    CImageTrack::EffectStage movie{slide.GetTrans(), work.GetMacGWorld(), kBounds, &stage.a, &stage.b};
+    movie.steps = 12;
+    movie.showType = CImageTrack::kShowTypeMovie;
+    movie.destType = CImageTrack::kDestTypeOffscreen;
+    track.SetEffectStage(movie);
+    ASSERT_EQ(track.BeginEffect(&slide, nullptr), 0);
+    const PlugInData& block = *mManager->GetPlugInData();
+    EXPECT_EQ(block.ShowType, 2);
+    EXPECT_EQ(block.Steps, 12);
+    EXPECT_EQ(block.DestType, 2);
+    EXPECT_EQ(block.SrcBType, 0); // the closing black frame
+    ASSERT_NE(block.Dest, nullptr);
+    EXPECT_EQ(block.Dest->baseAddr, work.GetMacGWorld()->GetPixBaseAddr());
+    EXPECT_EQ(track.Run1Effect(6), noErr);
+    EXPECT_NE(GrafPortImage(*work.GetMacGWorld()), stage.B());
+    EXPECT_EQ(track.Run1Effect(12), noErr);
+    EXPECT_EQ(GrafPortImage(*work.GetMacGWorld()), stage.B());
+    EXPECT_EQ(stage.flushes, 0);
+    track.EndEffect();
+    track.SetEffectStage({});
+}
+
 TEST_F(PlugInHost, TransitionsOutlivingTheHostCallNothing)
 {
     Install(AppFolder(), {.fileName = "Blinds"});
