@@ -415,6 +415,24 @@ TEST_F(ExportMovie, PicturesFitAsTheOptionsSay)
     }
 }
 
+// A movie slide stands as its poster; the transition after it starts from its last frame.
+TEST_F(ExportMovie, TheTransitionAfterAMovieStartsFromItsLastFrame)
+{
+    AddMovie("movies/red-blue.mov", 160, 120);   // a red second, then a blue one
+    CImageMedia& next = AddSlide(2);
+    GiveCrossFade(next);
+    MovieOptions o = Options();
+    o.framesPerSecond = 2;   // two frames a transition: the first one half-way
+    o.spatial = {'png ', 24, 0, 512};
+    ASSERT_TRUE(Export(o));
+    const std::vector<QImage> frames = Frames();
+    ASSERT_EQ(frames.size(), 6u);   // black, the movie, two into slide 2, two into black
+    EXPECT_TRUE(Near(frames[1].pixel(80, 60), qRgb(255, 0, 0), 40)) << std::hex << frames[1].pixel(80, 60);
+    QImage blue(160, 120, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    EXPECT_LT(MeanDifference(frames[2], KernelCrossFade(blue, SlidePicture(2, 160, 120), 0.5f)), 6.0);
+}
+
 TEST_F(ExportMovie, StopLeavesACompleteShorterMovie)
 {
     for (int i = 1; i <= 6; ++i)
