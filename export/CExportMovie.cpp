@@ -394,7 +394,23 @@ OSErr CExportMovie::Run1Effect(SInt32 frame, CImageMedia* to)
     if (const OSErr err = mSet->Run1Effect(frame); err != noErr)
         return err;
     const SInt32 frames = TransitionFrames();
-    return AddCurrentWorkImage(frame < frames ? kTimeScale / FramesPerSecond() : SlideSeconds(to) * kTimeScale);
+    const SInt32 duration = frame < frames ? kTimeScale / FramesPerSecond() : SlideSeconds(to) * kTimeScale;
+    const OSErr err = AddCurrentWorkImage(duration);
+    // The progress window stays alive during a long transition; a stop takes effect before
+    // the next slide, so that this one is complete.
+    if (CheckProgress(mProgressIndex) == kStopMessage)
+        mStopRequested = true;
+    return err;
+}
+
+MessageT CExportMovie::CheckProgress(SInt32 i)
+{
+    CImageMedia* slide = i <= mSet->GetMediaCount() ? mSet->GetMedia(i) : nullptr;
+    if (slide == nullptr)
+        return mSet->DoProgressWindow(mSet->GetMediaCount());
+    FSSpec file;
+    slide->GetFile(file);
+    return mSet->DoProgressWindow(file, i);
 }
 
 OSErr CExportMovie::RunEffect(CImageMedia* to)
@@ -468,17 +484,11 @@ OSErr CExportMovie::PlayExport()
     PaintBlack(*mWorkImage, mMovieRect);
 
     AddCurrentWorkImage(SlideSeconds(nullptr) * kTimeScale);
+    mStopRequested = false;
     for (SInt32 i = 1; i <= count + 1 && mWriteError == noErr; ++i) {
         CImageMedia* slide = i <= count ? mSet->GetMedia(i) : nullptr;
-        MessageT message = msg_Nothing;
-        if (slide != nullptr) {
-            FSSpec file;
-            slide->GetFile(file);
-            message = mSet->DoProgressWindow(file, i);
-        } else {
-            message = mSet->DoProgressWindow(count);
-        }
-        if (message == kStopMessage) {
+        mProgressIndex = i;
+        if (mStopRequested || CheckProgress(i) == kStopMessage) {
             mStopped = true;
             break;
         }

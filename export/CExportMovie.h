@@ -97,6 +97,9 @@ private:
     // Brings on B: through the transition in force, else as one still frame.
     void AddSlideFrames(CImageMedia* slide);
     void ReportFailure(OSErr err) const;
+    // Shows slide i (beyond the last: the closing frame) in the progress window and answers
+    // its message.
+    MessageT CheckProgress(SInt32 i);
 
     CEngineHost* mApp;
     CImageTrack* mSet;
@@ -118,5 +121,7 @@ private:
     OSErr mWriteError = noErr;   // the first frame that could not be written ends the export
     Boolean mSettingsChosen = false;
     Boolean mStopped = false;
+    Boolean mStopRequested = false;   // Stop during a transition: the export ends after it
+    SInt32 mProgressIndex = 0;
     Boolean mSoundTrackAdded = false;
 };

@@ -106,8 +106,8 @@ protected:
     {
         const fs::path path = mFolder / "music" / name;
         fs::create_directories(path.parent_path());
-        EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds)},
-                              path));
+        const std::string tone = "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds);
+        EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", tone}, path));
         mHost->GetBGMList()->Append(Spec(path));
         return path;
     }
@@ -155,8 +155,9 @@ protected:
         fs::create_directories(folder);
         RunFFmpeg({"-i", MoviePath().string(), "-fps_mode", "passthrough"}, folder / "%04d.png");
         std::vector<QImage> frames;
-        for (int n = 1; fs::exists(folder / QString::asprintf("%04d.png", n).toStdString()); ++n)
-            frames.emplace_back(QString::fromStdString((folder / QString::asprintf("%04d.png", n).toStdString()).string()));
+        const auto frameFile = [&folder](int n) { return folder / QString::asprintf("%04d.png", n).toStdString(); };
+        for (int n = 1; fs::exists(frameFile(n)); ++n)
+            frames.emplace_back(QString::fromStdString(frameFile(n).string()));
         return frames;
     }
 
@@ -453,6 +454,26 @@ TEST_F(ExportMovie, StopLeavesACompleteShorterMovie)
     EXPECT_NEAR(std::stod(Field(Stream("a:0"), "duration")), length, 0.03);
 }
 
+// Stop during a transition: the transition ends with its slide, and nothing comes after it.
+TEST_F(ExportMovie, StopDuringATransitionEndsAfterItsSlide)
+{
+    for (int i = 1; i <= 3; ++i)
+        AddSlide(i, 32, 24);
+    GiveCrossFade(*Set().GetMedia(1));
+    UModalScript::PressKey('x');                 // before slide 1
+    UModalScript::PressKey('x');                 // its transition's first frame
+    UModalScript::ClickPane('stop');             // its second frame
+    MovieOptions o = Options();
+    o.width = 32;
+    o.height = 24;
+    o.framesPerSecond = 4;
+    ASSERT_TRUE(Export(o));
+    std::vector<Sample> expected;
+    AddStill(expected, 2 * kScale);
+    AddTransition(expected, 4, kScale / 4, 2 * kScale);
+    EXPECT_EQ(VideoSamples(), expected);
+}
+
 TEST_F(ExportMovie, AFailureKeepsTheOldFileAndLeavesNothingElse)
 {
     AddSlide(1, 160, 120);
@@ -468,7 +489,8 @@ TEST_F(ExportMovie, AFailureKeepsTheOldFileAndLeavesNothingElse)
         EXPECT_FALSE(Export(o));
     }
     EXPECT_FALSE(UModalScript::HasAnswers()) << "the failure was reported";
-    EXPECT_NE(UModalAlerts::AlertText(129).find("The disk is full."), std::string::npos) << UModalAlerts::AlertText(129);
+    const std::string alert = UModalAlerts::AlertText(129);
+    EXPECT_NE(alert.find("The disk is full."), std::string::npos) << alert;
     EXPECT_EQ(ReadText(MoviePath()), old);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(MoviePath().parent_path()))
