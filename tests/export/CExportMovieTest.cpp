@@ -6,6 +6,7 @@
 
 #include "effects/EffectKernels.h"
 #include "engine/CBGMList.h"
+#include "engine/ShowOptions.h"
 #include "engine/SlideRecords.h"
 #include "export/CExportMovie.h"
 #include "export/CMovieCompressionDialog.h"
@@ -413,6 +414,51 @@ TEST_F(ExportMovie, PicturesFitAsTheOptionsSay)
         const std::vector<QImage> frames = Frames();
         ASSERT_EQ(frames.size(), 3u);
         EXPECT_TRUE(Near(frames[1].pixel(c.probe), c.colour)) << std::hex << frames[1].pixel(c.probe);
+    }
+}
+
+// The text layer is laid out for the screen and scaled to the movie's frame: half the frame,
+// half the text (its insets are the text layer's own, unscaled).
+TEST_F(ExportMovie, TheTextLayerScalesWithTheFrame)
+{
+    const Rect savedScreen = CEngineHost::sMainDeviceRect;
+    CEngineHost::sMainDeviceRect = Rect{0, 0, 480, 640};
+    CImageMedia& text = AddTextSlide();
+    TextLayerRec rec;
+    rec.head.enabled = true;
+    rec.head.text.Assign("Scaled Heading");
+    text.TextApply(std::move(rec));
+    text.SetUseBackColor(true);
+    text.SetBackColor(RGBColor{65535, 65535, 65535});
+    // The part of the frame that is not its background.
+    const auto inked = [](const QImage& frame) {
+        QRect box;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (!Near(frame.pixel(x, y), qRgb(255, 255, 255), 60))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    std::vector<QRect> boxes;
+    for (const UInt8 onScreen : {1, 0}) {
+        mHost->GetShowOptions()->textOnScreen = onScreen;
+        for (const SInt16 width : {640, 320}) {
+            MovieOptions o = Options();
+            o.width = width;
+            o.height = SInt16(width * 3 / 4);
+            o.spatial = {'png ', 24, 0, 512};
+            ASSERT_TRUE(Export(o));
+            const std::vector<QImage> frames = Frames();
+            ASSERT_EQ(frames.size(), 3u);
+            boxes.push_back(inked(frames[1]));
+        }
+    }
+    CEngineHost::sMainDeviceRect = savedScreen;
+    for (std::size_t i = 0; i < boxes.size(); i += 2) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(boxes[i].isEmpty());
+        EXPECT_NEAR(boxes[i + 1].width(), boxes[i].width() / 2.0, 3.0);
+        EXPECT_NEAR(boxes[i + 1].height(), boxes[i].height() / 2.0, 3.0);
     }
 }
 
