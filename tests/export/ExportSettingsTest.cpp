@@ -204,7 +204,11 @@ TEST_F(ExportSettings, MovieSettingsAndTheCompressionSettings)
         Click(msg_OK, AnswerOK),
         [&](LWindow& d) {
             rateAfterRefusal = Text(d, 'mfps');
+            EXPECT_FALSE(d.FetchPaneByID<LPane>('mswi')->IsEnabled()) << "the largest slide's size";
             d.FetchPaneByID<LRadioGroupView>('msgp')->SetCurrentRadioID('msms');
+        },
+        [&](LWindow& d) {
+            EXPECT_TRUE(d.FetchPaneByID<LPane>('mswi')->IsEnabled());
             Type(d, 'mswi', "640");
             Type(d, 'mshi', "360");
         },
