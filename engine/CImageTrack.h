@@ -308,6 +308,8 @@ public:
         SInt8 showType = kShowTypeShow;
         SInt8 destType = kDestTypeWindow;
     };
+    // Paints the image black: the opening, the end frame, the picture before the first slide.
+    static void PaintBlack(LGWorld& world, const Rect& r);
     // Whether the transition draws anything: one is given, it is not "none", and a plug-in
     // transition has its plug-in.
     static Boolean TransitionRuns(const CImageTrans* trans);

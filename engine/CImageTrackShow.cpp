@@ -51,38 +51,26 @@ constexpr SInt32 kMovieTaskTime = 5000;
 constexpr UInt32 kMoviePauseTicks = 8;
 constexpr PaneIDT kMoviePaneID = 'moov';
 
-// Makes an offscreen image the current port while it lives.
-class StWorldDrawing {
-public:
-    explicit StWorldDrawing(LGWorld& world) : mWorld(world) { mWorld.BeginDrawing(); }
-    ~StWorldDrawing() { mWorld.EndDrawing(); }
-    StWorldDrawing(const StWorldDrawing&) = delete;
-    StWorldDrawing& operator=(const StWorldDrawing&) = delete;
-
-private:
-    LGWorld& mWorld;
-};
-
-void PaintBlack(LGWorld& world, const Rect& r)
-{
-    StWorldDrawing drawing(world);
-    StColorPenState pen;
-    StColorPenState::Normalize();
-    ForeColor(blackColor);
-    PaintRect(r);
-}
-
 // The picture drawn fitted into the image, so that the next transition starts from it.
 void DrawFitted(LGWorld& world, const Rect& r, PicHandle pic)
 {
     if (pic == nullptr)
         return;
-    StWorldDrawing drawing(world);
+    StGWorldDrawing drawing(world);
     CImageMedia::DrawPictureMode(pic, r, 2, nullptr);
     KillPicture(pic);
 }
 
 } // namespace
+
+void CImageTrack::PaintBlack(LGWorld& world, const Rect& r)
+{
+    StGWorldDrawing drawing(world);
+    StColorPenState pen;
+    StColorPenState::Normalize();
+    ForeColor(blackColor);
+    PaintRect(r);
+}
 
 CImageMedia* CImageTrack::SlideAtPosition(SInt32 pos) const
 {
@@ -396,7 +384,7 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
 
 void CImageTrack::ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, Boolean numberLine)
 {
-    StWorldDrawing drawing(*mCurWorld);
+    StGWorldDrawing drawing(*mCurWorld);
     // The full-screen show draws text for the screen it fills; the preview scales it to its frame.
     const SlideLayout layout{2, mScreenRect, preview};
     ComposeSlideImage(slide, mShowRect, layout, mPictRect, mPictScale);

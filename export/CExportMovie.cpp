@@ -14,7 +14,6 @@
 #include "framework/UNavServicesDialogs.h"
 #include "quickdraw/Picture.h"
 #include "quickdraw/QDDrawing.h"
-#include "quickdraw/StColorPenState.h"
 #include "resources/StringResources.h"
 #include "toolbox/LException.h"
 
@@ -43,27 +42,6 @@ std::string IndText(SInt16 list, SInt16 item)
     Str255 text;
     GetIndString(text, list, item);
     return text.ToString();
-}
-
-// Makes an image the current port while it lives.
-class StImageDrawing {
-public:
-    explicit StImageDrawing(LGWorld& image) : mImage(image) { mImage.BeginDrawing(); }
-    ~StImageDrawing() { mImage.EndDrawing(); }
-    StImageDrawing(const StImageDrawing&) = delete;
-    StImageDrawing& operator=(const StImageDrawing&) = delete;
-
-private:
-    LGWorld& mImage;
-};
-
-void PaintBlack(LGWorld& image, const Rect& r)
-{
-    StImageDrawing drawing(image);
-    StColorPenState pen;
-    StColorPenState::Normalize();
-    ForeColor(blackColor);
-    PaintRect(r);
 }
 
 } // namespace
@@ -436,10 +414,10 @@ OSErr CExportMovie::RunEffect(CImageMedia* to)
 
 void CExportMovie::ComposeB(CImageMedia* slide)
 {
-    PaintBlack(*mImageB, mMovieRect);
+    CImageTrack::PaintBlack(*mImageB, mMovieRect);
     if (slide == nullptr)
         return;
-    StImageDrawing drawing(*mImageB);
+    StGWorldDrawing drawing(*mImageB);
     const CImageTrack::SlideLayout layout{mOptions.fitMode, mScreenRect, true};
     Rect pictRect;
     double pictScale = 1.0;
@@ -455,7 +433,7 @@ void CExportMovie::DrawLastFrame(CImageMedia* slide)
     UniquePicture last{slide->GetLastFrame()};
     if (!last)
         return;
-    StImageDrawing drawing(*mImageB);
+    StGWorldDrawing drawing(*mImageB);
     CImageMedia::DrawPictureMode(last.get(), mMovieRect, mOptions.fitMode, nullptr);
 }
 
@@ -490,9 +468,9 @@ OSErr CExportMovie::PlayExport()
         return memFullErr;
     }
     mSet->UpdateAllTextLayer();
-    PaintBlack(*mImageA, mMovieRect);
-    PaintBlack(*mImageB, mMovieRect);
-    PaintBlack(*mWorkImage, mMovieRect);
+    CImageTrack::PaintBlack(*mImageA, mMovieRect);
+    CImageTrack::PaintBlack(*mImageB, mMovieRect);
+    CImageTrack::PaintBlack(*mWorkImage, mMovieRect);
 
     AddCurrentWorkImage(SlideSeconds(nullptr) * kTimeScale);
     mStopRequested = false;

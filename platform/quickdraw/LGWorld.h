@@ -38,3 +38,15 @@ private:
     GrafPtr mSavedPort = nullptr;
     bool mDrawing = false;
 };
+
+// Draws into a world while it lives: BeginDrawing, and EndDrawing however the scope is left.
+class StGWorldDrawing {
+public:
+    explicit StGWorldDrawing(LGWorld& world) : mWorld(world) { mWorld.BeginDrawing(); }
+    ~StGWorldDrawing() { mWorld.EndDrawing(); }
+    StGWorldDrawing(const StGWorldDrawing&) = delete;
+    StGWorldDrawing& operator=(const StGWorldDrawing&) = delete;
+
+private:
+    LGWorld& mWorld;
+};
