@@ -359,7 +359,8 @@ TEST_F(ExportMovie, EachCodecWritesAMovieFFmpegReads)
     const Case cases[] = {
         {'avc1', 0, "h264", "yuv420p"},     {'jpeg', 24, "mjpeg", "yuvj420p"}, {'rle ', 16, "qtrle", "rgb555le"},
         {'rle ', 24, "qtrle", "rgb24"},     {'png ', 32, "png", "rgba"},       {'rpza', 16, "rpza", "rgb555le"},
-        {'raw ', 24, "rawvideo", "rgb24"},  {'cvid', 8, "h264", "yuv420p"},
+        {'raw ', 24, "rawvideo", "rgb24"},  {'raw ', 16, "rawvideo", "rgb555be"}, {'raw ', 32, "rawvideo", "argb"},
+        {'rle ', 32, "qtrle", "argb"},      {'png ', 24, "png", "rgb24"},      {'cvid', 8, "h264", "yuv420p"},
     };
     AddSlide(1, 33, 25);
     for (const Case& c : cases) {
