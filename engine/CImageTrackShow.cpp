@@ -480,11 +480,11 @@ void CImageTrack::ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean 
             UseEntireWindow(mShowWindow, nullptr);
             RunEffect();
             EndEffect();
-            SetEffectStage(EffectStage{});
-            return;
         }
         SetEffectStage(EffectStage{});
     }
+    // The slide itself stays on screen for its time: an effect whose stored range stops short
+    // of its end (a set whose transitions run from 0% to 0%) leaves its last step elsewhere.
     UseEntireWindow(mShowWindow, preview ? &mShowRect : nullptr);
     CopyCurrentToWindow(true);
 }

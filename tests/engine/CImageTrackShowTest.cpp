@@ -417,6 +417,60 @@ TEST_F(ShowLinks, LinkToAFileGoesToItsSlide)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
 }
 
+// Notes the grey at the middle of the show window while each slide waits.
+class WatchingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    void CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Boolean preview) override
+    {
+        const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+        waiting.push_back(qGray(port.pixel(mShowRect.right / 2, mShowRect.bottom / 2)));
+        CImageTrack::CheckTiming(pos, slide, tick, preview);
+    }
+    std::vector<int> waiting;
+};
+
+struct RangeCase {
+    const char* name;
+    OSType type;
+    Fixed start;
+    Fixed end;
+};
+
+class ShowTransitionRanges : public Show, public ::testing::WithParamInterface<RangeCase> {};
+
+// A slide is on screen while it waits, whatever part of its effect the transition runs: sets
+// whose transitions were stored running from 0% to 0% showed each slide only when the next
+// transition started from it.
+TEST_P(ShowTransitionRanges, TheSlideIsOnScreenWhileItWaits)
+{
+    mHost.SetTrack(std::make_unique<WatchingTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = GetParam().type;
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    MyEffectParamsRec& params = Track().GetMedia(1)->GetTrans()->GetParamsRec();
+    params.percentStart = GetParam().start;
+    params.percentEnd = GetParam().end;
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    const std::vector<int>& waiting = static_cast<WatchingTrack&>(*mHost.GetTrack()).waiting;
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_NEAR(waiting[0], 128, 2) << "the grey slide, not the black before it";
+}
+
+const RangeCase kRangeCases[] = {
+    {"FadeFromNoneToNone", 'dslv', 0, 0},
+    {"FadeHeldAtAQuarter", 'dslv', 0x4000, 0x4000},
+    {"FadeToHalfWay", 'dslv', 0, 0x8000},
+    {"WholeFade", 'dslv', 0, 0x10000},
+    {"WipeFromNoneToNone", 'smpt', 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowTransitionRanges, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Notes the colour at the middle of the preview's frame at every transition step (the frame
 // shows the step before, which the step's flush brought into it).
 class SteppingTrack : public CImageTrack {
