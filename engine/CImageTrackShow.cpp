@@ -517,8 +517,9 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     Movie movie = slide->PlayMovie(mShowWindow->GetMacPort());
     if (movie == nullptr)
         return;
-    if (preview) {
-        // Centred in the preview's frame rather than in the palette.
+    {
+        // Centred in the frame the slides are composed for (the preview's rather than the
+        // palette; the screen's, whatever size the window manager gave the show window).
         Rect box;
         GetMovieBox(movie, &box);
         Rect centred;
