@@ -573,6 +573,45 @@ TEST_F(ShowOverlay, AStrokeIsDrawnAndHiddenOnLeaving)
     EXPECT_FALSE(Prefs().keepDrawing);
 }
 
+// The pen of the cursor shown (by its resource) is in the colour the pen draws with, for the
+// colour the overlay starts with and for the next one (C).
+TEST_F(ShowOverlay, ThePenCursorShowsThePensColour)
+{
+    AddPictures(2);
+    struct Pen {
+        ResIDT cursor = 0;
+        QColor stroke;
+    };
+    Pen pens[2];
+    const auto strokeAt = [this](UInt32 tick, SInt16 v, Pen& pen) {
+        UScriptedInput::At(tick, [v] { UScriptedInput::MouseDown(Point{v, 20}); });
+        UScriptedInput::At(tick + 4, [v] { UScriptedInput::MoveMouse(Point{v, 120}); });
+        UScriptedInput::At(tick + 8, [v] { UScriptedInput::MouseUp(Point{v, 120}); });
+        UScriptedInput::At(tick + 12, [this, v, &pen] {
+            pen.cursor = UCursor::GetCurrentID();
+            pen.stroke = GrafPortImage(*Track().GetOverlay()->GetMacPort()).pixelColor(70, v);
+        });
+    };
+    KeyAt(kStep, kKeyT);
+    strokeAt(kStep + 10, 30, pens[0]);
+    KeyAt(kStep + 30, kKeyC, 7);
+    strokeAt(kStep + 40, 80, pens[1]);
+    KeyAt(kStep + 60, kKeyR, kHeld);
+    EscapeAt(4 * kStep);
+    Track().PlayShow(0);
+    EXPECT_NE(pens[0].cursor, pens[1].cursor);
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.cursor);
+        Handle h = GetResource('crsr', pen.cursor);
+        ASSERT_NE(h, nullptr);
+        const QImage cursor = QImage::fromData(h->bytes.data(), int(h->bytes.size()));
+        ASSERT_FALSE(cursor.isNull());
+        const QColor body = cursor.pixelColor(8, 5);
+        EXPECT_EQ(body.rgb(), pen.stroke.rgb()) << "the cursor " << body.name().toStdString() << ", the stroke "
+                                                << pen.stroke.name().toStdString();
+    }
+}
+
 // A dialog class that cannot be built, as when the options sheet's layout is damaged.
 class BrokenDialog : public LWindow {
 public:
