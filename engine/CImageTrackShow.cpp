@@ -286,6 +286,12 @@ void CImageTrack::DrawCurrentSlide()
 {
     if (mCurWorld == nullptr || mShowWindow == nullptr)
         return;
+    // While a transition runs the window shows its step, not yet the incoming slide: an
+    // update (the window's first showing, a resize by the window manager) draws the step again.
+    if (mEffectStep > 0 && mStage.dest == mShowWindow->GetMacPort()) {
+        Run1Effect(mEffectStep);
+        return;
+    }
     CopyCurrentToWindow(true);
 }
 

@@ -430,6 +430,47 @@ public:
     std::vector<int> waiting;
 };
 
+// Leaves an update of the whole show window pending before every transition step (as the
+// window's first showing does) and notes the middle of the window once the update has run.
+class UpdatedStepsTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    OSErr Run1Effect(SInt32 step) override
+    {
+        if (step == drawn) // an update draws the step again
+            return CImageTrack::Run1Effect(step);
+        drawn = step;
+        if (step > 1) {
+            mShowWindow->UpdatePort();
+            const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+            middle.push_back(qGray(port.pixel(mShowRect.right / 2, mShowRect.bottom / 2)));
+        }
+        mShowWindow->InvalPortRect(mShowRect);
+        return CImageTrack::Run1Effect(step);
+    }
+    std::vector<int> middle;
+    SInt32 drawn = 0;
+};
+
+// The window's update shows the step on screen, not the incoming slide drawn over it.
+TEST_F(Show, AWindowUpdateDuringATransitionKeepsItsStep)
+{
+    mHost.SetTrack(std::make_unique<UpdatedStepsTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    const std::vector<int>& middle = static_cast<UpdatedStepsTrack&>(*mHost.GetTrack()).middle;
+    ASSERT_GE(middle.size(), 29u);
+    // The grey slide fades in from black: a step's grey, not the slide's 128.
+    for (std::size_t i = 0; i < 29; ++i)
+        EXPECT_NEAR(middle[i], 128 * int(i + 1) / 30, 3) << "after step " << i + 1;
+}
+
 struct RangeCase {
     const char* name;
     OSType type;
