@@ -338,6 +338,9 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
         SpendTime(EventRecord{});
         if (mControllerView != nullptr) {
             mControllerView->SetSlideCount(pos, count);
+            // The slider now shows this slide: the value the last poll took from it (the slide
+            // before) is no move of the user's.
+            mSliderValue = pos;
             UseEntireWindow(mShowWindow, nullptr);
         }
         std::swap(mPrevWorld, mCurWorld);

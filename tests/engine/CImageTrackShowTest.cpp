@@ -381,6 +381,23 @@ TEST_F(ShowLinks, LinkToASlideNumberOutOfRangeIsClamped)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 4}));
 }
 
+// The palette's slider follows the show: a link wait after a timed slide does not take the
+// slider's place of the slide before for a move of the user's.
+TEST_F(ShowLinks, ALinkWaitAfterATimedSlideStaysWithThePaletteOpen)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindSlide;
+    link.SetTargetSlide(3);
+    AddLinkedSlide(link);
+    Prefs().showController = true;
+    Prefs().loopShow = true;
+    Options().timeType = 2;
+    Options().duration = 0;
+    EscapeAt(2 * kStep);
+    Track().PlayShow(4);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{4, 1}));
+}
+
 TEST_F(ShowLinks, BackOnTheFirstSlideReplaysIt)
 {
     ImageLinkRec link;
