@@ -20,6 +20,8 @@
 #include "toolbox/LException.h"
 #include "toolbox/TextEncoding.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -314,7 +316,8 @@ void CSlidaraApp::CreateEncapsulated()
             copyName = Str255(player.name);
             FSMakeFSSpec(folder.vRefNum, built.GetTempDirID(), copyName, copy);
         } else {
-            FSMakeFSSpec(dest.vRefNum, dest.parID, Str255(), folder);
+            const std::optional<std::filesystem::path> where = FSpGetPath(dest);
+            CExportWriteError::ThrowIfFailed(where ? FSpFromPath(where->parent_path(), folder) : OSErr(dirNFErr), dest);
             copyName = Str255(built.GetTemp().name);
             copy = built.GetTemp();
         }

@@ -72,6 +72,21 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
         return path;
     }
+    // A picture of random pixels: its PICT does not pack small.
+    fs::path Noise(const std::string& relative, int width, int height)
+    {
+        const fs::path path = mFolder / relative;
+        fs::create_directories(path.parent_path());
+        QImage image(width, height, QImage::Format_RGB32);
+        UInt32 seed = 12345;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+            }
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return path;
+    }
     fs::path Sound(const std::string& relative, double seconds = 0.2)
     {
         const fs::path path = mFolder / relative;
