@@ -810,6 +810,9 @@ private:
     void AddResourceToCopy(const FSSpec& copy, ResType type, std::vector<UInt8> bytes);
     // Opens the copy's resource fork for writing (making one when it has none); throws.
     SInt16 OpenCopyResFile(const FSSpec& copy) const;
+    // The set file's name without the set file's extension, cut to maxBytes without
+    // splitting a character: the default name of a package, a player copy and its folder.
+    std::string SetBaseName(std::size_t maxBytes) const;
     // What the set holds: movie slides, audio files, plug-in transitions.
     void ScanSetContents(Boolean& hasMovies, Boolean& hasAudio, Boolean& hasPlugIns) const;
 

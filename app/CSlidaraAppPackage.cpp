@@ -17,17 +17,20 @@
 #include "streams/LDataStream.h"
 #include "streams/LFileStream.h"
 #include "toolbox/LException.h"
+#include "toolbox/TextEncoding.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// String list 200: the title of the package's save dialog; 201: its default name.
+// String list 200: the title of the package's save dialog.
 constexpr SInt16 kStringListTitles = 200;
 constexpr SInt16 kPackageTitleItem = 6;
-constexpr SInt16 kPackageNameItem = 4;
+// The extension of set files, which names made from a set's name leave out.
+constexpr std::string_view kSetFileExtension = ".pset";
 
 // True when path lies at or below folder.
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder)
@@ -47,21 +50,28 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 } // namespace
 
+std::string CSlidaraApp::SetBaseName(std::size_t maxBytes) const
+{
+    std::string name = mCurSetSpec.name.ToString();
+    if (name.size() > kSetFileExtension.size() && name.ends_with(kSetFileExtension))
+        name.erase(name.size() - kSetFileExtension.size());
+    return name.substr(0, TextEncoding::CutLength(name, maxBytes));
+}
+
 Boolean CSlidaraApp::GetPackageDest(FSSpec& dest)
 {
     Str255 title;
-    Str255 defaultName;
     {
         StResFileSaver saver(mAppResRef);
         GetIndString(title, kStringListTitles, kPackageTitleItem);
-        GetIndString(defaultName, kStringListMisc, kPackageNameItem);
     }
     UNavServicesDialogs::LFileDesignator designator;
     designator.SetFileType(kSetFileType);
     designator.SetFileCreator(kCreator);
     designator.SetTitle(title.ToString());
     // An item the user chose to replace stays until the new package takes its place.
-    return designator.AskDesignateFile(defaultName.ToString(), dest);
+    // The package is named after the set.
+    return designator.AskDesignateFile(SetBaseName(Str63::kMaxLength), dest);
 }
 
 Boolean CSlidaraApp::HoldsSetFiles(const FSSpec& item) const

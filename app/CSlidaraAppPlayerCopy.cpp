@@ -18,7 +18,6 @@
 #include "resources/StringResources.h"
 #include "streams/LDataStream.h"
 #include "toolbox/LException.h"
-#include "toolbox/TextEncoding.h"
 
 #include <filesystem>
 #include <optional>
@@ -39,16 +38,6 @@ constexpr PaneIDT kOSXPlayerPane = 'osX ';
 constexpr SInt16 kStringListTitles = 200;
 constexpr SInt16 kSaveCopyTitleItem = 12;
 constexpr SInt16 kChooseFolderItem = 11;
-
-// The set's name as the copy and its folder take it: the set file's name without the set
-// file's extension, cut to maxBytes without splitting a character.
-std::string SetName(const FSSpec& setFile, std::size_t maxBytes)
-{
-    std::string name = setFile.name.ToString();
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0 && name.substr(dot) == ".pset")
-        name.erase(dot);
-    return name.substr(0, TextEncoding::CutLength(name, maxBytes));
-}
 
 // The player folder's name: the set's name and the folder mark "ƒ".
 constexpr std::size_t kFolderNameSetBytes = 29;
@@ -128,7 +117,7 @@ Boolean CSlidaraApp::GetEncapsulateDestFile(FSSpec& dest)
     designator.SetFileCreator(kPlayerCreator);
     designator.SetTitle(title.ToString());
     // A file the user chose to replace stays until the new copy takes its place.
-    return designator.AskDesignateFile(SetName(mCurSetSpec, kCopyNameSetBytes) + std::string(kCopyNameSuffix), dest);
+    return designator.AskDesignateFile(SetBaseName(kCopyNameSetBytes) + std::string(kCopyNameSuffix), dest);
 }
 
 Boolean CSlidaraApp::GetEncapsulateDestFolder(FSSpec& dest)
@@ -280,7 +269,7 @@ void CSlidaraApp::CreateEncapsulated()
             return;
         SInt32 chosenID = 0;
         Boolean isFolder = false;
-        const std::string name = SetName(mCurSetSpec, kFolderNameSetBytes) + std::string(kFolderMark);
+        const std::string name = SetBaseName(kFolderNameSetBytes) + std::string(kFolderMark);
         if (FSpGetDirectoryID(chosen, chosenID, isFolder) != noErr || !isFolder || CheckStoredName(name) != noErr) {
             CExportWriteError(chosen, dirNFErr).Report();
             return;

@@ -3,11 +3,13 @@
 #include "files/FileErrors.h"
 #include "files/FileNames.h"
 #include "files/Files.h"
+#include "files/ReplacingFile.h"
 #include "toolbox/MacErrors.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +23,8 @@ OSErr MakeTempBeside(const std::filesystem::path& folder, ReplacingItem::EKind k
     if (kind == ReplacingItem::EKind::Folder) {
         if (::mkdtemp(pattern.data()) == nullptr)
             return LastOSErr();
+        // A folder made for the user, not a private one.
+        ::chmod(pattern.c_str(), 0777 & ~CurrentUmask());
     } else {
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0)

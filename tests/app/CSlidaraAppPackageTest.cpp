@@ -93,6 +93,9 @@ TEST_F(PackageTest, APackageMovedElsewhereOpensWithEverySlideAndItsPlugIns)
         EXPECT_EQ(Listing(package / "PlugIns"), std::set<std::string>{"Blinds"});
         EXPECT_TRUE(fs::exists(package / "PlugIns/._Blinds")) << "the plug-in's header travels in its sidecar";
     }
+    // A folder for the user, not a private temporary one.
+    EXPECT_NE(fs::status(package).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(fs::status(package).permissions(), fs::status(mFolder / "out").permissions());
     // Nothing was left beside it.
     EXPECT_EQ(Listing(mFolder / "out"), std::set<std::string>{"Trip Package"});
 
