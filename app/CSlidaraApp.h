@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBGMListView;
@@ -803,9 +804,13 @@ private:
     Boolean FindTransSnd(const Str255& name, std::vector<UInt8>& bytes) const;
     // A new sub-folder of the folder named by item of string list 201.
     FSSpec MakeCollectFolder(const FSSpec& parent, SInt32 parentDirID, SInt16 item) const;
-    // True when the item holds the set file or a file that the set uses (replacing it would
-    // delete them).
+    // True when the item is or holds the set file or a file that the set uses (replacing it
+    // would delete them).
     Boolean HoldsSetFiles(const FSSpec& item) const;
+    // When dest is such an item: the message, and true.
+    Boolean RefuseReplacingSetFiles(const FSSpec& dest) const;
+    // Item of the error list with ^0 replaced.
+    std::string ErrorListText(SInt16 item, std::string_view param) const;
     // Writes one resource into the copy's resource fork (made when it has none).
     void AddResourceToCopy(const FSSpec& copy, ResType type, std::vector<UInt8> bytes);
     // Opens the copy's resource fork for writing (making one when it has none); throws.

@@ -29,6 +29,7 @@ namespace {
 // String list 200: the title of the package's save dialog.
 constexpr SInt16 kStringListTitles = 200;
 constexpr SInt16 kPackageTitleItem = 6;
+constexpr SInt16 kErrorListID = 210;
 // The extension of set files, which names made from a set's name leave out.
 constexpr std::string_view kSetFileExtension = ".pset";
 
@@ -99,6 +100,27 @@ Boolean CSlidaraApp::HoldsSetFiles(const FSSpec& item) const
             return true;
     }
     return false;
+}
+
+Boolean CSlidaraApp::RefuseReplacingSetFiles(const FSSpec& dest) const
+{
+    if (!FSpExists(dest) || !HoldsSetFiles(dest))
+        return false;
+    GiveError(Str255(ErrorListText(kErrWouldReplaceSetFiles, dest.name.ToString())));
+    return true;
+}
+
+std::string CSlidaraApp::ErrorListText(SInt16 item, std::string_view param) const
+{
+    Str255 text;
+    {
+        StResFileSaver saver(mAppResRef);
+        GetIndString(text, kErrorListID, item);
+    }
+    std::string out = text.ToString();
+    if (const std::size_t at = out.find("^0"); at != std::string::npos)
+        out.replace(at, 2, param);
+    return out;
 }
 
 FSSpec CSlidaraApp::MakeCollectFolder(const FSSpec& parent, SInt32 parentDirID, SInt16 item) const
@@ -262,10 +284,8 @@ void CSlidaraApp::CreatePackage()
     if (!GetPackageDest(dest))
         return;
     try {
-        if (FSpExists(dest) && HoldsSetFiles(dest)) {
-            GiveError(kErrWouldReplaceSetFiles);
+        if (RefuseReplacingSetFiles(dest))
             return;
-        }
         // Built aside; an older item of the name goes only once the package is complete.
         ReplacingItem package(dest, ReplacingItem::EKind::Folder);
         CExportWriteError::ThrowIfFailed(package.Error(), dest);

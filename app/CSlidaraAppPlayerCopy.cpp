@@ -46,16 +46,6 @@ constexpr std::string_view kFolderMark = " \xC6\x92";
 constexpr std::size_t kCopyNameSetBytes = 24;
 constexpr std::string_view kCopyNameSuffix = " Player";
 
-std::string ErrorText(SInt16 item, std::string_view param)
-{
-    Str255 text;
-    GetIndString(text, 210, item);
-    std::string out = text.ToString();
-    if (const std::size_t at = out.find("^0"); at != std::string::npos)
-        out.replace(at, 2, param);
-    return out;
-}
-
 } // namespace
 
 void CSlidaraApp::UsePlayersFolder(const FSSpec& modulesFolder)
@@ -185,13 +175,13 @@ Boolean CSlidaraApp::EncapsulateImages(const FSSpec& copy)
     CEmbeddedPictureList list(copy);
     // A picture too large for its entry ends the copy with a message: a length that wrapped
     // would leave the player reading the wrong bytes.
-    const auto append = [&list](PicHandle picture, const FSSpec& file) {
+    const auto append = [this, &list](PicHandle picture, const FSSpec& file) {
         const UniqueHandle bytes = PictureToHandle(picture);
         if (bytes == nullptr)
             throw CExportWriteError(file, memFullErr);
         if (list.AppendPicture(bytes->bytes))
             return true;
-        GiveError(Str255(ErrorText(kErrPictureTooLarge, file.name.ToString())));
+        GiveError(Str255(ErrorListText(kErrPictureTooLarge, file.name.ToString())));
         return false;
     };
     if (PicHandle master = GetMasterSlidePoster(); master != nullptr && !append(master, mShowOptions.masterSlide))
@@ -277,19 +267,10 @@ void CSlidaraApp::CreateEncapsulated()
         const OSErr err = FSMakeFSSpec(chosen.vRefNum, chosenID, Str255(name), dest);
         if (err == noErr) {
             // The folder is there from an earlier copy: replaced only when the user agrees.
-            if (HoldsSetFiles(dest)) {
-                GiveError(kErrWouldReplaceSetFiles);
-                return;
-            }
-            Str255 question;
-            {
-                StResFileSaver saver(mAppResRef);
-                question = Str255(ErrorText(kErrReplacePlayerFolder, name));
-            }
-            if (!AskDelete(question))
+            if (RefuseReplacingSetFiles(dest) || !AskDelete(Str255(ErrorListText(kErrReplacePlayerFolder, name))))
                 return;
         }
-    } else if (!GetEncapsulateDestFile(dest)) {
+    } else if (!GetEncapsulateDestFile(dest) || RefuseReplacingSetFiles(dest)) {
         return;
     }
 

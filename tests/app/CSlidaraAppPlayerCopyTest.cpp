@@ -266,6 +266,22 @@ TEST_F(PlayerCopyTest, AFullDiskLeavesTheOlderCopyWhole)
     EXPECT_EQ(ReadAllBytes(mFolder / "out/Old Player"), (std::vector<unsigned char>{'a', 'n', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'c', 'o', 'p', 'y'}));
 }
 
+TEST_F(PlayerCopyTest, TheSetFileIsNeverReplacedByACopy)
+{
+    AddFile(Picture("photos/a.png", Qt::red));
+    SaveAndReopen();
+    CopyNothingBeside();
+    const std::vector<unsigned char> set = ReadAllBytes(mFolder / "trip/show.pset");
+    UModalScript::ClickPane(900);
+    UModalScript::ChooseFile(Spec(mFolder / "trip/show.pset"));
+    UModalScript::AnswerAlert(1);
+    mApp->CreateEncapsulated();
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_NE(UModalAlerts::AlertText(129).find("“show.pset” is the slide set"), std::string::npos)
+        << UModalAlerts::AlertText(129);
+    EXPECT_EQ(ReadAllBytes(mFolder / "trip/show.pset"), set);
+}
+
 TEST(CEmbeddedPictureListTest, ALengthPastTheSignedThirtyTwoBitRangeIsRefused)
 {
     EXPECT_TRUE(CEmbeddedPictureList::FitsEntry(0));
