@@ -234,6 +234,20 @@ TEST_F(PackageTest, TheCommandNeedsASavedSetWithSlides)
     EXPECT_EQ(Listing(mFolder / "trip"), std::set<std::string>{"show.pset"});
 }
 
+TEST_F(PackageTest, NamesThatCouldLeadOutOfTheFolderAreNeverCopied)
+{
+    fs::create_directories(mFolder / "pkg");
+    mFolder.Write("outside.png", "not to be copied");
+    const FSSpec folder = Spec(mFolder / "pkg");
+    CFileCollector files;
+    for (const char* name : {"", "..", ".", "../outside.png", "a/../../outside.png"}) {
+        FSSpec source = Spec(mFolder / "pkg");
+        source.name = Str63(name);
+        EXPECT_FALSE(files.Collect(source, folder)) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(mFolder / "pkg"));
+}
+
 TEST(CFileCollectorTest, NumberedNamesKeepTheExtensionAndTheStoredLength)
 {
     const struct {
