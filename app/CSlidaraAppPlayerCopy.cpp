@@ -20,6 +20,7 @@
 #include "toolbox/LException.h"
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -321,5 +322,8 @@ void CSlidaraApp::CreateEncapsulated()
         error.Report();
     } catch (const LException& e) {
         CExportWriteError(dest, OSErr(e.GetErrorCode())).Report();
+    } catch (const std::bad_alloc&) {
+        // Nothing is left behind: the item built aside is removed.
+        ShowMemoryWarning();
     }
 }
