@@ -267,12 +267,21 @@ void CSlidaraApp::WriteSetFile(const FSSpec& file)
 
 void CSlidaraApp::WriteSet(LStream& stream) const
 {
+    WriteSetWithFiles(stream, {});
+}
+
+void CSlidaraApp::WriteSetWithFiles(LStream& stream, const StoredFileRefs& refs) const
+{
     ShowOptions header = mShowOptions;
     header.version = kSetVersion;
+    header.masterSlide = StoredFileRef(refs, header.masterSlide);
     std::array<UInt8, ShowOptions::kStoredSize> headerBytes{};
     header.Store(headerBytes.data());
     stream.WriteBlock(headerBytes.data(), SInt32(headerBytes.size()));
     mTextStyles.Save(stream);
-    mBGMList.Save(stream);
-    mTrack->Save(stream);
+    mBGMList.Save(stream, refs);
+    if (refs)
+        mTrack->SaveWithFiles(stream, refs);
+    else
+        mTrack->Save(stream);
 }

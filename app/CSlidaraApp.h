@@ -30,9 +30,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBGMListView;
+class CFileCollector;
 class CBorderView;
 class CNudgeControl;
 class CRecentSetsListView;
@@ -146,6 +148,9 @@ public:
 
     // The data side of the set file, as one stream: header, text styles, music, slides.
     void WriteSet(LStream& stream) const;
+    // The same with every file that the set uses named as refs names it: the set as it is
+    // written into a package or a player copy, pointing at the copies of its files there.
+    void WriteSetWithFiles(LStream& stream, const StoredFileRefs& refs) const;
     // Reads a set whose file is `file`, its slides behind the progress window when
     // showProgress is set; 0, or kErrNotASetFile with nothing changed. Nothing changes either
     // when reading throws: the set is read aside and replaces the open one at the end.
@@ -728,6 +733,94 @@ private:
     // The folder of plug-ins beside the set file; an empty specification when there is none.
     FSSpec SetPlugInsFolder(const FSSpec& setFile) const;
     FSSpec mTransSndSpec;
+
+    // ---- Package folder (CSlidaraAppPackage.cpp) and player copy (CSlidaraAppPlayerCopy.cpp).
+public:
+    // Error-list items of the two commands (the write errors are those of the exports).
+    static constexpr SInt16 kErrPictureTooLarge = 31;
+    static constexpr SInt16 kErrReplacePlayerFolder = 32;
+    static constexpr SInt16 kErrWouldReplaceSetFiles = 33;
+    // Items of string list 201: the movies and set plug-ins folders, the transition-sound file.
+    static constexpr SInt16 kMoviesFolderItem = 22;
+    static constexpr SInt16 kSetPlugInsFolderItem = 23;
+    static constexpr SInt16 kTransSndFileItem = 25;
+    // The transition-sound file and the resources of a player copy.
+    static constexpr OSType kTransSndFileType = 'sSET';
+    static constexpr ResType kSoundResType = 'snd ';
+    static constexpr ResIDT kFirstTransSndID = 30000;
+    static constexpr ResType kEmbeddedSetType = 'pSET';
+    static constexpr ResType kEmbeddedPrefsType = 'PREF';
+    static constexpr ResIDT kEmbeddedResID = 30000;
+    // Finder information of the player programs.
+    static constexpr OSType kPlayerCreator = 'CoSl';
+    static constexpr OSType kPlayerType = 'APPL';
+
+    // The package command: a new folder (built aside, in place only when complete) with the
+    // set file, pointing at the copies, and the files the set uses in their sub-folders. A
+    // file that is missing is left out; a write error is reported and leaves nothing behind.
+    virtual void CreatePackage();
+    // The save dialog of the package's place and name; false when cancelled.
+    virtual Boolean GetPackageDest(FSSpec& dest);
+    // Copy the set's files into a folder of the package (the count copied). The pictures and
+    // movies of the slides and the master slide's picture (movies alone with moviesOnly);
+    // the music files when the set plays music from files and the slides' audio files; the
+    // plug-in files of the slides' plug-in transitions that are loaded.
+    virtual SInt32 CollectImageFiles(const FSSpec& folder, CFileCollector& files, Boolean moviesOnly);
+    virtual SInt32 CollectAudioFiles(const FSSpec& folder, CFileCollector& files);
+    virtual SInt32 CollectPlugIns(const FSSpec& folder, CFileCollector& files);
+    // The transition-sound file in the folder: the set-wide sound, then each slide's sound,
+    // from ID 30000 up under their names; no file when no sound was found.
+    virtual void CollectTransSnd(const FSSpec& folder);
+
+    // The player-copy command: a copy of the chosen player program holding the set, the
+    // general preferences, the transition sounds and the slides' pictures; in a folder of its
+    // own with the movies, audio files and plug-ins when the options ask for them.
+    virtual void CreateEncapsulated();
+    // Dialog 220: which files to put beside the copy and which player; false on Cancel. Tells
+    // whether the set has movies, audio files and plug-in transitions.
+    virtual Boolean GetEncapsulateOption(Boolean& hasMovies, Boolean& hasAudio, Boolean& hasPlugIns);
+    virtual Boolean GetEncapsulateDestFile(FSSpec& dest);
+    virtual Boolean GetEncapsulateDestFolder(FSSpec& dest);
+    // Write into the copy: the set (resource 'pSET' 30000, pointing at the files copied beside
+    // it), the general preferences ('PREF' 30000), the pictures at the end of its data fork
+    // (false, with the message, when a picture is too large for the list), the transition
+    // sounds ('snd ' from 30000).
+    virtual void EncapsulateSet(const FSSpec& copy, const StoredFileRefs& refs);
+    virtual void EncapsulatePref(const FSSpec& copy);
+    virtual Boolean EncapsulateImages(const FSSpec& copy);
+    virtual void EncapsulateSnds(const FSSpec& copy);
+    virtual SInt32 EncapsulateMovies(const FSSpec& folder, CFileCollector& files);
+    virtual SInt32 EncapsulateAudio(const FSSpec& folder, CFileCollector& files);
+    virtual SInt32 EncapsulatePlugIns(const FSSpec& folder, CFileCollector& files);
+    const EncapOptions& GetEncapOptions() const { return mEncapOptions; }
+    virtual void SetEncapOptions(const EncapOptions& rec) { mEncapOptions = rec; }
+protected:
+    // The player programs of that folder become the ones the player copy offers.
+    void UsePlayersFolder(const FSSpec& modulesFolder);
+private:
+    // Adds the transition sounds to the open resource file: how many were added.
+    SInt32 AddTransSnds(SInt16 refNum);
+    // The bytes of a sound of that name: a sound resource of the open resource files, else
+    // the file of the system Sounds folder.
+    Boolean FindTransSnd(const Str255& name, std::vector<UInt8>& bytes) const;
+    // A new sub-folder of the folder named by item of string list 201.
+    FSSpec MakeCollectFolder(const FSSpec& parent, SInt32 parentDirID, SInt16 item) const;
+    // True when the item is or holds the set file or a file that the set uses (replacing it
+    // would delete them).
+    Boolean HoldsSetFiles(const FSSpec& item) const;
+    // When dest is such an item: the message, and true.
+    Boolean RefuseReplacingSetFiles(const FSSpec& dest) const;
+    // Item of the error list with ^0 replaced.
+    std::string ErrorListText(SInt16 item, std::string_view param) const;
+    // Writes one resource into the copy's resource fork (made when it has none).
+    void AddResourceToCopy(const FSSpec& copy, ResType type, std::vector<UInt8> bytes);
+    // Opens the copy's resource fork for writing (making one when it has none); throws.
+    SInt16 OpenCopyResFile(const FSSpec& copy) const;
+    // The set file's name without the set file's extension, cut to maxBytes without
+    // splitting a character: the default name of a package, a player copy and its folder.
+    std::string SetBaseName(std::size_t maxBytes) const;
+    // What the set holds: movie slides, audio files, plug-in transitions.
+    void ScanSetContents(Boolean& hasMovies, Boolean& hasAudio, Boolean& hasPlugIns) const;
 
     // ---- The open set, the shared objects and the working copies of the option records.
 private:

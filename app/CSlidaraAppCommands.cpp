@@ -110,6 +110,8 @@ Boolean CSlidaraApp::ObeyCommand(CommandT command, void* param)
     case 'expx': HandleExportAsXML(); return true;
     case 'expm': HandleExportAsMovie(); return true;
     case 'expc': HandleExportAsJPEGContact(); return true;
+    case 'clct': CreatePackage(); return true;
+    case 'encp': CreateEncapsulated(); return true;
     case cmd_PageSetup: HandlePageSetup(); return true;
     case cmd_Print: HandlePrint(); return true;
     case 'shop': HandleShowHideOptionPalette(); return true;
@@ -168,9 +170,12 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         outMark = checked ? kCheckMark : kNoMark;
         break;
     }
-    // The package and the player copy are not part of the program yet.
-    case 'clct':
-    case 'encp': outEnabled = false; break;
+    // A saved set with slides; the player copy also needs both player programs.
+    case 'clct': outEnabled = mTrack->GetMediaCount() > 0 && !mCurSetSpec.name.IsEmpty(); break;
+    case 'encp':
+        outEnabled = mTrack->GetMediaCount() > 0 && !mCurSetSpec.name.IsEmpty() && !mClassicPlayerSpec.name.IsEmpty()
+                     && !mOSXPlayerSpec.name.IsEmpty();
+        break;
     case 'plsh':
     case 'plsc': outEnabled = mTrack->GetMediaCount() > 0; break;
     case 'shsp':

@@ -33,10 +33,8 @@ constexpr SInt16 kStringListTitles = 200;
 constexpr SInt16 kAppNameItem = 1;
 constexpr SInt16 kOpenTitleItem = 3;
 constexpr SInt16 kSaveTitleItem = 4;
-// String list 201: the name of an untitled set, the transition-sound file's name.
+// String list 201: the name of an untitled set.
 constexpr SInt16 kUntitledItem = 4;
-constexpr SInt16 kSetPlugInsFolderItem = 23;
-constexpr SInt16 kTransSndFileItem = 25;
 constexpr SInt16 kErrorListID = 210;
 
 // The text with ^0 and ^1 replaced.

@@ -51,8 +51,6 @@ constexpr SInt16 kTitlesListID = 200;
 constexpr SInt16 kPlugInsFolderItem = 5;
 constexpr SInt16 kModulesFolderItem = 24;
 
-constexpr OSType kPlayerCreator = 'CoSl';
-constexpr OSType kPlayerType = 'APPL';
 
 // The folder of that name in the bundle folder; an empty specification when there is none.
 FSSpec FindBundleFolder(SInt16 listID, SInt16 item)

@@ -31,12 +31,12 @@ void CBGMList::Remove(SInt32 index)
         mFiles.erase(mFiles.begin() + (index - 1));
 }
 
-void CBGMList::Save(LStream& stream) const
+void CBGMList::Save(LStream& stream, const StoredFileRefs& refs) const
 {
     stream << GetCount();
     std::array<UInt8, kFSSpecStoredSize> record{};
     for (const FSSpec& file : mFiles) {
-        StoreFSSpec(file, record.data());
+        StoreFSSpec(StoredFileRef(refs, file), record.data());
         stream.WriteBlock(record.data(), SInt32(record.size()));
     }
 }

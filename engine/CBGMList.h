@@ -2,6 +2,7 @@
 // set file. The option palette's music list view shows and edits them.
 #pragma once
 
+#include "engine/StoredFileRefs.h"
 #include "files/FSSpec.h"
 
 #include <vector>
@@ -24,7 +25,7 @@ public:
     void Clear() { mFiles.clear(); }
 
     // The count, then the file specifications of 70 bytes each, in list order.
-    void Save(LStream& stream) const;
+    void Save(LStream& stream, const StoredFileRefs& refs = {}) const;
     // Appends the files of the block that the application finds (where it finds them); a
     // file that cannot be found is left out, a count beyond the bytes left reads what is there.
     void Read(LStream& stream);

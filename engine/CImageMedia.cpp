@@ -336,10 +336,15 @@ Boolean CImageMedia::SetLinkObject(SInt32 index, const ImageLinkRec& rec)
 
 void CImageMedia::Save(LStream& stream) const
 {
+    SaveWithFiles(stream, {});
+}
+
+void CImageMedia::SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const
+{
     std::array<UInt8, kRecordSize> rec{};
     const SInt64 linkBytes = SInt64(mLinks.size()) * SInt64(ImageLinkRec::kStoredSize);
 
-    StoreFSSpec(mFile, rec.data() + kOffFile);
+    StoreFSSpec(StoredFileRef(refs, mFile), rec.data() + kOffFile);
     StoreS32(rec.data() + kOffTransBytes, mTrans ? mTrans->GetWriteSize() : 0);
     StoreS32(rec.data() + kOffTextBytes, mTextLayer ? mTextLayer->GetWriteSize() : 0);
     rec[kOffPlayTransSnd] = mPlayTransSnd;
@@ -349,7 +354,7 @@ void CImageMedia::Save(LStream& stream) const
     mTransSndName.StoreTo(rec.data() + kOffTransSndName);
     rec[kOffPlayAudio] = mPlayAudioFile;
     rec[kOffChromatoneMode] = static_cast<UInt8>(mChromatoneMode);
-    StoreFSSpec(mAudioFile, rec.data() + kOffAudioFile);
+    StoreFSSpec(StoredFileRef(refs, mAudioFile), rec.data() + kOffAudioFile);
     rec[kOffUseBackColor] = mUseBackColor;
     rec[kOffUseMaster] = mUseMasterSlide;
     rec[kOffTextOnly] = mTextOnly;

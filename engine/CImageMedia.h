@@ -6,6 +6,7 @@
 #include "engine/CImageTrans.h"
 #include "engine/CTextLayer.h"
 #include "engine/SlideRecords.h"
+#include "engine/StoredFileRefs.h"
 #include "files/FSSpec.h"
 #include "media/ImageDescription.h"
 #include "media/Movies.h"
@@ -148,6 +149,8 @@ public:
     // file cannot be found, or the entry is damaged); after a damaged entry the stream is
     // left at its end, since nothing after it can be placed.
     virtual void Save(LStream& stream) const;
+    // The same entry with the slide's file and audio file as refs names them.
+    void SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const;
     virtual Boolean Read(LStream& stream, UInt32 version);
     // What reading an entry gave.
     enum class EEntry { Read, FileNotFound, Damaged };

@@ -103,6 +103,13 @@ void CImageTrack::Save(LStream& stream) const
         slide->Save(stream);
 }
 
+void CImageTrack::SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const
+{
+    stream << GetMediaCount();
+    for (const auto& slide : mSlides)
+        slide->SaveWithFiles(stream, refs);
+}
+
 void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
 {
     mLeftOut = LeftOutSlides();

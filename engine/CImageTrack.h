@@ -57,6 +57,8 @@ public:
 
     // The slide block: the count, then each slide's entry.
     virtual void Save(LStream& stream) const;
+    // The same block with the slides' files as refs names them.
+    void SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const;
     // Reads the slide block of a set of the given version, behind the progress window (stop
     // disabled) when showProgress is set; slides whose files cannot be found are dropped, and
     // a damaged entry ends the block. The thumbnails are made on every core, in slide order.

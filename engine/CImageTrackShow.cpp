@@ -274,6 +274,12 @@ void CImageTrack::DrawCurrentSlide()
 {
     if (mCurWorld == nullptr || mShowWindow == nullptr)
         return;
+    // While a transition runs the window shows its step, not yet the incoming slide: an
+    // update (the window's first showing, a resize by the window manager) draws the step again.
+    if (mEffectStep > 0 && mStage.dest == mShowWindow->GetMacPort()) {
+        Run1Effect(mEffectStep);
+        return;
+    }
     CopyCurrentToWindow(true);
 }
 
@@ -320,6 +326,9 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
         SpendTime(EventRecord{});
         if (mControllerView != nullptr) {
             mControllerView->SetSlideCount(pos, count);
+            // The slider now shows this slide: the value the last poll took from it (the slide
+            // before) is no move of the user's.
+            mSliderValue = pos;
             UseEntireWindow(mShowWindow, nullptr);
         }
         std::swap(mPrevWorld, mCurWorld);
@@ -484,11 +493,11 @@ void CImageTrack::ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean 
             UseEntireWindow(mShowWindow, nullptr);
             RunEffect();
             EndEffect();
-            SetEffectStage(EffectStage{});
-            return;
         }
         SetEffectStage(EffectStage{});
     }
+    // The slide itself stays on screen for its time: an effect whose stored range stops short
+    // of its end (a set whose transitions run from 0% to 0%) leaves its last step elsewhere.
     UseEntireWindow(mShowWindow, preview ? &mShowRect : nullptr);
     CopyCurrentToWindow(true);
 }
@@ -521,8 +530,9 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     Movie movie = slide->PlayMovie(mShowWindow->GetMacPort());
     if (movie == nullptr)
         return;
-    if (preview) {
-        // Centred in the preview's frame rather than in the palette.
+    {
+        // Centred in the frame the slides are composed for (the preview's rather than the
+        // palette; the screen's, whatever size the window manager gave the show window).
         Rect box;
         GetMovieBox(movie, &box);
         Rect centred;

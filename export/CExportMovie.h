@@ -25,11 +25,11 @@ public:
     using StoreOptions = std::function<void(const MovieOptions&)>;
 
     // Items of the error list (210) this export reports, in one place.
-    static constexpr SInt16 kCodecErrorItem = 31;
-    static constexpr SInt16 kMovieSizeErrorItem = 32;
-    static constexpr SInt16 kSlideSecondsErrorItem = 33;
-    static constexpr SInt16 kTransSecondsErrorItem = 34;
-    static constexpr SInt16 kFrameRateErrorItem = 35;
+    static constexpr SInt16 kCodecErrorItem = 34;
+    static constexpr SInt16 kMovieSizeErrorItem = 35;
+    static constexpr SInt16 kSlideSecondsErrorItem = 36;
+    static constexpr SInt16 kTransSecondsErrorItem = 37;
+    static constexpr SInt16 kFrameRateErrorItem = 38;
 
     // The bounds of the settings' numbers.
     static constexpr SInt32 kMinMovieSide = 16;

@@ -11,10 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 // The process's umask, read without changing it (umask() would race with other threads).
-mode_t CurrentUmask()
+unsigned int CurrentUmask()
 {
     FILE* status = std::fopen("/proc/self/status", "re");
     unsigned int mask = 022;
@@ -25,10 +23,8 @@ mode_t CurrentUmask()
                 break;
         std::fclose(status);
     }
-    return static_cast<mode_t>(mask);
+    return mask;
 }
-
-} // namespace
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
 {

@@ -34,5 +34,8 @@ private:
 // Replaces a whole file with bytes.
 OSErr WriteFileReplacing(const std::filesystem::path& target, std::span<const UInt8> bytes, bool durable = true);
 
+// The process's file-creation mask.
+unsigned int CurrentUmask();
+
 // rename() that fails with EEXIST instead of replacing the target; 0 or -1 with errno.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

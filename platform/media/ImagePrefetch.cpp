@@ -58,7 +58,10 @@ public:
             if (!mEntries.try_emplace(key).second)
                 return;
             mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, {}});
-            if (!NeedsWaking())
+            // A picture file is no small job: with every worker asleep one wakes for it, or it
+            // would wait for its taker (the show's next slide decodes while the one before is
+            // on screen).
+            if (mAwake > 0 && !NeedsWaking())
                 return;
         }
         // Woken outside the lock, a worker does not wait for it at once.
@@ -298,6 +301,8 @@ private:
         entry.size = FittedDrawSize(importer->NaturalBounds(), job.boxWidth, job.boxHeight);
         if (importer->DecodeOriented(entry.size, entry.image) != noErr)
             entry.image = QImage();
+        else if (entry.image.size() != entry.size) // decoded larger: its taker draws it at this size
+            entry.image = entry.image.scaled(entry.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         entry.importer = std::move(importer);
         return entry;
     }

@@ -381,6 +381,23 @@ TEST_F(ShowLinks, LinkToASlideNumberOutOfRangeIsClamped)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 4}));
 }
 
+// The palette's slider follows the show: a link wait after a timed slide does not take the
+// slider's place of the slide before for a move of the user's.
+TEST_F(ShowLinks, ALinkWaitAfterATimedSlideStaysWithThePaletteOpen)
+{
+    ImageLinkRec link;
+    link.kind = kLinkKindSlide;
+    link.SetTargetSlide(3);
+    AddLinkedSlide(link);
+    Prefs().showController = true;
+    Prefs().loopShow = true;
+    Options().timeType = 2;
+    Options().duration = 0;
+    EscapeAt(2 * kStep);
+    Track().PlayShow(4);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{4, 1}));
+}
+
 TEST_F(ShowLinks, BackOnTheFirstSlideReplaysIt)
 {
     ImageLinkRec link;
@@ -416,6 +433,101 @@ TEST_F(ShowLinks, LinkToAFileGoesToItsSlide)
     Track().PlayShow(0);
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 3}));
 }
+
+// Notes the grey at the middle of the show window while each slide waits.
+class WatchingTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    void CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Boolean preview) override
+    {
+        const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+        waiting.push_back(qGray(port.pixel(mShowRect.right / 2, mShowRect.bottom / 2)));
+        CImageTrack::CheckTiming(pos, slide, tick, preview);
+    }
+    std::vector<int> waiting;
+};
+
+// Leaves an update of the whole show window pending before every transition step (as the
+// window's first showing does) and notes the middle of the window once the update has run.
+class UpdatedStepsTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    OSErr Run1Effect(SInt32 step) override
+    {
+        if (step == drawn) // an update draws the step again
+            return CImageTrack::Run1Effect(step);
+        drawn = step;
+        if (step > 1) {
+            mShowWindow->UpdatePort();
+            const QImage& port = GrafPortImage(*mShowWindow->GetMacPort());
+            middle.push_back(qGray(port.pixel(mShowRect.right / 2, mShowRect.bottom / 2)));
+        }
+        mShowWindow->InvalPortRect(mShowRect);
+        return CImageTrack::Run1Effect(step);
+    }
+    std::vector<int> middle;
+    SInt32 drawn = 0;
+};
+
+// The window's update shows the step on screen, not the incoming slide drawn over it.
+TEST_F(Show, AWindowUpdateDuringATransitionKeepsItsStep)
+{
+    mHost.SetTrack(std::make_unique<UpdatedStepsTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    const std::vector<int>& middle = static_cast<UpdatedStepsTrack&>(*mHost.GetTrack()).middle;
+    ASSERT_GE(middle.size(), 29u);
+    // The grey slide fades in from black: a step's grey, not the slide's 128.
+    for (std::size_t i = 0; i < 29; ++i)
+        EXPECT_NEAR(middle[i], 128 * int(i + 1) / 30, 3) << "after step " << i + 1;
+}
+
+struct RangeCase {
+    const char* name;
+    OSType type;
+    Fixed start;
+    Fixed end;
+};
+
+class ShowTransitionRanges : public Show, public ::testing::WithParamInterface<RangeCase> {};
+
+// A slide is on screen while it waits, whatever part of its effect the transition runs: sets
+// whose transitions were stored running from 0% to 0% showed each slide only when the next
+// transition started from it.
+TEST_P(ShowTransitionRanges, TheSlideIsOnScreenWhileItWaits)
+{
+    mHost.SetTrack(std::make_unique<WatchingTrack>(&mHost));
+    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    ImageTransData entry;
+    entry.type = GetParam().type;
+    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
+    MyEffectParamsRec& params = Track().GetMedia(1)->GetTrans()->GetParamsRec();
+    params.percentStart = GetParam().start;
+    params.percentEnd = GetParam().end;
+    Options().timeType = 2;
+    Options().duration = 0;
+    Track().PlayShow(0);
+    const std::vector<int>& waiting = static_cast<WatchingTrack&>(*mHost.GetTrack()).waiting;
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_NEAR(waiting[0], 128, 2) << "the grey slide, not the black before it";
+}
+
+const RangeCase kRangeCases[] = {
+    {"FadeFromNoneToNone", 'dslv', 0, 0},
+    {"FadeHeldAtAQuarter", 'dslv', 0x4000, 0x4000},
+    {"FadeToHalfWay", 'dslv', 0, 0x8000},
+    {"WholeFade", 'dslv', 0, 0x10000},
+    {"WipeFromNoneToNone", 'smpt', 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowTransitionRanges, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Notes the colour at the middle of the preview's frame at every transition step (the frame
 // shows the step before, which the step's flush brought into it).
@@ -517,6 +629,45 @@ TEST_F(ShowOverlay, AStrokeIsDrawnAndHiddenOnLeaving)
     EXPECT_FALSE(visibleAfter) << "without keep-visible the drawing goes on leaving";
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2})) << "the show goes on";
     EXPECT_FALSE(Prefs().keepDrawing);
+}
+
+// The pen of the cursor shown (by its resource) is in the colour the pen draws with, for the
+// colour the overlay starts with and for the next one (C).
+TEST_F(ShowOverlay, ThePenCursorShowsThePensColour)
+{
+    AddPictures(2);
+    struct Pen {
+        ResIDT cursor = 0;
+        QColor stroke;
+    };
+    Pen pens[2];
+    const auto strokeAt = [this](UInt32 tick, SInt16 v, Pen& pen) {
+        UScriptedInput::At(tick, [v] { UScriptedInput::MouseDown(Point{v, 20}); });
+        UScriptedInput::At(tick + 4, [v] { UScriptedInput::MoveMouse(Point{v, 120}); });
+        UScriptedInput::At(tick + 8, [v] { UScriptedInput::MouseUp(Point{v, 120}); });
+        UScriptedInput::At(tick + 12, [this, v, &pen] {
+            pen.cursor = UCursor::GetCurrentID();
+            pen.stroke = GrafPortImage(*Track().GetOverlay()->GetMacPort()).pixelColor(70, v);
+        });
+    };
+    KeyAt(kStep, kKeyT);
+    strokeAt(kStep + 10, 30, pens[0]);
+    KeyAt(kStep + 30, kKeyC, 7);
+    strokeAt(kStep + 40, 80, pens[1]);
+    KeyAt(kStep + 60, kKeyR, kHeld);
+    EscapeAt(4 * kStep);
+    Track().PlayShow(0);
+    EXPECT_NE(pens[0].cursor, pens[1].cursor);
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.cursor);
+        Handle h = GetResource('crsr', pen.cursor);
+        ASSERT_NE(h, nullptr);
+        const QImage cursor = QImage::fromData(h->bytes.data(), int(h->bytes.size()));
+        ASSERT_FALSE(cursor.isNull());
+        const QColor body = cursor.pixelColor(8, 5);
+        EXPECT_EQ(body.rgb(), pen.stroke.rgb()) << "the cursor " << body.name().toStdString() << ", the stroke "
+                                                << pen.stroke.name().toStdString();
+    }
 }
 
 // A dialog class that cannot be built, as when the options sheet's layout is damaged.

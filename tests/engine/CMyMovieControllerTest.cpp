@@ -38,23 +38,9 @@ protected:
         CloseResFile(sResRef);
     }
 
-    // One second at ten frames a second, 64 x 48, frame n red at 20 + 20 n, with a tone.
-    FSSpec MakeMovie(const std::string& name)
-    {
-        const auto path = mFolder / name;
-        EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "color=c=black:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
-                               "sine=frequency=440:sample_rate=48000:duration=1", "-vf",
-                               "format=rgb24,geq=r='20+20*N':g='0':b='0'", "-c:v", "png", "-c:a", "pcm_s16le"},
-                              path));
-        FSSpec spec;
-        EXPECT_EQ(FSpFromPath(path, spec), noErr);
-        return spec;
-    }
-    // The frame shown at a point of a port (from its red level).
-    static int FrameAt(GrafPort& port, int h, int v)
-    {
-        return (qRed(GrafPortImage(port).pixel(h, v)) - 20 + 10) / 20;
-    }
+    FSSpec MakeMovie(const std::string& name) { return MakeCountingMovie(mFolder, name); }
+    // The frame shown at a point of a port.
+    static int FrameAt(GrafPort& port, int h, int v) { return CountingFrame(GrafPortImage(port).pixel(h, v)); }
     // A tick of the clock and the sound, then the movie's time to draw.
     void PlayTicks(Movie movie, int ticks)
     {

@@ -1,7 +1,8 @@
 // Sound without a sound device or the real clock, for the show's sounds, the Chromatone player
 // and movies: the scripted test clock runs in ticks, every tick that passes (also the ticks a
 // waiting loop sleeps) renders that tick's share of the mix, which the test keeps, and the
-// script's keys come at their ticks. Sound files are made by the test with FFmpeg's encoders.
+// script's keys come at their ticks. Sound files and a movie that shows its frame numbers are
+// made by the test with FFmpeg's encoders.
 #pragma once
 
 #include "engine/CShowLog.h"
@@ -12,6 +13,8 @@
 #include "tests/support/FFmpegTool.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/Ticks.h"
+
+#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,25 @@ inline FSSpec MakeTone(const TempFolder& folder, const std::string& name, const 
     FSSpec spec;
     EXPECT_EQ(FSpFromPath(path, spec), noErr);
     return spec;
+}
+
+// A movie of one second at ten frames a second, 64 x 48, frame n red at 20 + 20 n, with a tone.
+inline FSSpec MakeCountingMovie(const TempFolder& folder, const std::string& name)
+{
+    const auto path = folder / name;
+    EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "color=c=black:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=48000:duration=1", "-vf",
+                           "format=rgb24,geq=r='20+20*N':g='0':b='0'", "-c:v", "png", "-c:a", "pcm_s16le"},
+                          path))
+        << name;
+    FSSpec spec;
+    EXPECT_EQ(FSpFromPath(path, spec), noErr);
+    return spec;
+}
+// The frame of that movie shown at a pixel (from its red level).
+inline int CountingFrame(QRgb pixel)
+{
+    return (qRed(pixel) - 20 + 10) / 20;
 }
 
 class SoundFixture : public ::testing::Test {

@@ -4,8 +4,9 @@ import struct
 import zlib
 
 
-def write_png(path, width, height, rows):
-    """rows: rows of (r, g, b) or (r, g, b, a) tuples, 0..255; without alpha a pixel is opaque."""
+def write_png(path, width, height, rows, texts=None):
+    """rows: rows of (r, g, b) or (r, g, b, a) tuples, 0..255; without alpha a pixel is opaque.
+    texts: text entries (key: value) written into the file."""
     raw = bytearray()
     for row in rows:
         raw.append(0)
@@ -18,6 +19,8 @@ def write_png(path, width, height, rows):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    for key, value in (texts or {}).items():
+        png += chunk(b"tEXt", key.encode("latin-1") + b"\0" + value.encode("latin-1"))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     path.write_bytes(png)

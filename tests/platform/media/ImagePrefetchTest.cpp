@@ -130,6 +130,37 @@ TEST(ImagePrefetch, AFileLookedAtAheadIsNotOpenedAgainAndNothingForgottenStays)
     EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
 }
 
+// One file queued while every worker sleeps (as the show queues its next slide) is decoded by
+// a worker, not left for its taker, and comes at the size it is drawn at.
+TEST(ImagePrefetch, AFileQueuedAloneIsDecodedAheadAtItsDrawnSize)
+{
+    const auto app = MakeQtApplication();
+    TempFolder folder;
+    const auto first = MediaTestFiles::SaveImage(Gradient(640, 480, 1), folder / "first.jpg");
+    const auto alone = MediaTestFiles::SaveImage(Gradient(1600, 1200, 2), folder / "alone.jpg");
+    const auto lookedAt = [](const std::filesystem::path& path) {
+        std::shared_ptr<const GraphicsImporter> importer;
+        OSErr err = noErr;
+        return ImagePrefetch::LookedAt(path, importer, err);
+    };
+    // The workers start with the first file, then all of them go to sleep.
+    ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(first)}, 128, 96);
+    for (int i = 0; i < 400 && !lookedAt(first); ++i)
+        QThread::msleep(5);
+    ImagePrefetch::Forget(MediaTestFiles::SpecFor(first));
+    QThread::msleep(20);
+
+    ImagePrefetch::Prefetch({MediaTestFiles::SpecFor(alone)}, 300, 200);
+    bool decoded = false;
+    for (int i = 0; i < 400 && !(decoded = lookedAt(alone)); ++i)
+        QThread::msleep(5);
+    EXPECT_TRUE(decoded) << "a worker took the file";
+    QImage out;
+    EXPECT_TRUE(ImagePrefetch::Take(alone, 266, 200, out));
+    EXPECT_EQ(out.size(), QSize(266, 200)) << "decoded at 400 x 300, brought to its fit";
+    ImagePrefetch::Clear();
+}
+
 TEST(ImagePrefetch, PictDataIsDecodedAheadKeptCompactOrForgotten)
 {
     for (const bool withWorkers : {true, false}) {

@@ -1,0 +1,145 @@
+// Movie slides in the full-screen show, on the test clock without a sound device: the movie
+// plays its frames in the show window, with its controller when the slide asks for one, and
+// the show moves on at the movie's end, or at the slide's time when the movie loops.
+#include "tests/engine/SoundTestSupport.h"
+#include "tests/engine/TestHost.h"
+
+#include "engine/CImageTrack.h"
+#include "engine/CSlideWindow.h"
+#include "engine/ShowOptions.h"
+#include "framework/LApplication.h"
+#include "framework/URegistrar.h"
+#include "quickdraw/QtBridge.h"
+#include "resources/ApplicationResFile.h"
+#include "resources/Resources.h"
+#include "tests/engine/TrackTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr Rect kScreen{0, 0, 120, 160};
+constexpr PaneIDT kMoviePane = 'moov';
+
+// Notes the tick at which each slide (by its index in the set) begins its wait, and whether
+// a movie controller was in the window then.
+class MovieShowTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    void CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Boolean preview) override
+    {
+        for (SInt32 i = 1; i <= GetMediaCount(); ++i)
+            if (GetMedia(i) == slide)
+                waits.push_back({i, TickCount(), mShowWindow->FindPaneByID(kMoviePane) != nullptr});
+        CImageTrack::CheckTiming(pos, slide, tick, preview);
+    }
+    struct Wait {
+        SInt32 slide;
+        UInt32 tick;
+        bool controller;
+    };
+    std::vector<Wait> waits;
+};
+
+// What the show window holds at a tick of the movie.
+struct Look {
+    int frame = -1;            // the movie's frame at the window's middle
+    bool controller = false;   // the movie's controller is in the window
+};
+
+struct MovieCase {
+    const char* name;
+    bool controller;
+    bool loop;
+    SInt16 seconds;        // the slide's own timed wait
+    UInt32 secondWait;     // ticks from the start to the second slide's wait, about
+    int lateFrame;         // the frame in the window 20 ticks after the movie's end (-1: the show is over)
+};
+
+class ShowMovies : public SoundFixture, public ::testing::WithParamInterface<MovieCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(OpenApplicationResFile(sResRef), noErr) << "the application's resource file is built";
+        URegistrar::RegisterFrameworkClasses();
+        CImageTrack::RegisterShowClasses();
+        sApplication = new LApplication;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sApplication;
+        sApplication = nullptr;
+        CloseResFile(sResRef);
+    }
+    void SetUp() override
+    {
+        SoundFixture::SetUp();
+        UseResFile(sResRef);
+        CEngineHost::sMainDeviceRect = kScreen;
+        mHost.SetTrack(std::make_unique<MovieShowTrack>(&mHost));
+    }
+
+    MovieShowTrack& Track() { return static_cast<MovieShowTrack&>(*mHost.GetTrack()); }
+    // Looks at the show window when the clock reaches the tick.
+    void LookAt(UInt32 tick, Look& look)
+    {
+        UScriptedInput::At(tick, [this, &look] {
+            CSlideWindow* window = Track().GetSlideWindow();
+            if (window == nullptr)
+                return;
+            look.frame = CountingFrame(GrafPortImage(*window->GetMacPort()).pixel(80, 60));
+            look.controller = window->FindPaneByID(kMoviePane) != nullptr;
+        });
+    }
+
+    static inline SInt16 sResRef = 0;
+    static inline LApplication* sApplication = nullptr;
+    TempFolder mFolder;
+    TestHost mHost;
+};
+
+TEST_P(ShowMovies, TheMoviePlaysAndTheShowMovesOn)
+{
+    const MovieCase& c = GetParam();
+    Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    CImageMedia* movie = Track().GetMedia(1);
+    ASSERT_TRUE(movie->IsMovie());
+    movie->SetShowMovieController(c.controller);
+    movie->SetLoopMovie(c.loop);
+    movie->SetCustomTiming(true);
+    movie->SetTimeType(2);
+    movie->SetTimeDuration(c.seconds);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 0;
+    Look half;
+    Look late;
+    LookAt(kStartTick + 30, half);
+    LookAt(kStartTick + 80, late);
+    Track().PlayShow(0);
+
+    EXPECT_NEAR(half.frame, 5, 1) << "the movie plays in the window";
+    EXPECT_EQ(half.controller, c.controller);
+    EXPECT_NEAR(late.frame, c.lateFrame, 1) << "the last frame stays, or a looping movie began again";
+    const auto& waits = Track().waits;
+    ASSERT_FALSE(waits.empty());
+    ASSERT_EQ(waits.back().slide, 2) << "the show went on to the picture";
+    EXPECT_NEAR(double(waits.back().tick - kStartTick), double(c.secondWait), 15.0);
+    for (const auto& wait : waits)
+        EXPECT_FALSE(wait.controller) << "the controller goes with its movie";
+    // A movie that plays once waits its slide's time after its end; a looping one does not.
+    EXPECT_EQ(waits.size(), c.loop ? 1u : 2u);
+}
+
+const MovieCase kMovieCases[] = {
+    {"OnceWithoutController", false, false, 0, 60, -1},
+    {"OnceWithController", true, false, 0, 60, -1},
+    {"OnceThenItsTime", false, false, 2, 120, 9},
+    {"LoopingUntilItsTime", false, true, 3, 180, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowMovies, ::testing::ValuesIn(kMovieCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
