@@ -521,6 +521,27 @@ TEST_F(ExportMovie, StopDuringATransitionEndsAfterItsSlide)
     EXPECT_EQ(VideoSamples(), expected);
 }
 
+// Stopped while replacing a movie, the export keeps the old one rather than a shorter new one.
+TEST_F(ExportMovie, StopKeepsTheMovieItWouldReplace)
+{
+    for (int i = 1; i <= 3; ++i)
+        AddSlide(i, 32, 24);
+    fs::create_directories(MoviePath().parent_path());
+    const std::string old = "the movie that was here";
+    std::ofstream(MoviePath(), std::ios::binary) << old;
+    UModalScript::PressKey('x');
+    UModalScript::ClickPane('stop');
+    MovieOptions o = Options();
+    o.width = 32;
+    o.height = 24;
+    EXPECT_FALSE(Export(o));
+    EXPECT_EQ(ReadText(MoviePath()), old);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(MoviePath().parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Slide Show.mov"});
+}
+
 TEST_F(ExportMovie, AFailureKeepsTheOldFileAndLeavesNothingElse)
 {
     AddSlide(1, 160, 120);
