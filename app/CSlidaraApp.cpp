@@ -92,6 +92,14 @@ void CSlidaraApp::InitShowOptions()
     mShowOptions = ShowOptions::MakeDefault();
 }
 
+Str255 CSlidaraApp::GetAppIndString(SInt16 listID, SInt16 item) const
+{
+    StResFileSaver saver(mAppResRef);
+    Str255 text;
+    GetIndString(text, listID, item);
+    return text;
+}
+
 OSErr CSlidaraApp::FindImageFile(const FSSpec& stored, FSSpec& found) const
 {
     return FindFile(stored, found, kImagesFolderItem);
@@ -117,11 +125,7 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
         err = MakeFileSpec(setFile.vRefNum, setFile.parID, stored.name, found);
         if (err == noErr)
             return noErr;
-        Str255 subFolder;
-        {
-            StResFileSaver saver(mAppResRef);
-            GetIndString(subFolder, kStringListMisc, subFolderItem);
-        }
+        const Str255 subFolder = GetAppIndString(kStringListMisc, subFolderItem);
         if (!subFolder.IsEmpty()) {
             SInt32 dirID = 0;
             Boolean isFolder = false;

@@ -91,6 +91,8 @@ public:
     CSlidaraApp& operator=(const CSlidaraApp&) = delete;
 
     SInt16 GetAppResRef() const override { return mAppResRef; }
+    // An item of one of the application's string lists, whatever resource file is current.
+    Str255 GetAppIndString(SInt16 listID, SInt16 item) const;
     virtual SInt16 GetCurSetSndFileResRef() const { return mTransSndResRef; }
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
     CImageTrack* GetTrack() const override { return mTrack.get(); }

@@ -159,11 +159,7 @@ void CSlidaraApp::OpenSet()
 
 Boolean CSlidaraApp::AskSetFileToOpen(FSSpec& file)
 {
-    Str255 title;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(title, kStringListTitles, kOpenTitleItem);
-    }
+    const Str255 title = GetAppIndString(kStringListTitles, kOpenTitleItem);
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetTitle(title.ToString());
     chooser.SetPreferenceKey(kSetFileType);
@@ -221,11 +217,7 @@ FSSpec CSlidaraApp::SetPlugInsFolder(const FSSpec& setFile) const
     FSSpec folder;
     if (setFile.name.IsEmpty())
         return folder;
-    Str255 name;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(name, kStringListMisc, kSetPlugInsFolderItem);
-    }
+    const Str255 name = GetAppIndString(kStringListMisc, kSetPlugInsFolderItem);
     SInt32 dirID = 0;
     Boolean isFolder = false;
     if (!name.IsEmpty() && GetDirectoryID(setFile.vRefNum, setFile.parID, name, dirID, isFolder) == noErr && isFolder)

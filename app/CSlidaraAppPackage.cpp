@@ -62,11 +62,7 @@ std::string CSlidaraApp::SetBaseName(std::size_t maxBytes) const
 
 Boolean CSlidaraApp::GetPackageDest(FSSpec& dest)
 {
-    Str255 title;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(title, kStringListTitles, kPackageTitleItem);
-    }
+    const Str255 title = GetAppIndString(kStringListTitles, kPackageTitleItem);
     UNavServicesDialogs::LFileDesignator designator;
     designator.SetFileType(kSetFileType);
     designator.SetFileCreator(kCreator);
@@ -113,11 +109,7 @@ Boolean CSlidaraApp::RefuseReplacingSetFiles(const FSSpec& dest) const
 
 std::string CSlidaraApp::ErrorListText(SInt16 item, std::string_view param) const
 {
-    Str255 text;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(text, kErrorListID, item);
-    }
+    const Str255 text = GetAppIndString(kErrorListID, item);
     std::string out = text.ToString();
     if (const std::size_t at = out.find("^0"); at != std::string::npos)
         out.replace(at, 2, param);
@@ -126,11 +118,7 @@ std::string CSlidaraApp::ErrorListText(SInt16 item, std::string_view param) cons
 
 FSSpec CSlidaraApp::MakeCollectFolder(const FSSpec& parent, SInt32 parentDirID, SInt16 item) const
 {
-    Str255 name;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(name, kStringListMisc, item);
-    }
+    const Str255 name = GetAppIndString(kStringListMisc, item);
     // The names come from the application's own texts; one that could lead outside the
     // package (a '/', "..") is never used.
     FSSpec folder;
@@ -248,11 +236,7 @@ SInt32 CSlidaraApp::AddTransSnds(SInt16 refNum)
 
 void CSlidaraApp::CollectTransSnd(const FSSpec& folder)
 {
-    Str255 name;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(name, kStringListMisc, kTransSndFileItem);
-    }
+    const Str255 name = GetAppIndString(kStringListMisc, kTransSndFileItem);
     SInt32 dirID = 0;
     Boolean isFolder = false;
     FSSpec file;

@@ -98,11 +98,7 @@ Boolean CSlidaraApp::GetEncapsulateOption(Boolean& hasMovies, Boolean& hasAudio,
 
 Boolean CSlidaraApp::GetEncapsulateDestFile(FSSpec& dest)
 {
-    Str255 title;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(title, kStringListTitles, kSaveCopyTitleItem);
-    }
+    const Str255 title = GetAppIndString(kStringListTitles, kSaveCopyTitleItem);
     UNavServicesDialogs::LFileDesignator designator;
     designator.SetFileType(kPlayerType);
     designator.SetFileCreator(kPlayerCreator);
@@ -113,11 +109,7 @@ Boolean CSlidaraApp::GetEncapsulateDestFile(FSSpec& dest)
 
 Boolean CSlidaraApp::GetEncapsulateDestFolder(FSSpec& dest)
 {
-    Str255 message;
-    {
-        StResFileSaver saver(mAppResRef);
-        GetIndString(message, kStringListMisc, kChooseFolderItem);
-    }
+    const Str255 message = GetAppIndString(kStringListMisc, kChooseFolderItem);
     UNavServicesDialogs::LFileChooser chooser;
     chooser.SetTitle(message.ToString());
     return chooser.AskChooseFolder(dest);
