@@ -65,18 +65,6 @@ private:
     SInt16 mV;
 };
 
-// Draws into the world while it lives.
-class StWorldDrawing {
-public:
-    explicit StWorldDrawing(LGWorld& world) : mWorld(world) { mWorld.BeginDrawing(); }
-    ~StWorldDrawing() { mWorld.EndDrawing(); }
-    StWorldDrawing(const StWorldDrawing&) = delete;
-    StWorldDrawing& operator=(const StWorldDrawing&) = delete;
-
-private:
-    LGWorld& mWorld;
-};
-
 void PaintColor(const Rect& r, const RGBColor& color)
 {
     StColorPenState saved;
@@ -168,7 +156,7 @@ void CPreviewView::ComposeSlide(Boolean rebuildThumbnail)
         if (poster) {
             ComposeWithPoster(poster.get(), canvasRect, rebuildThumbnail);
         } else if (mCurMedia->GetTextOnly()) {
-            StWorldDrawing drawing(*mSlideImage);
+            StGWorldDrawing drawing(*mSlideImage);
             FillBackground(canvasRect);
             DrawTextLayer(canvasRect);
         } else {
@@ -199,7 +187,7 @@ void CPreviewView::ComposeWithPoster(PicHandle poster, Rect& canvasRect, Boolean
     }
     if (rebuildThumbnail)
         mCurMedia->UpdateThumbnail(poster);
-    StWorldDrawing drawing(*mSlideImage);
+    StGWorldDrawing drawing(*mSlideImage);
     Rect landed;
     if (screen) {
         FillBackground(canvasRect);
