@@ -122,12 +122,8 @@ Boolean CExportHTML::DoExport()
     if (!GetDestinationFolder(folder))
         return false;
     mFolder = folder;
-    try {
-        BuildPages();
-    } catch (const CExportWriteError& e) {
-        e.Report();
+    if (!CExportWriteError::Reporting([this] { BuildPages(); return Boolean(true); }))
         return false;
-    }
     LaunchBrowser();
     return true;
 }

@@ -99,12 +99,7 @@ Boolean CExportJPEG::DoExport()
     if (!GetDestinationFile(file))
         return false;
     mFile = file;
-    try {
-        return BuildPages();
-    } catch (const CExportWriteError& e) {
-        e.Report();
-        return false;
-    }
+    return CExportWriteError::Reporting([this] { return BuildPages(); });
 }
 
 // ---- Settings.

@@ -50,6 +50,16 @@ void Replace(std::string& text, std::string_view mark, std::string_view value)
 
 } // namespace
 
+Boolean CExportWriteError::Reporting(const std::function<Boolean()>& write)
+{
+    try {
+        return write();
+    } catch (const CExportWriteError& e) {
+        e.Report();
+        return false;
+    }
+}
+
 void CExportWriteError::Report() const
 {
     const auto where = FSpGetPath(mFile);

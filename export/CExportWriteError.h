@@ -7,6 +7,7 @@
 #include "toolbox/MacTypes.h"
 
 #include <exception>
+#include <functional>
 #include <span>
 
 class CExportWriteError : public std::exception {
@@ -19,6 +20,9 @@ public:
     // Stop alert: the file's path and the reason (full disk, no permission, other).
     void Report() const;
 
+    // Runs an export's writing; a file that could not be written is reported and the result
+    // is false.
+    static Boolean Reporting(const std::function<Boolean()>& write);
     // Throws for an error other than noErr.
     static void ThrowIfFailed(OSErr err, const FSSpec& file);
     // Writes a text file whole (through a temporary file that replaces an older one only once

@@ -90,13 +90,7 @@ Boolean CExportXML::DoExport()
     if (!GetDestinationSpec(file))
         return false;
     mFile = file;
-    try {
-        BuildXML();
-    } catch (const CExportWriteError& e) {
-        e.Report();
-        return false;
-    }
-    return true;
+    return CExportWriteError::Reporting([this] { BuildXML(); return Boolean(true); });
 }
 
 // ---- Settings.
