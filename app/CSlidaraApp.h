@@ -26,6 +26,7 @@
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -800,6 +801,9 @@ protected:
     // The player programs of that folder become the ones the player copy offers.
     void UsePlayersFolder(const FSSpec& modulesFolder);
 private:
+    // Runs the building of a package or player copy at dest; a write error, a failure of the
+    // file system or a lack of memory is reported (what was built aside is gone by then).
+    void BuildReportingFailures(const FSSpec& dest, const std::function<void()>& build);
     // Adds the transition sounds to the open resource file: how many were added.
     SInt32 AddTransSnds(SInt16 refNum);
     // The bytes of a sound of that name: a sound resource of the open resource files, else

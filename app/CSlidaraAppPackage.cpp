@@ -261,6 +261,20 @@ void CSlidaraApp::CollectTransSnd(const FSSpec& folder)
         FSpDelete(file);
 }
 
+void CSlidaraApp::BuildReportingFailures(const FSSpec& dest, const std::function<void()>& build)
+{
+    try {
+        build();
+    } catch (const CExportWriteError& error) {
+        error.Report();
+    } catch (const LException& e) {
+        CExportWriteError(dest, OSErr(e.GetErrorCode())).Report();
+    } catch (const std::bad_alloc&) {
+        // Nothing is left behind: the item built aside is removed.
+        ShowMemoryWarning();
+    }
+}
+
 void CSlidaraApp::CreatePackage()
 {
     if (!CheckSave())
@@ -268,7 +282,7 @@ void CSlidaraApp::CreatePackage()
     FSSpec dest;
     if (!GetPackageDest(dest))
         return;
-    try {
+    BuildReportingFailures(dest, [&] {
         if (RefuseReplacingSetFiles(dest))
             return;
         // Built aside; an older item of the name goes only once the package is complete.
@@ -306,12 +320,5 @@ void CSlidaraApp::CreatePackage()
         for (const FSSpec& folder : {images, audio, plugIns})
             FSpDelete(folder);
         CExportWriteError::ThrowIfFailed(package.Commit(), dest);
-    } catch (const CExportWriteError& error) {
-        error.Report();
-    } catch (const LException& e) {
-        CExportWriteError(dest, OSErr(e.GetErrorCode())).Report();
-    } catch (const std::bad_alloc&) {
-        // Nothing is left behind: the item built aside is removed.
-        ShowMemoryWarning();
-    }
+    });
 }

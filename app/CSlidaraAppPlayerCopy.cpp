@@ -267,7 +267,7 @@ void CSlidaraApp::CreateEncapsulated()
         return;
     }
 
-    try {
+    BuildReportingFailures(dest, [&] {
         // Built aside; an older item of the name goes only once the copy is complete.
         ReplacingItem built(dest, folderMode ? ReplacingItem::EKind::Folder : ReplacingItem::EKind::File);
         CExportWriteError::ThrowIfFailed(built.Error(), dest);
@@ -310,12 +310,5 @@ void CSlidaraApp::CreateEncapsulated()
             return;
         EncapsulateSnds(copy);
         CExportWriteError::ThrowIfFailed(built.Commit(), dest);
-    } catch (const CExportWriteError& error) {
-        error.Report();
-    } catch (const LException& e) {
-        CExportWriteError(dest, OSErr(e.GetErrorCode())).Report();
-    } catch (const std::bad_alloc&) {
-        // Nothing is left behind: the item built aside is removed.
-        ShowMemoryWarning();
-    }
+    });
 }
