@@ -1,7 +1,9 @@
 // The full-screen show on Qt's offscreen platform: from Play to the first slide on screen for
 // a set whose first slide is a 24-megapixel JPEG, and the time of one transition step of a
 // 1920 x 1080 show including the flush to the window, which is paced at the display's
-// refresh: a step that takes longer than two refreshes drops a frame.
+// refresh: a step that takes longer than two refreshes drops a frame. Beside the first slide,
+// vipsthumbnail brings the same photo to the screen's size in the same run (one process,
+// writing its own uncompressed format): its time and the ratio are the benchmark's counters.
 #include "app/CSlidaraApp.h"
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
@@ -97,8 +99,26 @@ public:
     benchmark::State* steps = nullptr;
 };
 
+// Seconds vipsthumbnail takes to bring the photo to the screen's size; 0 when it failed or
+// is not installed (scripts/install-deps bench).
+double VipsToScreenSeconds(const fs::path& photo)
+{
+    const fs::path out = fs::temp_directory_path() / "slidara-bench-show.v";
+    const std::string command = "vipsthumbnail '" + photo.string() + "' --size "
+                                + std::to_string(kScreen.right) + "x" + std::to_string(kScreen.bottom) + " -o '"
+                                + out.string() + "' > /dev/null 2>&1";
+    const auto start = Clock::now();
+    const bool ok = std::system(command.c_str()) == 0;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    fs::remove(out);
+    return ok ? seconds : 0.0;
+}
+
 void BM_PlayToFirstSlide(benchmark::State& state)
 {
+    double ours = 0;
+    double vips = 0;
+    bool vipsRan = true;
     for (auto _ : state) {
         state.PauseTiming();
         CEngineHost::sMainDeviceRect = kScreen;
@@ -109,11 +129,23 @@ void BM_PlayToFirstSlide(benchmark::State& state)
         state.ResumeTiming();
         const auto start = Clock::now();
         track.PlayShow(0);
-        state.SetIterationTime(std::chrono::duration<double>(track.firstOnScreen - start).count());
+        const double seconds = std::chrono::duration<double>(track.firstOnScreen - start).count();
+        state.SetIterationTime(seconds);
+        ours += seconds;
         state.PauseTiming();
         app.reset();
+        const double vipsSeconds = VipsToScreenSeconds(PhotoPath("show-photo-0.jpg"));
+        vipsRan = vipsRan && vipsSeconds > 0;
+        vips += vipsSeconds;
         state.ResumeTiming();
     }
+    if (!vipsRan) {
+        state.SkipWithError("vipsthumbnail failed or is not installed (scripts/install-deps bench)");
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["vips_ms"] = vips / n * 1000;
+    state.counters["ratio"] = ours / vips;
 }
 BENCHMARK(BM_PlayToFirstSlide)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
