@@ -1,4 +1,4 @@
-# The system's own code is three libraries whose arrows run one way:
+# The system's own code is four libraries whose arrows run one way:
 # platform <- engine <- export <- app (with the program's entry point).
 # slidara_layer(NAME DIR DEPS...) makes slidara_NAME from every .cpp of DIR but main.cpp.
 function(slidara_layer name dir)
