@@ -7,6 +7,7 @@
 #include "export/CPrintFooterView.h"
 #include "export/CPrintHeaderView.h"
 #include "export/CPrintListView.h"
+#include "export/StExportProgress.h"
 #include "framework/LCheckBox.h"
 #include "framework/LEditText.h"
 #include "framework/LPlaceHolder.h"
@@ -17,6 +18,7 @@
 #include "framework/UPrinting.h"
 #include "resources/StringResources.h"
 #include "toolbox/LException.h"
+#include "toolbox/MacErrors.h"
 
 #include <algorithm>
 
@@ -301,10 +303,14 @@ void CPrintHandout::DoPrint()
     }
     const std::unique_ptr<Pages> pages = LayOut();
     try {
+        const StExportProgress progress(*mTrack, mTrack->GetMediaCount(), kPrintingTitleItem);
         pages->printout->DoPrintJob();
     } catch (const LException& e) {
         if (e.GetErrorCode() == err_NilPointer)
             throw;
+        // Stopped by the user: the print ends there, and a PDF file is left as it was.
+        if (e.GetErrorCode() == userCanceledErr)
+            return;
         Str255 text;
         GetIndString(text, 210, kErrPrintFailed);
         text.Assign(text.ToString() + " " + e.what());
