@@ -211,10 +211,9 @@ SInt16 CPrintHandout::LayoutFault(const HandoutOptions& o, SInt16 bodyWidth, SIn
     SInt16 cellWidth = 0;
     SInt16 cellHeight = 0;
     CellSize(o, bodyWidth, bodyHeight, cellWidth, cellHeight);
-    // The picture frame of a cell, as the list draws it.
-    SInt32 frameWidth = o.layout == 2 ? cellWidth / 2 : cellWidth - (columns > 1 ? 10 : 0);
-    SInt32 frameHeight = cellHeight - (o.layout != 2 && o.noteLines ? cellHeight / 3 : 0) - (rows > 1 ? 10 : 0);
-    if (frameWidth < kMinPictureSide || frameHeight < kMinPictureSide)
+    const Rect frame = CPrintListView::PictureFrameOf(Rect{0, 0, cellHeight, cellWidth}, o.layout, rows, columns,
+                                                      o.noteLines, o.fileInfo);
+    if (frame.Width() < kMinPictureSide || frame.Height() < kMinPictureSide)
         return kErrSlideTooSmall;
     const SInt32 slides = mTrack != nullptr ? mTrack->GetMediaCount() : 0;
     const SInt32 perPage = SInt32(rows) * columns;

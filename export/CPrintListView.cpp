@@ -33,7 +33,6 @@ constexpr SInt16 kNoteLineGap = 20;  // from the picture to the first note line
 constexpr SInt16 kRowGap = 10;       // below each picture when rows follow one another
 constexpr SInt16 kColumnGap = 5;     // on each side of a picture when columns stand side by side
 constexpr MessageT kStopMessage = 'stop';
-constexpr SInt16 kFileLineHeight = 14;
 
 void InstallTable(LTableView& table)
 {
@@ -144,32 +143,44 @@ SInt32 CPrintListView::SlideOfCell(const STableCell& cell) const
     return page * mRows * mColumns + SInt32(cell.col - 1) * mRows + SInt32(cell.row - 1) % mRows + 1;
 }
 
-Rect CPrintListView::PictureFrame(const Rect& cell) const
+Rect CPrintListView::PictureFrameOf(const Rect& cell, SInt8 layout, SInt8 rows, SInt8 columns, Boolean notes,
+                                    Boolean fileInfo)
 {
     Rect frame = cell;
     const SInt16 third = SInt16((cell.bottom - cell.top) / 3);
-    switch (mLayout) {
+    switch (layout) {
     case kLayoutOnePerPage:
-        if (mNotes)
+        if (notes)
             frame.bottom = SInt16(cell.bottom - third);
         break;
     case kLayoutRows:
         frame.right = SInt16(cell.left + (cell.right - cell.left) / 2);
-        if (mRows > 1)
+        if (rows > 1)
             frame.bottom = SInt16(cell.bottom - kRowGap);
         break;
     default:
-        if (mNotes)
+        if (notes)
             frame.bottom = SInt16(cell.bottom - third);
-        if (mRows > 1)
+        if (rows > 1)
             frame.bottom = SInt16(frame.bottom - kRowGap);
-        if (mColumns > 1) {
+        if (columns > 1) {
             frame.left = SInt16(frame.left + kColumnGap);
             frame.right = SInt16(frame.right - kColumnGap);
         }
         break;
     }
+    // The file line hangs below the picture. Note lines below it start far enough down to
+    // leave it room; without them the picture leaves the line's height, so that the line stays
+    // in its own cell, clear of the gap and of the next cell's frame.
+    const bool notesBelow = notes && layout != kLayoutRows;
+    if (fileInfo && !notesBelow)
+        frame.bottom = SInt16(frame.bottom - kFileLineHeight);
     return frame;
+}
+
+Rect CPrintListView::PictureFrame(const Rect& cell) const
+{
+    return PictureFrameOf(cell, mLayout, mRows, mColumns, mNotes, mFileInfo);
 }
 
 void CPrintListView::DrawCell(const STableCell& cell, const Rect& cellRect)

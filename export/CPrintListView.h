@@ -42,10 +42,15 @@ public:
     SInt32 SlideOfCell(const STableCell& cell) const;
     // The part of a cell the slide's picture is fitted into.
     Rect PictureFrame(const Rect& cellRect) const;
+    static Rect PictureFrameOf(const Rect& cellRect, SInt8 layout, SInt8 rows, SInt8 columns, Boolean notes,
+                               Boolean fileInfo);
 
     void DrawCell(const STableCell& cell, const Rect& cellRect) override;
     // A handout shows no selection.
     void HiliteCell(const STableCell&, bool) override {}
+
+    // The height of a file line under a picture.
+    static constexpr SInt16 kFileLineHeight = 14;
 
 private:
     // A slide's picture on the page: its size (at the origin), where it is fitted into the

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -97,6 +98,22 @@ std::vector<EmbeddedImage> EmbeddedImages(const fs::path& pdf)
             images.push_back(image);
     }
     return images;
+}
+
+// Where pdftotext finds each occurrence of a word on a page: its box in points from the
+// page's top-left.
+std::vector<QRectF> WordBoxes(const fs::path& pdf, int page, const std::string& word)
+{
+    const std::string p = std::to_string(page);
+    const std::string html = Run("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf.string() + "' - 2>/dev/null");
+    const std::regex pattern("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+                             + word + "</word>");
+    std::vector<QRectF> boxes;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), pattern); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        boxes.emplace_back(QPointF(std::stod(m[1]), std::stod(m[2])), QPointF(std::stod(m[3]), std::stod(m[4])));
+    }
+    return boxes;
 }
 
 // Where a colour covers the page: the bounds of its pixels, in pixels.
@@ -716,4 +733,39 @@ TEST_F(PrintHandoutTest, TheProgressWindowFollowsThePagesAndStopLeavesNoHandout)
     EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2}));
     EXPECT_FALSE(fs::exists(Pdf()));
     EXPECT_FALSE(UModalScript::HasAnswers());
+}
+
+TEST_F(PrintHandoutTest, FileLinesStayInTheirOwnCells)
+{
+    // The file line under each picture ends inside its cell: clear of the next cell's frame
+    // (by the row gap where rows follow one another) and of the footer.
+    const Case cases[] = {
+        {"rows with notes beside", 2, 1, 3, 1, true, 3},
+        {"grid", 3, 1, 3, 2, false, 6},
+        {"grid with notes", 3, 1, 2, 2, true, 4},
+        {"one per page", 1, 1, 1, 1, false, 1},
+    };
+    const double marginTop = mPrintSpec.GetPrinter().pageLayout().paintRect(QPageLayout::Point).top();
+    const int bodyTop = 30;
+    const int bodyHeight = mPrintSpec.GetPageRect().Height() - 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveAllSlides();
+        AddSlides(c.slides);
+        HandoutOptions o = Options(c.layout, c.order, c.rows, c.columns, c.notes);
+        o.fileInfo = true;
+        fs::remove(Pdf());
+        UModalScript::Clear();
+        Print(o);
+        ASSERT_EQ(PageCount(Pdf()), 1);
+        const std::vector<QRectF> lines = WordBoxes(Pdf(), 1, "File:");
+        ASSERT_EQ(int(lines.size()), c.slides);
+        const int cellHeight = c.layout == 1 ? bodyHeight : bodyHeight / c.rows;
+        const int gap = c.layout != 1 && c.rows > 1 ? 10 : 0;
+        for (const QRectF& line : lines) {
+            const int row = int((line.top() - marginTop - bodyTop) / cellHeight);
+            const double cellBottom = marginTop + bodyTop + (row + 1) * cellHeight;
+            EXPECT_LE(line.bottom(), cellBottom - gap + 1.0) << "row " << row;
+        }
+    }
 }
