@@ -364,6 +364,9 @@ private:
     void PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Boolean preview);
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
+    // A key of the waits: down now, or pressed by the event the wait fetched last, so that a
+    // tap between two looks counts.
+    Boolean WaitKey(UInt16 keyCode) const;
     // The wait's cursor: the Chromatone cursor when the player is on, else the given one.
     void SetWaitCursor(ResIDT id) const;
     SInt32 ShowCount() const { return static_cast<SInt32>(mSlideList.size()); }
@@ -374,6 +377,10 @@ private:
 
     // Starts the first entry from the music index on that plays, wrapping the list once.
     OSErr StartMusicFromIndex();
+    // The music step: the file that plays gets time, and at its end the next one starts (a
+    // single file loops by itself). The drawing overlay gives it too, so that the music goes
+    // on meanwhile.
+    void GiveMusicTime();
 
     void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
     void EndAdding(SInt32 countBefore);
