@@ -531,13 +531,18 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     if (movie == nullptr)
         return;
     {
-        // Centred in the frame the slides are composed for (the preview's rather than the
-        // palette; the screen's, whatever size the window manager gave the show window).
+        // Fitted into the frame the slides are composed for as a picture is (the preview's
+        // frame rather than the palette; the screen's, whatever size the window manager gave
+        // the show window), and never drawn outside it.
         Rect box;
         GetMovieBox(movie, &box);
-        Rect centred;
-        CImageMedia::CalcCenterRect(box, mShowRect, centred, 1.0);
-        SetMovieBox(movie, &centred);
+        Rect fitted;
+        CImageMedia::CalcFitInRect(box, fitted, SInt16(mShowRect.Width()), SInt16(mShowRect.Height()));
+        Rect placed;
+        CImageMedia::CalcCenterRect(fitted, mShowRect, placed, 1.0);
+        SetMovieBox(movie, &placed);
+        const StRegion frame(mShowRect);
+        SetMovieDisplayClipRgn(movie, frame);
     }
     const SInt32 count = ShowCount();
     CMyMovieController* controller = nullptr;

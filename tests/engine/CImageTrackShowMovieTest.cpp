@@ -5,6 +5,8 @@
 #include "tests/engine/TestHost.h"
 
 #include "engine/CImageTrack.h"
+#include "engine/CSlideShowPreviewView.h"
+#include "engine/CSlideShowPreviewWindow.h"
 #include "engine/CSlideWindow.h"
 #include "engine/ShowOptions.h"
 #include "framework/LApplication.h"
@@ -57,7 +59,7 @@ struct MovieCase {
     int lateFrame;         // the frame in the window 20 ticks after the movie's end (-1: the show is over)
 };
 
-class ShowMovies : public SoundFixture, public ::testing::WithParamInterface<MovieCase> {
+class MovieShow : public SoundFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -98,6 +100,8 @@ protected:
     TempFolder mFolder;
     TestHost mHost;
 };
+
+class ShowMovies : public MovieShow, public ::testing::WithParamInterface<MovieCase> {};
 
 TEST_P(ShowMovies, TheMoviePlaysAndTheShowMovesOn)
 {
@@ -141,5 +145,51 @@ const MovieCase kMovieCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowMovies, ::testing::ValuesIn(kMovieCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// In the preview palette a movie larger than the frame is fitted into it as a picture would
+// be, and nothing of it lands on the rest of the palette, during the movie or after it.
+TEST_F(MovieShow, ThePreviewPlaysAMovieInsideItsFrame)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "large.mov", 640, 480), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 1;
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    preview->SetApp(&mHost);
+    preview->Show();
+    Rect frame;
+    ASSERT_TRUE(preview->GetSlideShowView()->CalcPortFrameRect(frame));
+    // The palette's colour beside the frame, before the show.
+    const QRgb beside = GrafPortImage(*preview->GetMacPort()).pixel(frame.left / 2, frame.bottom + 4);
+    struct Seen {
+        int middle = -1;       // the movie's frame at the frame's middle
+        int edge = -1;         // and near the frame's left edge (the fitted movie fills it)
+        QRgb outside = 0;      // beside the frame
+    };
+    Seen during;
+    Seen after;
+    const auto lookAt = [&](UInt32 tick, Seen& seen) {
+        UScriptedInput::At(tick, [&, preview] {
+            const QImage& port = GrafPortImage(*preview->GetMacPort());
+            seen.middle = CountingFrame(port.pixel((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+            seen.edge = CountingFrame(port.pixel(frame.left + 2, (frame.top + frame.bottom) / 2));
+            seen.outside = port.pixel(frame.left / 2, frame.bottom + 4);
+        });
+    };
+    lookAt(kStartTick + 30, during);
+    lookAt(kStartTick + 120, after);
+    preview->ListenToMessage('plsh', nullptr);
+    EXPECT_NEAR(during.middle, 5, 1) << "the movie plays in the frame";
+    EXPECT_NEAR(during.edge, 5, 1) << "fitted to the frame's width";
+    EXPECT_EQ(during.outside, beside) << "nothing of the movie beside the frame";
+    EXPECT_EQ(after.outside, beside) << "nor after it";
+    delete preview;
+}
 
 } // namespace
