@@ -348,9 +348,10 @@ private:
     SInt32 mEffectStepCount = 0;
 
 private:
-    // One show: the show state set, begin, the loop when it began, and the end whatever
-    // leaves the loop.
-    void RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin, void (CImageTrack::*end)());
+    // One show (the preview when it has the preview's window): the show state set, begin, the
+    // loop when it began, and the end whatever leaves the loop.
+    void RunShow(SInt32 start, LWindow* previewWindow, const std::function<Boolean()>& begin,
+                 void (CImageTrack::*end)());
     // Has the picture of the slide at the position decoded ahead, fitted into the box.
     void PrefetchPosition(SInt32 pos, const Rect& box) const;
     // One show from its first pass to its end frame; the callers begin and end it.

@@ -19,6 +19,7 @@
 #include "events/MenuBar.h"
 #include "media/ImagePrefetch.h"
 #include "framework/LOverlayWindow.h"
+#include "framework/StModalInput.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
@@ -81,14 +82,19 @@ CImageMedia* CImageTrack::SlideAtPosition(SInt32 pos) const
 
 void CImageTrack::PlayShow(SInt32 start)
 {
-    RunShow(start, false, [this] { return BeginShow(); }, &CImageTrack::EndShow);
+    RunShow(start, nullptr, [this] { return BeginShow(); }, &CImageTrack::EndShow);
 }
 
-void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin,
+void CImageTrack::RunShow(SInt32 start, LWindow* previewWindow, const std::function<Boolean()>& begin,
                           void (CImageTrack::*end)())
 {
     if (mShowRunning || mApp == nullptr)
         return;
+    const Boolean preview = previewWindow != nullptr;
+    // Nothing is dispatched while the show runs: the controls of the windows open before it
+    // (the main window, the palettes) could change or free what the show holds. The preview
+    // palette, in which the preview plays, keeps its stop button.
+    const StModalInput onlyTheShow{previewWindow};
     // Ends the show however the loop is left: by its end, by Escape or by an exception.
     struct ShowScope {
         CImageTrack& track;
