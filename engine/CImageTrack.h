@@ -361,12 +361,16 @@ private:
     // Brings the current image on screen: through the transition in force or by a copy.
     void ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean preview);
     void CopyCurrentToWindow(Boolean flush);
-    // The movie of a movie slide, in the show window; the wait follows unless navigated.
+    // The movie of a movie slide, in the show window; the wait follows unless navigated, and
+    // pos is -1 when Escape ended it (the show ends).
     void PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Boolean preview);
+    // A movie without its controller fetches no events: the next key pressed since the last look
+    // becomes the fetched event (so that a tap counts), the clicks stay for CheckMouse.
+    void TakeKeyPress();
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
-    // A key of the waits: down now, or pressed by the event the wait fetched last, so that a
-    // tap between two looks counts.
+    // A key of the waits and of a movie: down now, or pressed by the event fetched last, so
+    // that a tap between two looks counts.
     Boolean WaitKey(UInt16 keyCode) const;
     // The wait's cursor: the Chromatone cursor when the player is on, else the given one.
     void SetWaitCursor(ResIDT id) const;

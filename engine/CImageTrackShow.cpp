@@ -120,6 +120,9 @@ void CImageTrack::RunShow(SInt32 start, LWindow* previewWindow, const std::funct
         ShowScope& operator=(const ShowScope&) = delete;
     };
     const ShowScope scope(*this, end);
+    // What was clicked or typed before the show began (the click on a play button among it)
+    // was for the windows: the show's waits take only what comes once it runs.
+    FlushEvents(everyEvent, 0);
     // The first picture decodes while the screen is made ready.
     PrepareSlideList();
     if (!preview) {
@@ -373,7 +376,7 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
         mNavigated = false;
         if (slide != nullptr && slide->IsMovie()) {
             PlayShowMovie(slide, pos, tick, preview);
-            if (CheckKey(kKeyEscape))
+            if (pos == -1 || CheckKey(kKeyEscape))
                 break;
         }
         if (pos <= count && !mNavigated) {
@@ -463,6 +466,19 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
         } else {
             text->DrawText(pictRect, double(pictRect.Width()) / std::max<SInt32>(posterFrame.Width(), 1),
                            double(pictRect.Height()) / std::max<SInt32>(posterFrame.Height(), 1));
+        }
+    }
+}
+
+void CImageTrack::TakeKeyPress()
+{
+    mGotEvent = false;
+    EventRecord event;
+    while (GetNextEvent(keyDownMask | keyUpMask | autoKeyMask, event)) {
+        if (event.what == keyDown) {
+            mEvent = event;
+            mGotEvent = true;
+            return;
         }
     }
 }
@@ -594,27 +610,32 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     Boolean paused = false;
     Boolean pauseRequest = false;
     while (!done && !IsMovieDone(movie)) {
-        if (mChromatone != nullptr && !preview)
-            mChromatone->GetChromaPoint();
+        // The music goes on from file to file beside the movie; the Chromatone player plays
+        // the colour under the mouse.
+        SpendTime(EventRecord{});
         Boolean polled = false;
         if (controller != nullptr) {
             polled = true;
             if (HandleController() == 0)
                 controller->SpendTime(mEvent);
-        } else if (!paused) {
-            MoviesTask(movie, kMovieTaskTime);
+        } else {
+            TakeKeyPress();
+            if (!paused)
+                MoviesTask(movie, kMovieTaskTime);
         }
         if (controller == nullptr)
             Delay(1, nullptr); // the movie plays on its own clock: a tick between looks
         if (mPaletteMessage == 0) {
-            if (CheckKey(kKeyEscape)) {
+            if (WaitKey(kKeyEscape)) {
+                // The show ends after the movie, however short the press.
                 done = true;
+                pos = -1;
             } else if (CheckMouse()) {
                 done = true;
                 if (loops)
                     mNavigated = true;
             } else if (!preview) {
-                if (pauseRequest || CheckKey(kKeySpace)) {
+                if (pauseRequest || WaitKey(kKeySpace)) {
                     pauseRequest = false;
                     if (paused) {
                         StartMovie(movie);
@@ -626,7 +647,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                     }
                     Delay(kMoviePauseTicks, nullptr);
                 }
-                if (paused && CheckKey(kKeyT)) {
+                if (paused && WaitKey(kKeyT)) {
                     pauseRequest = DoTelestrator(true);
                     SetWaitCursor(0);
                     Delay(kMoviePauseTicks, nullptr);
@@ -641,14 +662,15 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                 done = true;
                 mNavigated = true;
             };
-            if (mPaletteMessage == 'prev' || CheckKey(kKeyLeftArrow)) {
+            // A press of Space was the pause's: Space means next only while it is still held.
+            if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {
                 if (pos != 1)
                     navigate(pos - 2);
-            } else if (mPaletteMessage == 'next' || CheckKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
+            } else if (mPaletteMessage == 'next' || WaitKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
                 navigate(pos);
-            } else if (mPaletteMessage == 'rwnd' || CheckKey(kKeyUpArrow)) {
+            } else if (mPaletteMessage == 'rwnd' || WaitKey(kKeyUpArrow)) {
                 navigate(0);
-            } else if (CheckKey(kKeyDownArrow)) {
+            } else if (WaitKey(kKeyDownArrow)) {
                 navigate(count - 1);
             } else if (polled && !preview && mControllerView != nullptr && mSliderValue != pos) {
                 navigate(std::clamp<SInt32>(mSliderValue, 1, std::max<SInt32>(count, 1)) - 1);

@@ -185,6 +185,12 @@ const PositionCase kPositionCases[] = {
          Script::EscapeAt(3 * kStep);
      },
      {1}},
+    {"AClickBeforeTheShowIsNotTheFirstSlidesClick", 3, 1,
+     [](Show&) {
+         UScriptedInput::Click(Point{30, 30});
+         Script::EscapeAt(kStep);
+     },
+     {1}},
     {"ClickGoesOn", 3, 1,
      [](Show&) {
          UScriptedInput::At(kStep, [] { UScriptedInput::Click(Point{30, 30}); });
