@@ -68,6 +68,17 @@ bool HasColorTable(QImage::Format f)
     return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
 }
 
+// Qt's readers leave the format they report undefined when they reject the header: it is taken
+// only from a header they read, and only when it is one of QImage's formats.
+QImage::Format StoredFormat(QImageReader& reader)
+{
+    if (!reader.size().isValid())
+        return QImage::Format_Invalid;
+    const int format = int(reader.imageFormat());
+    return format > QImage::Format_Invalid && format < QImage::NImageFormats ? QImage::Format(format)
+                                                                              : QImage::Format_Invalid;
+}
+
 QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
 {
     const bool mirror = t & QImageIOHandler::TransformationMirror;
@@ -129,19 +140,13 @@ OSErr GraphicsImporter::ReadHeader()
     mDescription.frameCount = 1;
     mDescription.clutID = -1;
     mDescription.hRes = mDescription.vRes = kDefaultResolution;
-    mDescription.depth = DepthOf(reader.imageFormat());
-    mStoredSize = reader.size();
+    // A JPEG's size and depth are libjpeg's, which decodes it; Qt's reader gives the others'.
     if (mFormat == "jpeg") {
-        JpegDecoder jpeg(mPath);
-        const auto header = jpeg.ReadHeader();
-        if (!header)
+        if (!ReadJpegHeader())
             return codecErr;
-        mStoredSize = header->size;
-        mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
-        if (header->hRes > 0 && header->vRes > 0) {
-            mDescription.hRes = header->hRes;
-            mDescription.vRes = header->vRes;
-        }
+    } else {
+        mStoredSize = reader.size();
+        mDescription.depth = DepthOf(StoredFormat(reader));
     }
     if (!mStoredSize.isValid() || mStoredSize.isEmpty())
         return codecErr;
@@ -154,6 +159,21 @@ OSErr GraphicsImporter::ReadHeader()
     const auto fileSize = std::filesystem::file_size(mPath, ec);
     mDescription.dataSize = ec ? 0 : SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
     return noErr;
+}
+
+bool GraphicsImporter::ReadJpegHeader()
+{
+    JpegDecoder jpeg(mPath);
+    const auto header = jpeg.ReadHeader();
+    if (!header)
+        return false;
+    mStoredSize = header->size;
+    mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
+    if (header->hRes > 0 && header->vRes > 0) {
+        mDescription.hRes = header->hRes;
+        mDescription.vRes = header->vRes;
+    }
+    return true;
 }
 
 bool GraphicsImporter::SwapsSides() const
@@ -183,7 +203,7 @@ QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
     // Qt scales a 1-bit picture as black and white whatever its colours (its PNG reader does so
     // when asked for a smaller size): a picture with a colour table is read whole and made
     // 32-bit before anything scales or turns it.
-    const bool reducedByReader = minStoredSize != mStoredSize && !HasColorTable(reader.imageFormat());
+    const bool reducedByReader = minStoredSize != mStoredSize && !HasColorTable(StoredFormat(reader));
     if (reducedByReader) {
         if (!ImageLimits::CanAllocate(minStoredSize.width(), minStoredSize.height()))
             return {};
