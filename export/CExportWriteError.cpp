@@ -19,6 +19,7 @@ constexpr SInt16 kNoMemoryItem = 8;
 constexpr SInt16 kDiskFullItem = 17;
 constexpr SInt16 kNoPermissionItem = 18;
 constexpr SInt16 kDiskErrorItem = 19;
+constexpr SInt16 kNameTakenItem = 39;
 
 constexpr OSType kTextFileType = 'TEXT';
 
@@ -39,6 +40,7 @@ SInt16 ReasonItem(OSErr err)
     case vLckdErr:
     case fLckdErr: return kNoPermissionItem;
     case memFullErr: return kNoMemoryItem;
+    case dupFNErr: return kNameTakenItem;
     default: return kDiskErrorItem;
     }
 }
