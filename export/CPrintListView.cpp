@@ -3,7 +3,6 @@
 #include "engine/CEngineHost.h"
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
-#include "engine/CTextLayer.h"
 #include "engine/ShowOptions.h"
 #include "framework/LTableArrayStorage.h"
 #include "framework/LTableMonoGeometry.h"
@@ -196,8 +195,7 @@ void CPrintListView::DrawSlide(CImageMedia& slide, const Rect& frame)
         DrawPicture(pic, poster);
         KillPicture(pic);
     }
-    if (const CTextLayer* text = slide.GetTextLayer())
-        text->DrawText(poster, 1.0, 1.0);
+    slide.DrawTextAsShown(poster, CEngineHost::sMainDeviceRect);
     world->EndDrawing();
     Rect inside = frame;
     InsetRect(inside, 1, 1);
