@@ -1,13 +1,17 @@
-// The web-page export and the contact-sheet export of 200 camera-size photos, in images per
-// second, beside vipsthumbnail making the same sizes of the same photos in the same run: the
-// whole picture and the 128 x 96 thumbnail of the web pages, and the miniature of a contact
-// sheet's cell. vipsthumbnail runs as one process per core, each on its share of the photos.
+// The web-page export, the contact-sheet export and handouts printed into a PDF file of 200
+// camera-size photos, in images per second, beside vipsthumbnail making the same sizes of the
+// same photos in the same run: the whole picture and the 128 x 96 thumbnail of the web pages,
+// and the miniature of a contact sheet's cell. vipsthumbnail runs as one process per core, each
+// on its share of the photos.
 #include "app/CSlidaraApp.h"
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
+#include "export/CPrintHandout.h"
 #include "files/Files.h"
+#include "framework/LPrintSpec.h"
+#include "framework/UModalScript.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -110,6 +115,34 @@ void BM_ExportContactSheets(benchmark::State& state)
     CountImages(state, cpu);
 }
 BENCHMARK(BM_ExportContactSheets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Handouts of the photos printed into a PDF file with the default options, and the size of
+// the file.
+void BM_PrintHandouts(benchmark::State& state)
+{
+    const auto app = PhotoSet();
+    HandoutOptions options;
+    InitHandoutOptions(options);
+    LPrintSpec printSpec;
+    double cpu = 0;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path pdf = OutputFolder("handouts") / "Handouts.pdf";
+        UModalScript::ChooseFile(Spec(pdf));
+        state.ResumeTiming();
+        const double before = ProcessorSeconds();
+        CPrintHandout job(app.get(), app->GetTrack(), FSSpec(), printSpec, options, nullptr, nullptr);
+        job.DoPrint();
+        cpu += ProcessorSeconds() - before;
+        state.PauseTiming();
+        bytes = fs::file_size(pdf);
+        state.ResumeTiming();
+    }
+    CountImages(state, cpu);
+    state.counters["PDF MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_PrintHandouts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Runs vipsthumbnail once per size on each core's share of the photos, all at once; false
 // when a run failed.

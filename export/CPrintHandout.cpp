@@ -7,6 +7,7 @@
 #include "export/CPrintFooterView.h"
 #include "export/CPrintHeaderView.h"
 #include "export/CPrintListView.h"
+#include "export/StExportProgress.h"
 #include "framework/LCheckBox.h"
 #include "framework/LEditText.h"
 #include "framework/LPlaceHolder.h"
@@ -17,6 +18,7 @@
 #include "framework/UPrinting.h"
 #include "resources/StringResources.h"
 #include "toolbox/LException.h"
+#include "toolbox/MacErrors.h"
 
 #include <algorithm>
 
@@ -209,10 +211,9 @@ SInt16 CPrintHandout::LayoutFault(const HandoutOptions& o, SInt16 bodyWidth, SIn
     SInt16 cellWidth = 0;
     SInt16 cellHeight = 0;
     CellSize(o, bodyWidth, bodyHeight, cellWidth, cellHeight);
-    // The picture frame of a cell, as the list draws it.
-    SInt32 frameWidth = o.layout == 2 ? cellWidth / 2 : cellWidth - (columns > 1 ? 10 : 0);
-    SInt32 frameHeight = cellHeight - (o.layout != 2 && o.noteLines ? cellHeight / 3 : 0) - (rows > 1 ? 10 : 0);
-    if (frameWidth < kMinPictureSide || frameHeight < kMinPictureSide)
+    const Rect frame = CPrintListView::PictureFrameOf(Rect{0, 0, cellHeight, cellWidth}, o.layout, rows, columns,
+                                                      o.noteLines, o.fileInfo);
+    if (frame.Width() < kMinPictureSide || frame.Height() < kMinPictureSide)
         return kErrSlideTooSmall;
     const SInt32 slides = mTrack != nullptr ? mTrack->GetMediaCount() : 0;
     const SInt32 perPage = SInt32(rows) * columns;
@@ -301,10 +302,14 @@ void CPrintHandout::DoPrint()
     }
     const std::unique_ptr<Pages> pages = LayOut();
     try {
+        const StExportProgress progress(*mTrack, mTrack->GetMediaCount(), kPrintingTitleItem);
         pages->printout->DoPrintJob();
     } catch (const LException& e) {
         if (e.GetErrorCode() == err_NilPointer)
             throw;
+        // Stopped by the user: the print ends there, and a PDF file is left as it was.
+        if (e.GetErrorCode() == userCanceledErr)
+            return;
         Str255 text;
         GetIndString(text, 210, kErrPrintFailed);
         text.Assign(text.ToString() + " " + e.what());

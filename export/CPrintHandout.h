@@ -32,8 +32,9 @@ public:
     static constexpr SInt16 kErrSlideTooSmall = 25;
     static constexpr SInt16 kErrTooManyPages = 26;
     static constexpr SInt16 kErrPrintFailed = 27;
-    // String list 201: the header of a set never saved.
+    // String list 201: the header of a set never saved; the progress window's title.
     static constexpr SInt16 kUntitledSetItem = 4;
+    static constexpr SInt32 kPrintingTitleItem = 14;
     // A picture frame smaller than this (points, either way) holds no recognisable slide.
     static constexpr SInt16 kMinPictureSide = 24;
     static constexpr SInt32 kMaxPages = 9999;
@@ -48,7 +49,9 @@ public:
 
     // The settings dialog, then, when confirmed, the print.
     virtual void Do();
-    // The print dialog and the pages. Faults are reported to the user, never passed over.
+    // The print dialog and the pages, made behind the progress window; its stop button ends
+    // the print, and a PDF file then stays as it was (or is not made). Faults are reported to
+    // the user, never passed over.
     virtual void DoPrint();
     // True when the user confirmed valid settings.
     virtual Boolean DoSettings();

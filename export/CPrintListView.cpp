@@ -5,19 +5,25 @@
 #include "engine/CImageTrack.h"
 #include "engine/CTextLayer.h"
 #include "engine/ShowOptions.h"
+#include "framework/LPrintSpec.h"
+#include "framework/LPrintout.h"
 #include "framework/LTableArrayStorage.h"
 #include "framework/LTableMonoGeometry.h"
 #include "framework/LTableMultiSelector.h"
+#include "media/ImagePrefetch.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/StColorPenState.h"
+#include "quickdraw/StGrafPortSaver.h"
 #include "quickdraw/UTextDrawing.h"
 #include "quickdraw/UTextTraits.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -26,7 +32,7 @@ constexpr SInt16 kNoteLineSpacing = 25;
 constexpr SInt16 kNoteLineGap = 20;  // from the picture to the first note line
 constexpr SInt16 kRowGap = 10;       // below each picture when rows follow one another
 constexpr SInt16 kColumnGap = 5;     // on each side of a picture when columns stand side by side
-constexpr SInt16 kFileLineHeight = 14;
+constexpr MessageT kStopMessage = 'stop';
 
 void InstallTable(LTableView& table)
 {
@@ -45,6 +51,13 @@ Rect FitAndCentre(const Rect& box, const Rect& source)
     return centred;
 }
 
+// r with its edges multiplied by sx across and sy down.
+Rect Scaled(const Rect& r, double sx, double sy)
+{
+    return Rect{ClampCoordinate(SInt32(std::lround(r.top * sy))), ClampCoordinate(SInt32(std::lround(r.left * sx))),
+                ClampCoordinate(SInt32(std::lround(r.bottom * sy))), ClampCoordinate(SInt32(std::lround(r.right * sx)))};
+}
+
 } // namespace
 
 CPrintListView::CPrintListView()
@@ -57,6 +70,13 @@ CPrintListView::CPrintListView(const LLayoutData& data) : LTableView(data)
 {
     InstallTable(*this);
     InsertCols(1, 0, nullptr, 0, false);
+}
+
+// Pictures decoded ahead for pages that were never printed (a stopped print) are not kept.
+CPrintListView::~CPrintListView()
+{
+    if (mDecodedAhead > 0)
+        ImagePrefetch::Clear();
 }
 
 void CPrintListView::SetTableInfo(SInt8 layout, SInt8 order, SInt8 rows, SInt8 columns, SInt16 cellWidth,
@@ -104,6 +124,12 @@ void CPrintListView::UpdateTable()
         InsertRows(wantRows - rows, rows, nullptr, 0, false);
     else if (rows > wantRows)
         RemoveRows(rows - wantRows, wantRows + 1, false);
+    // The pages print their cells row by row, one page after the other.
+    mPrintOrder.clear();
+    for (TableIndexT r = 1; r <= wantRows; ++r)
+        for (TableIndexT c = 1; c <= wantCols; ++c)
+            if (const SInt32 number = SlideOfCell(STableCell(r, c)); number <= n)
+                mPrintOrder.push_back(number);
     Refresh();
 }
 
@@ -117,32 +143,44 @@ SInt32 CPrintListView::SlideOfCell(const STableCell& cell) const
     return page * mRows * mColumns + SInt32(cell.col - 1) * mRows + SInt32(cell.row - 1) % mRows + 1;
 }
 
-Rect CPrintListView::PictureFrame(const Rect& cell) const
+Rect CPrintListView::PictureFrameOf(const Rect& cell, SInt8 layout, SInt8 rows, SInt8 columns, Boolean notes,
+                                    Boolean fileInfo)
 {
     Rect frame = cell;
     const SInt16 third = SInt16((cell.bottom - cell.top) / 3);
-    switch (mLayout) {
+    switch (layout) {
     case kLayoutOnePerPage:
-        if (mNotes)
+        if (notes)
             frame.bottom = SInt16(cell.bottom - third);
         break;
     case kLayoutRows:
         frame.right = SInt16(cell.left + (cell.right - cell.left) / 2);
-        if (mRows > 1)
+        if (rows > 1)
             frame.bottom = SInt16(cell.bottom - kRowGap);
         break;
     default:
-        if (mNotes)
+        if (notes)
             frame.bottom = SInt16(cell.bottom - third);
-        if (mRows > 1)
+        if (rows > 1)
             frame.bottom = SInt16(frame.bottom - kRowGap);
-        if (mColumns > 1) {
+        if (columns > 1) {
             frame.left = SInt16(frame.left + kColumnGap);
             frame.right = SInt16(frame.right - kColumnGap);
         }
         break;
     }
+    // The file line hangs below the picture. Note lines below it start far enough down to
+    // leave it room; without them the picture leaves the line's height, so that the line stays
+    // in its own cell, clear of the gap and of the next cell's frame.
+    const bool notesBelow = notes && layout != kLayoutRows;
+    if (fileInfo && !notesBelow)
+        frame.bottom = SInt16(frame.bottom - kFileLineHeight);
     return frame;
+}
+
+Rect CPrintListView::PictureFrame(const Rect& cell) const
+{
+    return PictureFrameOf(cell, mLayout, mRows, mColumns, mNotes, mFileInfo);
 }
 
 void CPrintListView::DrawCell(const STableCell& cell, const Rect& cellRect)
@@ -155,53 +193,116 @@ void CPrintListView::DrawCell(const STableCell& cell, const Rect& cellRect)
     const SInt32 number = SlideOfCell(cell);
     CImageMedia* slide =
         mTrack != nullptr && number >= 1 && number <= mTrack->GetMediaCount() ? mTrack->GetMedia(number) : nullptr;
-    if (slide != nullptr)
+    if (slide != nullptr) {
+        FSSpec file;
+        slide->GetFile(file);
+        DecodeAhead();
+        ShowProgress(file);
         DrawSlide(*slide, frame);
+        ImagePrefetch::Forget(file);
+    }
     if (mNotes)
         DrawNoteLines(cellRect, frame);
     if (mFileInfo && slide != nullptr)
         DrawFileLine(*slide, frame);
 }
 
+// One more slide in the progress window, which takes the user's clicks meanwhile (the page
+// being printed stays the current port). Stop ends the print.
+void CPrintListView::ShowProgress(const FSSpec& file)
+{
+    MessageT answer = msg_Nothing;
+    {
+        const StGrafPortSaver printingPort;
+        answer = mTrack->DoProgressWindow(file, ++mSlidesDrawn);
+    }
+    if (answer == kStopMessage)
+        Throw_(userCanceledErr, "the print was stopped");
+}
+
+// The picture files of the next slides to print are decoded on every core, each at the size it
+// is printed at, while the slides before them are drawn.
+void CPrintListView::DecodeAhead()
+{
+    const std::size_t ahead = std::max(2u, std::thread::hardware_concurrency());
+    const std::size_t until = std::min(mPrintOrder.size(), std::size_t(mSlidesDrawn) + ahead);
+    const Rect frame = PictureFrame(Rect{0, 0, SInt16(GetRowHeight(1)), SInt16(GetColWidth(1))});
+    for (; mDecodedAhead < until; ++mDecodedAhead) {
+        const CImageMedia* slide = mTrack->GetMedia(mPrintOrder[mDecodedAhead]);
+        if (slide == nullptr || slide->GetTextOnly() || slide->IsMovie())
+            continue;
+        const Placement at = Place(*slide, frame);
+        FSSpec file;
+        slide->GetFile(file);
+        if (!EmptyRect(at.drawn))
+            ImagePrefetch::Prefetch({file}, SInt16(at.drawn.Width()), SInt16(at.drawn.Height()));
+    }
+}
+
+CPrintListView::Placement CPrintListView::Place(const CImageMedia& slide, const Rect& frame) const
+{
+    Placement at;
+    slide.GetPosterRect(at.poster);
+    OffsetRect(at.poster, SInt16(-at.poster.left), SInt16(-at.poster.top));
+    if (EmptyRect(at.poster))
+        return at;
+    Rect inside = frame;
+    InsetRect(inside, 1, 1);
+    at.placed = FitAndCentre(inside, at.poster);
+    const LPrintSpec* spec = mPrintout != nullptr ? mPrintout->GetPrintSpec() : nullptr;
+    const double pixelsPerPoint = spec != nullptr ? spec->GetResolution() / 72.0 : 1.0;
+    CImageMedia::CalcFitInRect(at.poster, at.drawn,
+                               ClampCoordinate(SInt32(std::ceil(at.placed.Width() * pixelsPerPoint))),
+                               ClampCoordinate(SInt32(std::ceil(at.placed.Height() * pixelsPerPoint))));
+    return at;
+}
+
+// The slide is drawn at the size it takes on the printed page, so that the printer gets as
+// many of its pixels as it can print, and a photo is decoded no larger than that.
 void CPrintListView::DrawSlide(CImageMedia& slide, const Rect& frame)
 {
-    Rect poster;
-    slide.GetPosterRect(poster);
-    OffsetRect(poster, SInt16(-poster.left), SInt16(-poster.top));
-    if (EmptyRect(poster))
+    const Placement at = Place(slide, frame);
+    if (EmptyRect(at.drawn))
         return;
     GrafPtr page = GetQDPort();
     std::unique_ptr<LGWorld> world;
     try {
-        // The slide at its own size, so that the printer gets every pixel of the picture.
-        world = std::make_unique<LGWorld>(poster, 32, useTempMem);
+        world = std::make_unique<LGWorld>(at.drawn, 32, useTempMem);
     } catch (const LException& e) {
         if (e.GetErrorCode() != memFullErr)
             throw;
         CEngineHost::ShowMemoryWarning();
         return;
     }
+    const double sx = double(at.drawn.Width()) / at.poster.Width();
+    const double sy = double(at.drawn.Height()) / at.poster.Height();
     world->BeginDrawing();
     if (mBackColor && mApp != nullptr) {
         RGBColor back = mApp->GetShowOptions()->backColor;
         if (slide.GetUseBackColor())
             slide.GetBackColor(back);
         RGBForeColor(&back);
-        PaintRect(poster);
+        PaintRect(at.drawn);
         ForeColor(blackColor);
     }
     if (mMasterSlide && slide.GetUseMasterSlide() && mMasterPoster != nullptr)
-        CImageMedia::DrawPictureMode(mMasterPoster, poster, 2, nullptr);
-    if (PicHandle pic = slide.GetPoster()) {
-        DrawPicture(pic, poster);
+        DrawPicture(mMasterPoster, Scaled(MasterSlideRect(at.poster), sx, sy));
+    if (PicHandle pic = slide.GetPosterWithin(ClampCoordinate(at.drawn.Width()), ClampCoordinate(at.drawn.Height()))) {
+        DrawPicture(pic, at.drawn);
         KillPicture(pic);
     }
     if (const CTextLayer* text = slide.GetTextLayer())
-        text->DrawText(poster, 1.0, 1.0);
+        text->DrawText(at.drawn, sx, sy);
     world->EndDrawing();
-    Rect inside = frame;
-    InsetRect(inside, 1, 1);
-    world->CopyImage(page, FitAndCentre(inside, poster), srcCopy);
+    world->CopyImage(page, at.placed, srcCopy);
+}
+
+// Where the master slide lies on a slide of that size: fitted (shrinking only) and centred.
+Rect CPrintListView::MasterSlideRect(const Rect& poster) const
+{
+    Rect master = mMasterPoster->picFrame;
+    OffsetRect(master, SInt16(-master.left), SInt16(-master.top));
+    return FitAndCentre(poster, master);
 }
 
 void CPrintListView::DrawNoteLines(const Rect& cell, const Rect& frame) const

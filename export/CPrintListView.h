@@ -3,8 +3,12 @@
 // the table shows one page of cells at a time.
 #pragma once
 
+#include "files/FSSpec.h"
 #include "framework/LTableView.h"
 #include "quickdraw/Picture.h"
+
+#include <cstddef>
+#include <vector>
 
 class CEngineHost;
 class CImageMedia;
@@ -21,6 +25,7 @@ public:
 
     CPrintListView();
     explicit CPrintListView(const LLayoutData& data);
+    ~CPrintListView() override;
 
     virtual void SetApp(CEngineHost* app) { mApp = app; }
     virtual void SetTrack(CImageTrack* track) { mTrack = track; }
@@ -37,12 +42,30 @@ public:
     SInt32 SlideOfCell(const STableCell& cell) const;
     // The part of a cell the slide's picture is fitted into.
     Rect PictureFrame(const Rect& cellRect) const;
+    static Rect PictureFrameOf(const Rect& cellRect, SInt8 layout, SInt8 rows, SInt8 columns, Boolean notes,
+                               Boolean fileInfo);
 
     void DrawCell(const STableCell& cell, const Rect& cellRect) override;
     // A handout shows no selection.
     void HiliteCell(const STableCell&, bool) override {}
 
+    // The height of a file line under a picture.
+    static constexpr SInt16 kFileLineHeight = 14;
+
 private:
+    // A slide's picture on the page: its size (at the origin), where it is fitted into the
+    // inside of its frame, and its size in the printer's pixels there, never larger than its
+    // own (all empty for a slide without a picture size).
+    struct Placement {
+        Rect poster;
+        Rect placed;
+        Rect drawn;
+    };
+
+    void DecodeAhead();
+    void ShowProgress(const FSSpec& file);
+    Placement Place(const CImageMedia& slide, const Rect& frame) const;
+    Rect MasterSlideRect(const Rect& poster) const;
     void DrawSlide(CImageMedia& slide, const Rect& frame);
     void DrawNoteLines(const Rect& cellRect, const Rect& frame) const;
     void DrawFileLine(CImageMedia& slide, const Rect& frame) const;
@@ -59,4 +82,7 @@ private:
     Boolean mFileInfo = false;
     Boolean mBackColor = false;
     Boolean mMasterSlide = false;
+    std::vector<SInt32> mPrintOrder; // the slides in the order the pages print them
+    SInt32 mSlidesDrawn = 0;          // of them, in the progress window
+    std::size_t mDecodedAhead = 0;    // of them, handed to the decoders
 };

@@ -84,6 +84,20 @@ OSErr FSpGetDirectoryID(const FSSpec& spec, SInt32& dirID, Boolean& isDirectory)
     return GetDirectoryID(spec.vRefNum, spec.parID, Str255(spec.name), dirID, isDirectory);
 }
 
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref)
+{
+    if (url == nullptr || ref == nullptr)
+        return false;
+    const CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+    const std::filesystem::path item = CFStringGetUTF8(path);
+    CFRelease(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(item, ec))
+        return false;
+    ref->path = item;
+    return true;
+}
+
 OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec)
 {
     FSSpec made;

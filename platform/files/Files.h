@@ -6,6 +6,7 @@
 
 #include "files/FSSpec.h"
 #include "files/FinderInfo.h"
+#include "toolbox/CoreFoundation.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
@@ -155,3 +156,5 @@ struct FSRef {
     std::filesystem::path path;
 };
 OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec);
+// The reference of the item a file URL names; false when the item does not exist.
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);

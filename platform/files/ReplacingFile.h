@@ -17,6 +17,8 @@ public:
 
     OSErr Error() const { return mError; }
     int Descriptor() const { return mFd; }
+    // The temporary file, for a writer that opens it by its name.
+    const std::filesystem::path& GetTempPath() const { return mTemp; }
     OSErr WriteAll(std::span<const UInt8> bytes);
     // Renames over the target (with noReplace, dupFNErr when the target exists); durable
     // flushes the bytes to the disk first.

@@ -12,6 +12,10 @@ class QPrinter;
 
 class LPrintSpec {
 public:
+    // Pages are drawn at this many dots per inch, whatever the printer: text and lines stay
+    // vectors, and a picture needs no more pixels than it covers at a photo print's resolution.
+    static constexpr SInt16 kResolution = 300;
+
     LPrintSpec();
     ~LPrintSpec();
     LPrintSpec(const LPrintSpec& other);
@@ -23,6 +27,8 @@ public:
     void SetLandscape(Boolean landscape);
     // Prints go into a PDF file instead of a printer.
     void SetPrintToFile(const FSSpec& pdfFile);
+    // The dots per inch that the pages are drawn at.
+    SInt16 GetResolution() const { return kResolution; }
 
     // For the platform's printing code.
     QPrinter& GetPrinter() const { return *mPrinter; }

@@ -1,9 +1,11 @@
 #include "framework/LPrintout.h"
 
+#include "files/ReplacingFile.h"
 #include "framework/LLayoutData.h"
 #include "framework/LPlaceHolder.h"
 #include "framework/LPrintSpec.h"
 #include "framework/ULayoutBuilder.h"
+#include "framework/UQtBridge.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/Resources.h"
@@ -14,7 +16,9 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,19 @@ void ForEachView(LView& view, const F& f)
         }
     }
 }
+
+// The printer's output file, put back when the scope ends.
+class StOutputFileName {
+public:
+    StOutputFileName(QPrinter& printer, QString name) : mPrinter(printer), mName(std::move(name)) {}
+    ~StOutputFileName() { mPrinter.setOutputFileName(mName); }
+    StOutputFileName(const StOutputFileName&) = delete;
+    StOutputFileName& operator=(const StOutputFileName&) = delete;
+
+private:
+    QPrinter& mPrinter;
+    QString mName;
+};
 
 } // namespace
 
@@ -85,14 +102,33 @@ void LPrintout::DoPrintJob()
     if (mPrintSpec == nullptr)
         Throw_(paramErr, "the printout has no print record");
     QPrinter& printer = mPrintSpec->GetPrinter();
+    const QString target = printer.outputFileName();
+    if (target.isEmpty()) {
+        PrintPages(printer, "the printer \"" + UQt::ToStd(printer.printerName()) + "\" cannot be used");
+        return;
+    }
+    // A PDF file takes the place of the file of its name only once every page is in it: a
+    // print that fails or is stopped leaves that file as it was, or makes none.
+    const std::string cannotWrite = "\"" + UQt::ToStd(target) + "\" cannot be written";
+    ReplacingFile file(std::filesystem::path(UQt::ToStd(target)));
+    if (file.Error() != noErr)
+        Throw_(ioErr, cannotWrite);
+    printer.setOutputFileName(UQt::ToQString(file.GetTempPath().string()));
+    const StOutputFileName keepTarget(printer, target);
+    PrintPages(printer, cannotWrite);
+    if (file.Commit() != noErr)
+        Throw_(ioErr, cannotWrite);
+}
+
+void LPrintout::PrintPages(QPrinter& printer, const std::string& cannotBegin)
+{
     UInt32 across = 1;
     UInt32 down = 1;
     CountPanels(across, down);
+    printer.setResolution(mPrintSpec->GetResolution());
     QPainter painter;
     if (!painter.begin(&printer))
-        Throw_(ioErr, printer.outputFileName().isEmpty()
-                          ? "the printer \"" + printer.printerName().toStdString() + "\" cannot be used"
-                          : "\"" + printer.outputFileName().toStdString() + "\" cannot be written");
+        Throw_(ioErr, cannotBegin);
     // Port coordinates are points; the device draws them at its own resolution.
     const double scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);

@@ -8,9 +8,11 @@
 #include "framework/LView.h"
 
 #include <memory>
+#include <string>
 
 class GrafPort;
 class LPrintSpec;
+class QPrinter;
 
 class LPrintout : public LView {
 public:
@@ -29,13 +31,19 @@ public:
 
     // The most panels any view of the printout needs, across and down.
     void CountPanels(UInt32& horiz, UInt32& vert) const;
-    // Prints every page, row of panels by row. A printer or file that cannot be written
-    // throws LException(ioErr) naming the fault: a print never fails silently.
+    // Prints every page, row of panels by row, at the print record's resolution. A printer
+    // or file that cannot be written throws LException(ioErr) naming the fault: a print never
+    // fails silently. What a pane's drawing throws (a stopped print) ends the print and passes
+    // on; a PDF file is written under a temporary name and takes its own name only when every
+    // page is in it.
     void DoPrintJob();
+    LPrintSpec* GetPrintSpec() const { return mPrintSpec; }
 
     bool FocusSubPane(const LPane& pane) override;
 
 private:
+    void PrintPages(QPrinter& printer, const std::string& cannotBegin);
+
     LPrintSpec* mPrintSpec = nullptr;
     GrafPort* mPrintPort = nullptr; // while a page prints
 };

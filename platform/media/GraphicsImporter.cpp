@@ -63,6 +63,17 @@ SInt16 DepthOf(QImage::Format f)
     }
 }
 
+// Qt's readers leave the format they report undefined when they reject the header: it is taken
+// only from a header they read, and only when it is one of QImage's formats.
+QImage::Format StoredFormat(QImageReader& reader)
+{
+    if (!reader.size().isValid())
+        return QImage::Format_Invalid;
+    const int format = int(reader.imageFormat());
+    return format > QImage::Format_Invalid && format < QImage::NImageFormats ? QImage::Format(format)
+                                                                              : QImage::Format_Invalid;
+}
+
 QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
 {
     const bool mirror = t & QImageIOHandler::TransformationMirror;
@@ -124,19 +135,13 @@ OSErr GraphicsImporter::ReadHeader()
     mDescription.frameCount = 1;
     mDescription.clutID = -1;
     mDescription.hRes = mDescription.vRes = kDefaultResolution;
-    mDescription.depth = DepthOf(reader.imageFormat());
-    mStoredSize = reader.size();
+    // A JPEG's size and depth are libjpeg's, which decodes it; Qt's reader gives the others'.
     if (mFormat == "jpeg") {
-        JpegDecoder jpeg(mPath);
-        const auto header = jpeg.ReadHeader();
-        if (!header)
+        if (!ReadJpegHeader())
             return codecErr;
-        mStoredSize = header->size;
-        mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
-        if (header->hRes > 0 && header->vRes > 0) {
-            mDescription.hRes = header->hRes;
-            mDescription.vRes = header->vRes;
-        }
+    } else {
+        mStoredSize = reader.size();
+        mDescription.depth = DepthOf(StoredFormat(reader));
     }
     if (!mStoredSize.isValid() || mStoredSize.isEmpty())
         return codecErr;
@@ -149,6 +154,21 @@ OSErr GraphicsImporter::ReadHeader()
     const auto fileSize = std::filesystem::file_size(mPath, ec);
     mDescription.dataSize = ec ? 0 : SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
     return noErr;
+}
+
+bool GraphicsImporter::ReadJpegHeader()
+{
+    JpegDecoder jpeg(mPath);
+    const auto header = jpeg.ReadHeader();
+    if (!header)
+        return false;
+    mStoredSize = header->size;
+    mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
+    if (header->hRes > 0 && header->vRes > 0) {
+        mDescription.hRes = header->hRes;
+        mDescription.vRes = header->vRes;
+    }
+    return true;
 }
 
 bool GraphicsImporter::SwapsSides() const

@@ -52,6 +52,8 @@ public:
 private:
     GraphicsImporter(std::filesystem::path path, QByteArray format);
     OSErr ReadHeader();
+    // The size, depth and resolution from libjpeg's reading of the header; false when it fails.
+    bool ReadJpegHeader();
     QImage DecodeStored(QSize minStoredSize) const;
     bool SwapsSides() const;
 

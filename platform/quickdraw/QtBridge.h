@@ -25,8 +25,9 @@ inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.H
 Rect FromQRect(const QRect& r);
 
 // A port that draws on the painter's device (a printer's page) instead of pixels of its own:
-// shapes and text as the device's vectors, pictures at their own full resolution. The
-// painter's transform maps port pixels to device units; it must outlive the port.
+// shapes and text as the device's vectors, pictures with all of their own pixels (a caller
+// that draws a large picture small gives it the size it has on the device). The painter's
+// transform maps port pixels to device units; it must outlive the port.
 std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds);
 
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.

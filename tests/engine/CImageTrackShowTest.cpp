@@ -473,14 +473,15 @@ public:
 TEST_F(Show, AWindowUpdateDuringATransitionKeepsItsStep)
 {
     mHost.SetTrack(std::make_unique<UpdatedStepsTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = 'dslv';
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    track.GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     Options().timeType = 2;
     Options().duration = 0;
-    Track().PlayShow(0);
+    track.PlayShow(0);
     const std::vector<int>& middle = static_cast<UpdatedStepsTrack&>(*mHost.GetTrack()).middle;
     ASSERT_GE(middle.size(), 29u);
     // The grey slide fades in from black: a step's grey, not the slide's 128.
@@ -503,16 +504,17 @@ class ShowTransitionRanges : public Show, public ::testing::WithParamInterface<R
 TEST_P(ShowTransitionRanges, TheSlideIsOnScreenWhileItWaits)
 {
     mHost.SetTrack(std::make_unique<WatchingTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = GetParam().type;
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    MyEffectParamsRec& params = Track().GetMedia(1)->GetTrans()->GetParamsRec();
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    MyEffectParamsRec& params = track.GetMedia(1)->GetTrans()->GetParamsRec();
     params.percentStart = GetParam().start;
     params.percentEnd = GetParam().end;
     Options().timeType = 2;
     Options().duration = 0;
-    Track().PlayShow(0);
+    track.PlayShow(0);
     const std::vector<int>& waiting = static_cast<WatchingTrack&>(*mHost.GetTrack()).waiting;
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_NEAR(waiting[0], 128, 2) << "the grey slide, not the black before it";
@@ -547,11 +549,12 @@ public:
 TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
 {
     mHost.SetTrack(std::make_unique<SteppingTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = 'dslv';
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    track.GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     Options().timeType = 2;
     Options().duration = 0;
     LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);

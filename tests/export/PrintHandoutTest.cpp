@@ -13,6 +13,7 @@
 #include "framework/LPeriodical.h"
 #include "framework/LWindow.h"
 #include "framework/LPrintSpec.h"
+#include "framework/StDialogHandler.h"
 #include "framework/UModalAlerts.h"
 #include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -73,6 +76,44 @@ QImage PageImage(const fs::path& pdf, int page)
     Run("pdftoppm -r " + std::to_string(kDpi) + " -f " + p + " -l " + p + " -singlefile -png '" + pdf.string()
         + "' '" + prefix.string() + "'");
     return QImage(QString::fromStdString(prefix.string() + ".png"));
+}
+
+// The pictures a PDF file holds, as pdfimages lists them: their pixels and the resolution
+// they are printed at.
+struct EmbeddedImage {
+    int width, height, xPpi, yPpi;
+};
+
+std::vector<EmbeddedImage> EmbeddedImages(const fs::path& pdf)
+{
+    std::vector<EmbeddedImage> images;
+    std::istringstream lines(Run("pdfimages -list '" + pdf.string() + "' 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string page, num, type, color, comp, bpc, enc, interp, object, id;
+        EmbeddedImage image{};
+        if (fields >> page >> num >> type >> image.width >> image.height >> color >> comp >> bpc >> enc >> interp
+                >> object >> id >> image.xPpi >> image.yPpi
+            && type == "image")
+            images.push_back(image);
+    }
+    return images;
+}
+
+// Where pdftotext finds each occurrence of a word on a page: its box in points from the
+// page's top-left.
+std::vector<QRectF> WordBoxes(const fs::path& pdf, int page, const std::string& word)
+{
+    const std::string p = std::to_string(page);
+    const std::string html = Run("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf.string() + "' - 2>/dev/null");
+    const std::regex pattern("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+                             + word + "</word>");
+    std::vector<QRectF> boxes;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), pattern); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        boxes.emplace_back(QPointF(std::stod(m[1]), std::stod(m[2])), QPointF(std::stod(m[3]), std::stod(m[4])));
+    }
+    return boxes;
 }
 
 // Where a colour covers the page: the bounds of its pixels, in pixels.
@@ -127,6 +168,38 @@ private:
     bool mSkip = false;
 };
 
+// A slide set that notes each step of the progress window while a handout prints, and clicks
+// its stop button at one of them.
+class ProgressTrack : public CImageTrack {
+public:
+    using CImageTrack::CImageTrack;
+    LWindow* OpenProgressWindow(SInt32 total, SInt32 titleIndex, Boolean canStop) override
+    {
+        mWindow = CImageTrack::OpenProgressWindow(total, titleIndex, canStop);
+        title = mWindow != nullptr ? mWindow->GetDescriptor() : "";
+        stopEnabled = canStop;
+        totals.push_back(total);
+        return mWindow;
+    }
+    MessageT DoProgressWindow(const FSSpec& file, SInt32 i) override
+    {
+        steps.push_back(StDialogHandler::IsRunning() ? i : -i);
+        files.push_back(file.name.ToString());
+        if (i == stopAt)
+            UModalScript::ClickPane('stop');
+        return CImageTrack::DoProgressWindow(file, i);
+    }
+    SInt32 stopAt = 0;
+    std::string title;
+    Boolean stopEnabled = false;
+    std::vector<SInt32> totals;
+    std::vector<SInt32> steps; // negative: the window was not open
+    std::vector<std::string> files;
+
+private:
+    LWindow* mWindow = nullptr;
+};
+
 // One handout setting and what it must print.
 struct Case {
     const char* name;
@@ -175,15 +248,22 @@ protected:
     PrintHandoutTest() { UseResFile(sResRef); }
     ~PrintHandoutTest() override { UModalScript::Clear(); }
 
-    // Slides of solid colours, larger than a page's cell so that each is shrunk to fit.
-    void AddSlides(int count)
+    // Slides of solid colours, larger than a page's cell so that each is shrunk to fit (into
+    // the host's slide set unless another is given).
+    void AddSlides(int count, CImageTrack* track = nullptr)
     {
         for (int i = 0; i < count; ++i) {
             const fs::path file = mFolder.Write("s" + std::to_string(i + 1) + ".bmp", MakeBMP(800, 600, kSlideColors[i]));
             FSSpec spec;
             ASSERT_EQ(FSpFromPath(file, spec), noErr);
-            mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(spec));
+            (track != nullptr ? track : mHost.GetTrack())->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(spec));
         }
+    }
+
+    void RemoveAllSlides()
+    {
+        while (mHost.GetTrack()->GetMediaCount() > 0)
+            mHost.GetTrack()->RemoveMedia(1, true);
     }
 
     static HandoutOptions Options(SInt8 layout, SInt8 order, SInt8 rows, SInt8 columns, bool notes)
@@ -203,7 +283,7 @@ protected:
     // Runs the job as the Print command does; the settings dialog ends with the given
     // clicks and the print dialog prints into out.pdf. Returns the stored options, if any.
     std::optional<HandoutOptions> Print(const HandoutOptions& options, std::initializer_list<PaneIDT> clicks = {900},
-                                        const FSSpec& setFile = FSSpec())
+                                        const FSSpec& setFile = FSSpec(), CImageTrack* track = nullptr)
     {
         for (PaneIDT pane : clicks)
             UModalScript::ClickPane(pane);
@@ -211,7 +291,7 @@ protected:
         FSpFromPath(Pdf(), pdf);
         UModalScript::ChooseFile(pdf);
         std::optional<HandoutOptions> stored;
-        CPrintHandout job(&mHost, mHost.GetTrack(), setFile, mPrintSpec, options,
+        CPrintHandout job(&mHost, track != nullptr ? track : mHost.GetTrack(), setFile, mPrintSpec, options,
                           [&](const HandoutOptions& o) { stored = o; }, nullptr);
         job.Do();
         return stored;
@@ -240,8 +320,7 @@ TEST_F(PrintHandoutTest, EachLayoutAndOrderPrintsItsPagesWithEverySlideInItsPlac
     const Rect page = mPrintSpec.GetPageRect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        while (mHost.GetTrack()->GetMediaCount() > 0)
-            mHost.GetTrack()->RemoveMedia(1, true);
+        RemoveAllSlides();
         AddSlides(c.slides);
         fs::remove(Pdf());
         Print(Options(c.layout, c.order, c.rows, c.columns, c.notes));
@@ -566,4 +645,127 @@ TEST_F(PrintHandoutTest, AHandoutOfTooManyPagesIsRefused)
     EXPECT_EQ(job.LayoutFault(Options(1, 1, 1, 1, false), 500, 700), CPrintHandout::kErrTooManyPages);
     EXPECT_EQ(job.LayoutFault(Options(2, 1, 2, 1, false), 500, 700), 0) << "two slides a page";
     EXPECT_EQ(job.LayoutFault(Options(3, 1, 3, 3, true), 60, 700), CPrintHandout::kErrSlideTooSmall);
+}
+
+TEST_F(PrintHandoutTest, EachPictureIsEmbeddedAtTheResolutionItIsPrintedAt)
+{
+    // A photo far larger than its cell goes into the PDF with the pixels it covers at the
+    // print resolution; a small picture with its own pixels, never enlarged.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(photo.save(QString::fromStdString((mFolder / "photo.jpg").string()), "JPG", 90));
+    mFolder.Write("small.bmp", MakeBMP(160, 120, RGBColor{0, 0, 0xFFFF}));
+    struct Embedding {
+        const char* name;
+        const char* file;
+        HandoutOptions options;
+        bool atPrintResolution;
+        int width, height; // when printed with its own pixels
+    };
+    const Embedding cases[] = {
+        {"a photo in a grid cell", "photo.jpg", Options(3, 1, 3, 2, true), true, 0, 0},
+        {"a photo on its own page", "photo.jpg", Options(1, 1, 1, 1, false), true, 0, 0},
+        {"a small picture on its own page", "small.bmp", Options(1, 1, 1, 1, false), false, 160, 120},
+    };
+    for (const Embedding& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveAllSlides();
+        FSSpec spec;
+        ASSERT_EQ(FSpFromPath(mFolder / c.file, spec), noErr);
+        mHost.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(spec));
+        fs::remove(Pdf());
+        UModalScript::Clear();
+        Print(c.options);
+        const std::vector<EmbeddedImage> images = EmbeddedImages(Pdf());
+        ASSERT_EQ(images.size(), 1u);
+        if (c.atPrintResolution) {
+            EXPECT_LT(images[0].width, 4000);
+            EXPECT_NEAR(images[0].xPpi, LPrintSpec::kResolution, 3);
+            EXPECT_NEAR(images[0].yPpi, LPrintSpec::kResolution, 3);
+        } else {
+            EXPECT_EQ(images[0].width, c.width);
+            EXPECT_EQ(images[0].height, c.height);
+        }
+    }
+}
+
+TEST_F(PrintHandoutTest, TheProgressWindowFollowsThePagesAndStopLeavesNoHandout)
+{
+    ProgressTrack track(&mHost);
+    AddSlides(5, &track);
+    const HandoutOptions down = Options(3, 2, 2, 2, false);
+
+    // Every slide is a step behind the window, in the order the pages print them.
+    Print(down, {900}, FSSpec(), &track);
+    EXPECT_EQ(track.title, "Printing Handouts");
+    EXPECT_TRUE(track.stopEnabled);
+    EXPECT_EQ(track.totals, std::vector<SInt32>{5});
+    EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(track.files, (std::vector<std::string>{"s1.bmp", "s3.bmp", "s2.bmp", "s4.bmp", "s5.bmp"}));
+    EXPECT_FALSE(StDialogHandler::IsRunning()) << "the window closes with the print";
+    EXPECT_EQ(PageCount(Pdf()), 2);
+
+    // Stopped while an older handout of that name is there: it stays as it was, and nothing
+    // of the new one is left beside it.
+    const std::vector<unsigned char> older = ReadAllBytes(Pdf());
+    const auto folderNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(mFolder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = folderNames();
+    track.stopAt = 2;
+    track.steps.clear();
+    UModalScript::Clear();
+    Print(down, {900}, FSSpec(), &track);
+    EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2})) << "the print ends at the click";
+    EXPECT_FALSE(StDialogHandler::IsRunning());
+    EXPECT_EQ(ReadAllBytes(Pdf()), older);
+    EXPECT_EQ(folderNames(), before);
+
+    // Stopped with no file of that name: none is made.
+    fs::remove(Pdf());
+    track.steps.clear();
+    UModalScript::Clear();
+    Print(down, {900}, FSSpec(), &track);
+    EXPECT_EQ(track.steps, (std::vector<SInt32>{1, 2}));
+    EXPECT_FALSE(fs::exists(Pdf()));
+    EXPECT_FALSE(UModalScript::HasAnswers());
+}
+
+TEST_F(PrintHandoutTest, FileLinesStayInTheirOwnCells)
+{
+    // The file line under each picture ends inside its cell: clear of the next cell's frame
+    // (by the row gap where rows follow one another) and of the footer.
+    const Case cases[] = {
+        {"rows with notes beside", 2, 1, 3, 1, true, 3},
+        {"grid", 3, 1, 3, 2, false, 6},
+        {"grid with notes", 3, 1, 2, 2, true, 4},
+        {"one per page", 1, 1, 1, 1, false, 1},
+    };
+    const double marginTop = mPrintSpec.GetPrinter().pageLayout().paintRect(QPageLayout::Point).top();
+    const int bodyTop = 30;
+    const int bodyHeight = mPrintSpec.GetPageRect().Height() - 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveAllSlides();
+        AddSlides(c.slides);
+        HandoutOptions o = Options(c.layout, c.order, c.rows, c.columns, c.notes);
+        o.fileInfo = true;
+        fs::remove(Pdf());
+        UModalScript::Clear();
+        Print(o);
+        ASSERT_EQ(PageCount(Pdf()), 1);
+        const std::vector<QRectF> lines = WordBoxes(Pdf(), 1, "File:");
+        ASSERT_EQ(int(lines.size()), c.slides);
+        const int cellHeight = c.layout == 1 ? bodyHeight : bodyHeight / c.rows;
+        const int gap = c.layout != 1 && c.rows > 1 ? 10 : 0;
+        for (const QRectF& line : lines) {
+            const int row = int((line.top() - marginTop - bodyTop) / cellHeight);
+            const double cellBottom = marginTop + bodyTop + (row + 1) * cellHeight;
+            EXPECT_LE(line.bottom(), cellBottom - gap + 1.0) << "row " << row;
+        }
+    }
 }

@@ -58,8 +58,12 @@ MemoryForkSlide& Slide()
         QImage picture(5, 3, QImage::Format_RGB32);
         picture.fill(Qt::darkMagenta);
         fuzz::Require(picture.save(QString::fromStdString(path.string())));
+        // A slide looks for a cache only in a file that has a resource fork: the file gets an
+        // empty one, which the slide never opens (its fork is the block of memory).
         FSSpec spec;
-        fuzz::Require(FSpFromPath(path, spec) == noErr && FSpSetModDate(spec, kPictureDate) == noErr);
+        fuzz::Require(FSpFromPath(path, spec) == noErr);
+        FSpCreateResFile(spec, 'ogle', 'PNGf', smSystemScript);
+        fuzz::Require(ResError() == noErr && FSpSetModDate(spec, kPictureDate) == noErr);
         return new MemoryForkSlide(spec);
     }();
     return *slide;

@@ -282,6 +282,8 @@ TEST(GraphicsImport, BadFilesGiveErrors)
     const Case cases[] = {
         {"text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}, false, cantFindHandler},
         {"empty.jpg", {}, false, cantFindHandler},
+        // A header both readers reject: the format Qt then reports is undefined and not read.
+        {"header-cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'}, false, codecErr},
         {"cut.png", pngHead, true, noErr},
         {"cut.jpg", jpgHead, true, noErr},
         {"wide.bmp", BmpHeader(40000, 2), false, imageTooLargeErr},
