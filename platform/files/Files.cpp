@@ -65,6 +65,12 @@ OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath)
     return ::stat(path->c_str(), &st) == 0 ? noErr : fnfErr;
 }
 
+std::string FSpGetLongName(const FSSpec& spec)
+{
+    const auto path = FSpGetPath(spec);
+    return path && !spec.name.IsEmpty() ? path->filename().string() : spec.name.ToString();
+}
+
 OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& foundDirID, Boolean& isDirectory)
 {
     (void)vRefNum;
