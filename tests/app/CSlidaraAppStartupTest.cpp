@@ -19,6 +19,8 @@
 #include "toolbox/LException.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -414,6 +416,41 @@ TEST_F(CSlidaraAppStartupTest, ALaterLaunchsDocumentsOpenOnceNoDialogIsUnderWay)
     EXPECT_EQ(slides(), 1);
 }
 
+TEST_F(CSlidaraAppStartupTest, TheSplashComesUpInTheMiddleOfTheScreenAndDialogsOverTheMainWindow)
+{
+    CSlidaraApp& app = Launch();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The main window made smaller and moved out of the middle of the screen.
+    LWindow* main = app.GetMainWindow();
+    main->ResizeWindowTo(SInt16(area.width() / 2), SInt16(area.height() / 2));
+    main->MoveWindowTo(SInt16(area.left() + 10), SInt16(area.top() + 40));
+    main->Select();
+    PumpQtEvents();
+    const QPoint mainCentre = main->GetFrameWidget()->frameGeometry().center();
+    ASSERT_GT((mainCentre - area.center()).manhattanLength(), 100);
+
+    struct Case {
+        const char* what;
+        ResIDT layout;
+        QPoint centre;
+    };
+    const Case cases[] = {
+        {"the splash", 301, area.center()},
+        {"the save question", 201, mainCentre},
+        {"the about box", 300, mainCentre},
+    };
+    for (const Case& c : cases) {
+        UseResFile(mResRef);
+        const std::unique_ptr<LWindow> window(LWindow::CreateWindow(c.layout, &app));
+        window->Show();
+        PumpQtEvents();
+        // The title bar that the window manager adds may move it down by its height.
+        const QPoint offset = window->GetFrameWidget()->geometry().center() - c.centre;
+        EXPECT_LE(std::abs(offset.x()), 1) << c.what;
+        EXPECT_TRUE(offset.y() >= -1 && offset.y() <= 40) << c.what << ": " << offset.y();
+    }
+}
+
 TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
 {
     Launch();
@@ -557,6 +594,7 @@ TEST_F(CSlidaraAppStartupTest, AShowHoldsTheStartCommandsAndOpenedDocumentsUntil
     Launch();
     WritePicture(mFolder, "docs/a.bmp");
     WritePicture(mFolder, "docs/b.bmp");
+    WritePicture(mFolder, "docs/c.bmp");
     OpenDocuments({mFolder / "docs/a.bmp"});
     EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
 
@@ -567,16 +605,22 @@ TEST_F(CSlidaraAppStartupTest, AShowHoldsTheStartCommandsAndOpenedDocumentsUntil
             duringShow.push_back(CommandEnabled(*mApp, command));
         mApp->ObeyCommand('plsh', nullptr); // no second show inside the first
         OpenDocuments({mFolder / "docs/b.bmp"});
+        mApp->HandleLaterLaunch({mFolder / "docs/c.bmp"});
+        PumpQtEvents();
         countDuringShow = mApp->GetTrack()->GetMediaCount();
         UScriptedInput::PressKey(kKeyEscape);
     });
     mApp->ObeyCommand('plsh', nullptr);
     UScriptedInput::ReleaseKey(kKeyEscape);
     EXPECT_EQ(duringShow, (std::vector<bool>(5, false)));
-    EXPECT_EQ(countDuringShow, 1) << "the document waits for the end of the show";
+    EXPECT_EQ(countDuringShow, 1) << "the documents wait for the end of the show";
     EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
-    PumpQtEvents();
-    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    // A later launch's documents come from the event loop once no show runs.
+    for (int pass = 0; pass < 800 && mApp->GetTrack()->GetMediaCount() < 3; ++pass) {
+        PumpQtEvents();
+        QThread::msleep(25);
+    }
+    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
 
 TEST_F(CSlidaraAppStartupTest, OpeningASetStartsItsShowWhenThePreferencesSaySo)
