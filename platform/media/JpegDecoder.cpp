@@ -38,13 +38,11 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
+// A density that no Fixed holds (32768 dpi and beyond) says nothing: the default resolution stands.
 Fixed DensityToDpi(UINT8 unit, UINT16 density)
 {
-    switch (unit) {
-    case 1: return IntToFixed(density);
-    case 2: return DoubleToFixed(density * 2.54);
-    default: return 0;
-    }
+    const double dpi = unit == 1 ? density : unit == 2 ? density * 2.54 : 0;
+    return dpi < 32768 ? DoubleToFixed(dpi) : 0;
 }
 
 // Picks the smallest scale_num (over 8) whose output still covers minSize.

@@ -36,7 +36,18 @@ static_assert('ABCD' == 0x41424344, "multi-character literals must be big-endian
 constexpr Fixed kFixed1 = 0x00010000;
 constexpr Fixed IntToFixed(int v) { return static_cast<Fixed>(static_cast<SInt64>(v) * kFixed1); }
 constexpr double FixedToDouble(Fixed f) { return static_cast<double>(f) / kFixed1; }
-constexpr Fixed DoubleToFixed(double d) { return static_cast<Fixed>(d * kFixed1); }
+// Pinned to the nearest Fixed where the value lies beyond the type, as Fixed arithmetic does; NaN is 0.
+constexpr Fixed DoubleToFixed(double d)
+{
+    const double scaled = d * kFixed1;
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled >= 2147483647.0)
+        return INT32_MAX;
+    if (scaled <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<Fixed>(scaled);
+}
 
 struct Point {
     SInt16 v = 0;

@@ -139,6 +139,35 @@ TEST(GraphicsImport, ResultBeyondARectIsReducedAndTheTrueSizeKept)
     EXPECT_EQ(bounds, (Rect{0, 0, 1, 2}));
 }
 
+TEST(GraphicsImport, JpegResolutionComesFromItsDensityOrTheDefault)
+{
+    struct Case {
+        UInt8 unit;
+        UInt16 x, y;
+        double hRes, vRes;
+    };
+    // Units: 0 none, 1 dots per inch, 2 dots per centimetre. A density beyond what a Fixed holds
+    // (32768 dpi and more) is no density at all.
+    const Case cases[] = {
+        {1, 300, 150, 300, 150},  {2, 118, 118, 299.72, 299.72}, {0, 300, 300, 72, 72},
+        {1, 40000, 300, 72, 72},  {2, 65535, 65535, 72, 72},     {2, 12900, 12900, 32766, 32766},
+    };
+    TempFolder tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << ", " << c.x << " x " << c.y);
+        std::vector<unsigned char> bytes = Head(SaveImage(Halves(8, 8), tmp / "saved.jpg"), 1 << 16);
+        ASSERT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 11), std::string("JFIF\0", 5));
+        const unsigned char density[] = {c.unit, UInt8(c.x >> 8), UInt8(c.x), UInt8(c.y >> 8), UInt8(c.y)};
+        std::copy(std::begin(density), std::end(density), bytes.begin() + 13);
+        const Importer importer(tmp.Write("dense.jpg", bytes));
+        ASSERT_EQ(importer.err, noErr);
+        ImageDescription desc;
+        ASSERT_EQ(GraphicsImportGetImageDescription(importer.gi, &desc), noErr);
+        EXPECT_NEAR(FixedToDouble(desc.hRes), c.hRes, 0.01);
+        EXPECT_NEAR(FixedToDouble(desc.vRes), c.vRes, 0.01);
+    }
+}
+
 TEST(GraphicsImport, JpegHonoursExifOrientation)
 {
     TempFolder tmp;
