@@ -367,6 +367,10 @@ private:
     // A movie without its controller fetches no events: the next key pressed since the last look
     // becomes the fetched event (so that a tap counts), the clicks stay for CheckMouse.
     void TakeKeyPress();
+    // A movie acts on a key when it is seen down or when its press is taken from the queue,
+    // whichever comes first: once it has acted, the press still queued is the same one and must
+    // not act again (pause the movie once more, move on one slide more).
+    void ForgetKeyPresses();
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
     // A key of the waits and of a movie: down now, or pressed by the event fetched last, so

@@ -483,6 +483,11 @@ void CImageTrack::TakeKeyPress()
     }
 }
 
+void CImageTrack::ForgetKeyPresses()
+{
+    FlushEvents(keyDownMask | autoKeyMask, 0);
+}
+
 Boolean CImageTrack::TransitionRuns(const CImageTrans* trans)
 {
     if (trans == nullptr)
@@ -645,6 +650,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                         DrawFitted(*mCurWorld, mShowRect, slide->GetImageFromMovie(movie));
                         paused = true;
                     }
+                    ForgetKeyPresses();
                     Delay(kMoviePauseTicks, nullptr);
                 }
                 if (paused && WaitKey(kKeyT)) {
@@ -661,6 +667,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                 pos = newPos;
                 done = true;
                 mNavigated = true;
+                ForgetKeyPresses();
             };
             // A press of Space was the pause's: Space means next only while it is still held.
             if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {
