@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <string>
 
 namespace {
@@ -161,12 +162,9 @@ Boolean CImageTrack::BeginShow()
     Rect screen;
     CEngineHost::GetMainDeviceRect(screen);
     mShowRect = Rect{0, 0, SInt16(screen.Height()), SInt16(screen.Width())};
-    try {
-        MakeShowImages();
-    } catch (const LException&) {
-        CEngineHost::ShowMemoryWarning();
-        return false;
-    }
+    // The show's two images are made on another core while the window is made: the first
+    // touch of their memory costs about as much as the window's own.
+    std::future<void> images = std::async(std::launch::async, [this] { MakeShowImages(); });
     mPrevWorld = nullptr;
     mCurWorld = nullptr;
     mScreenPrepared = true;
@@ -181,6 +179,12 @@ Boolean CImageTrack::BeginShow()
     mSlideWindow->SetImageTrack(this);
     mShowWindow->ResizeWindowTo(mShowRect.right, mShowRect.bottom);
     mShowWindow->MoveWindowTo(0, 0);
+    try {
+        images.get();
+    } catch (const LException&) {
+        CEngineHost::ShowMemoryWarning();
+        return false;
+    }
     mShowWindow->ShowFullScreen();
     mShowWindow->Select();
     SetPort(mShowWindow->GetMacPort());
