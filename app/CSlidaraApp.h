@@ -26,6 +26,7 @@
 #include "quickdraw/Picture.h"
 #include "system/Processes.h"
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -276,6 +277,10 @@ public:
     virtual void DoAEOpenDoc(const AppleEvent& event, AppleEvent& reply, SInt32 eventNumber);
     // Clicks are dropped while a transition's effect dialog is open.
     void EventMouseDown(const EventRecord& event) override;
+    // A later launch of the program handed its documents over (none when it named none): the
+    // main window comes forward and the documents arrive as the open-documents event, both
+    // once no dialog or show is under way.
+    void HandleLaterLaunch(const std::vector<std::filesystem::path>& documents);
 
     // The Chromatone player; nullptr in an application object without the start-up.
     CChromatone* GetChromatone() const override { return mChromatone.get(); }

@@ -2,6 +2,7 @@
 #include "app/CBGMListView.h"
 #include "app/CBorderView.h"
 #include "app/CLiveResizeAttachment.h"
+#include "app/LCFString.h"
 #include "app/CNudgeControl.h"
 #include "app/CPictFrameView.h"
 #include "app/CPreviewView.h"
@@ -32,6 +33,7 @@
 #include "quickdraw/Screens.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/StringResources.h"
+#include "system/Bundles.h"
 #include "toolbox/LException.h"
 #include "toolbox/QDRandom.h"
 #include "toolbox/Ticks.h"
@@ -52,24 +54,23 @@ constexpr SInt16 kPlugInsFolderItem = 5;
 constexpr SInt16 kModulesFolderItem = 24;
 
 
-// The folder of that name in the bundle folder; an empty specification when there is none.
+// The bundle's folder of that name (an item of a string list); an empty specification when the
+// bundle has no such folder.
 FSSpec FindBundleFolder(SInt16 listID, SInt16 item)
 {
     Str255 name;
     GetIndString(name, listID, item);
-    FSSpec bundle;
-    if (name.IsEmpty() || FSpFromPath(GetBundleFolder(), bundle) != noErr)
+    if (name.IsEmpty())
         return FSSpec();
-    SInt32 bundleID = 0;
-    Boolean isFolder = false;
-    if (FSpGetDirectoryID(bundle, bundleID, isFolder) != noErr || !isFolder)
-        return FSSpec();
+    const LCFString resourceName(name, kCFStringEncodingMacRoman, kCFAllocatorDefault);
+    const CFURLRef url = CFBundleCopyResourceURL(CFBundleGetMainBundle(), resourceName, nullptr, nullptr);
     FSSpec folder;
-    SInt32 folderID = 0;
-    if (FSMakeFSSpec(bundle.vRefNum, bundleID, name, folder) != noErr
-        || FSpGetDirectoryID(folder, folderID, isFolder) != noErr || !isFolder)
-        return FSSpec();
-    return folder;
+    FSRef ref;
+    const bool found = url != nullptr && CFURLHasDirectoryPath(url) && CFURLGetFSRef(url, &ref)
+                       && FSRefMakeFSSpec(ref, folder) == noErr;
+    if (url != nullptr)
+        CFRelease(url);
+    return found ? folder : FSSpec();
 }
 
 } // namespace
@@ -286,6 +287,16 @@ void CSlidaraApp::SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>
         else
             others.push_back(item);
     }
+}
+
+void CSlidaraApp::HandleLaterLaunch(const std::vector<std::filesystem::path>& documents)
+{
+    PostToEventLoop([this] {
+        if (mMain.window != nullptr)
+            mMain.window->Select();
+    });
+    if (!documents.empty())
+        PostAppleEvent(MakeOpenDocumentsEvent(documents));
 }
 
 void CSlidaraApp::EventMouseDown(const EventRecord& event)

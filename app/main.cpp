@@ -1,17 +1,47 @@
-// Entry point of SlidaraLive: opens the application's resource file, builds the application
-// object (which shows the main window) and runs the event loop until quit. Files and folders
-// named on the command line arrive as an open-documents event once the loop runs.
+// Entry point of SlidaraLive. When the program runs already (for this user and display), a
+// launch hands the files and folders it names to that program, which opens them, and ends.
+// Otherwise it opens the application's resource file, builds the application object (which
+// shows the main window), listens for later launches and runs the event loop until quit. Files
+// and folders named on the command line arrive as an open-documents event once the loop runs.
 #include "app/CSlidaraApp.h"
 #include "framework/AppleEvents.h"
 #include "resources/ApplicationResFile.h"
+#include "system/SingleInstance.h"
 #include "toolbox/LException.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <vector>
+
+namespace {
+
+// The running program has another working folder: it is given absolute paths.
+std::vector<std::filesystem::path> DocumentsOf(int argc, char** argv)
+{
+    std::vector<std::filesystem::path> documents;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::absolute(argv[i], ec);
+        if (!ec && !path.empty())
+            documents.push_back(std::move(path));
+    }
+    return documents;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::filesystem::path> documents = DocumentsOf(argc, argv);
+    SingleInstance instance;
+    switch (instance.HandOver(documents)) {
+    case SingleInstance::Launch::HandedOver: return 0;
+    case SingleInstance::Launch::NoAnswer:
+        std::fprintf(stderr, "SlidaraLive runs already but does not answer; try again once it does.\n");
+        return 1;
+    case SingleInstance::Launch::First: break;
+    }
     SInt16 resFile = 0;
     if (const OSErr err = OpenApplicationResFile(resFile); err != noErr) {
         std::fprintf(stderr, "SlidaraLive: its resource file %s cannot be read (error %d).\n",
@@ -20,7 +50,7 @@ int main(int argc, char** argv)
     }
     try {
         CSlidaraApp app(CSlidaraApp::LaunchTag{});
-        std::vector<std::filesystem::path> documents(argv + 1, argv + argc);
+        instance.Listen([&app](const std::vector<std::filesystem::path>& later) { app.HandleLaterLaunch(later); });
         if (!documents.empty())
             app.PostAppleEvent(MakeOpenDocumentsEvent(documents));
         app.Run();

@@ -1,7 +1,7 @@
 # Libraries from Debian's packages (scripts/install-deps installs them).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport DBus Network)
 find_package(SDL2 REQUIRED)
 find_package(JPEG REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET

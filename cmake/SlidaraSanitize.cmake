@@ -10,3 +10,5 @@ if(NOT SLIDARA_SANITIZE)
 endif()
 add_compile_options(-fsanitize=${SLIDARA_SANITIZE} -fno-omit-frame-pointer)
 add_link_options(-fsanitize=${SLIDARA_SANITIZE})
+# Instrumented tests run several times slower: their time limits grow as much (tests/).
+set(SLIDARA_TEST_SLOWDOWN 5)

@@ -361,7 +361,6 @@ void CChromatone::ClampChromatoneSet(ChromatoneSet& set)
     if (!IsInstrument(set.greenInstrument))
         set.greenInstrument = defaults.greenInstrument;
     set.sensitivity = std::clamp(set.sensitivity, kMinSensitivity, kMaxSensitivity);
-    set.tolerance = std::clamp(set.tolerance, SInt32(0), kMaxTolerance);
     set.key = std::clamp(set.key, SInt32(0), kMaxKey);
     if (set.scale < 0 || set.scale >= kScaleRows)
         set.scale = defaults.scale;
@@ -429,7 +428,7 @@ void CChromatone::SetScale(SInt32 scale)
 void CChromatone::SetTolerances(SInt32 tolerance)
 {
     for (ChannelState& c : State().channels)
-        c.tolerance = std::clamp(tolerance, SInt32(0), kMaxTolerance);
+        c.tolerance = tolerance;
 }
 
 SInt32 CChromatone::GetKey() { return State().key; }

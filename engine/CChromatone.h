@@ -25,10 +25,12 @@ public:
     static constexpr SInt32 kScaleEntries = 129;
     // The rows the settings dialog's scale popup offers, items 1 to 11.
     static constexpr std::array<SInt32, 11> gPopupScales{31, 32, 33, 34, 35, 36, 37, 38, 39, 0, 17};
-    // What a slide's settings may hold; the settings dialog's sliders offer these ranges.
+    // The sensitivities the task's period can be worked out for (at 500 and above the master
+    // delay falls to the event delay). The settings dialog's slider offers part of the range;
+    // a set file may hold any of it. A tolerance has no range: beyond the largest level change
+    // (254) it keeps every note, below 1 it keeps none.
     static constexpr SInt32 kMinSensitivity = 1;
-    static constexpr SInt32 kMaxSensitivity = 100;
-    static constexpr SInt32 kMaxTolerance = 100;
+    static constexpr SInt32 kMaxSensitivity = 499;
     static constexpr SInt32 kMaxKey = 11;
     // The player's volume, 0 to 9.
     static constexpr SInt16 gChromaVol = 9;
@@ -76,7 +78,8 @@ public:
 
     // Red 1, blue 49, green 39, sensitivity 20, tolerance 0, key 0, scale 31.
     static void InitChromatoneSet(ChromatoneSet& set);
-    // Brings the set into the ranges above; an instrument or scale that is none takes its default.
+    // Brings the sensitivity and the key into the ranges above; an instrument or scale that is
+    // none takes its default.
     static void ClampChromatoneSet(ChromatoneSet& set);
     // The time between note changes: 1,000,000 / sensitivity microseconds.
     static void UpdateSensitivity(SInt32 sensitivity);
@@ -90,7 +93,8 @@ public:
     static SInt16 RND(SInt16 n);
     static SInt32 ABS(SInt32 value) { return value < 0 ? -value : value; }
 
-    // The player's state that the settings dialog sets directly (brought into range).
+    // The player's state that the settings dialog sets directly (the key and the scale brought
+    // into range).
     static void SetKey(SInt32 key);
     static void SetScale(SInt32 scale);
     static void SetTolerances(SInt32 tolerance);

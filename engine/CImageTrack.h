@@ -351,9 +351,10 @@ private:
     SInt32 mEffectStepCount = 0;
 
 private:
-    // One show: the show state set, begin, the loop when it began, and the end whatever
-    // leaves the loop.
-    void RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin, void (CImageTrack::*end)());
+    // One show (the preview when it has the preview's window): the show state set, begin, the
+    // loop when it began, and the end whatever leaves the loop.
+    void RunShow(SInt32 start, LWindow* previewWindow, const std::function<Boolean()>& begin,
+                 void (CImageTrack::*end)());
     // Has the picture of the slide at the position decoded ahead, fitted into the box.
     void PrefetchPosition(SInt32 pos, const Rect& box) const;
     // One show from its first pass to its end frame; the callers begin and end it.
@@ -363,10 +364,17 @@ private:
     // Brings the current image on screen: through the transition in force or by a copy.
     void ShowComposedSlide(CImageMedia* from, CImageMedia* to, Boolean preview);
     void CopyCurrentToWindow(Boolean flush);
-    // The movie of a movie slide, in the show window; the wait follows unless navigated.
+    // The movie of a movie slide, in the show window; the wait follows unless navigated, and
+    // pos is -1 when Escape ended it (the show ends).
     void PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Boolean preview);
+    // A movie without its controller fetches no events: the next key pressed since the last look
+    // becomes the fetched event (so that a tap counts), the clicks stay for CheckMouse.
+    void TakeKeyPress();
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
+    // A key of the waits and of a movie: down now, or pressed by the event fetched last, so
+    // that a tap between two looks counts.
+    Boolean WaitKey(UInt16 keyCode) const;
     // The wait's cursor: the Chromatone cursor when the player is on, else the given one.
     void SetWaitCursor(ResIDT id) const;
     SInt32 ShowCount() const { return static_cast<SInt32>(mSlideList.size()); }
@@ -377,6 +385,10 @@ private:
 
     // Starts the first entry from the music index on that plays, wrapping the list once.
     OSErr StartMusicFromIndex();
+    // The music step: the file that plays gets time, and at its end the next one starts (a
+    // single file loops by itself). The drawing overlay gives it too, so that the music goes
+    // on meanwhile.
+    void GiveMusicTime();
 
     // The files as a scan described them, or (listed 0) only named.
     void AddFileList(const std::vector<MyFileInfo>& files, SInt32 at);

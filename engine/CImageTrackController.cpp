@@ -100,7 +100,10 @@ SInt32 CImageTrack::HandleSlideController()
         return 0;
     SInt32 message = mControllerView->GetTheMessage();
     mControllerView->SetTheMessage(0);
-    mSliderValue = mControllerView->GetSliderValue();
+    // A drag of the slider moves the show once, to where the slider is let go: the slides it
+    // passes on the way are not shown (the counter follows the drag meanwhile).
+    if (!mControllerView->IsSliderTracking())
+        mSliderValue = mControllerView->GetSliderValue();
     const SInt32 windowMessage = mControllerWindow->GetTheMessage();
     mControllerWindow->SetTheMessage(0);
     if (message == 0)

@@ -21,7 +21,9 @@ constexpr UInt32 kPollSleep = 6;
 
 void CImageTrack::PlayShowPreview(LWindow* window, SInt32 start)
 {
-    RunShow(start, true, [this, window] { return BeginShowPreview(window); }, &CImageTrack::EndShowPreview);
+    if (window == nullptr)
+        Throw_(err_NilPointer, "the preview palette is missing");
+    RunShow(start, window, [this, window] { return BeginShowPreview(window); }, &CImageTrack::EndShowPreview);
 }
 
 Boolean CImageTrack::BeginShowPreview(LWindow* window)

@@ -19,6 +19,7 @@
 #include "events/MenuBar.h"
 #include "media/ImagePrefetch.h"
 #include "framework/LOverlayWindow.h"
+#include "framework/StModalInput.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
@@ -82,14 +83,19 @@ CImageMedia* CImageTrack::SlideAtPosition(SInt32 pos) const
 
 void CImageTrack::PlayShow(SInt32 start)
 {
-    RunShow(start, false, [this] { return BeginShow(); }, &CImageTrack::EndShow);
+    RunShow(start, nullptr, [this] { return BeginShow(); }, &CImageTrack::EndShow);
 }
 
-void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boolean()>& begin,
+void CImageTrack::RunShow(SInt32 start, LWindow* previewWindow, const std::function<Boolean()>& begin,
                           void (CImageTrack::*end)())
 {
     if (mShowRunning || mApp == nullptr)
         return;
+    const Boolean preview = previewWindow != nullptr;
+    // Nothing is dispatched while the show runs: the controls of the windows open before it
+    // (the main window, the palettes) could change or free what the show holds. The preview
+    // palette, in which the preview plays, keeps its stop button.
+    const StModalInput onlyTheShow{previewWindow};
     // Ends the show however the loop is left: by its end, by Escape or by an exception.
     struct ShowScope {
         CImageTrack& track;
@@ -115,6 +121,9 @@ void CImageTrack::RunShow(SInt32 start, Boolean preview, const std::function<Boo
         ShowScope& operator=(const ShowScope&) = delete;
     };
     const ShowScope scope(*this, end);
+    // What was clicked or typed before the show began (the click on a play button among it)
+    // was for the windows: the show's waits take only what comes once it runs.
+    FlushEvents(everyEvent, 0);
     // The first picture decodes while the screen is made ready.
     PrepareSlideList();
     if (!preview) {
@@ -371,7 +380,7 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
         mNavigated = false;
         if (slide != nullptr && slide->IsMovie()) {
             PlayShowMovie(slide, pos, tick, preview);
-            if (CheckKey(kKeyEscape))
+            if (pos == -1 || CheckKey(kKeyEscape))
                 break;
         }
         if (pos <= count && !mNavigated) {
@@ -465,6 +474,19 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
     }
 }
 
+void CImageTrack::TakeKeyPress()
+{
+    mGotEvent = false;
+    EventRecord event;
+    while (GetNextEvent(keyDownMask | keyUpMask | autoKeyMask, event)) {
+        if (event.what == keyDown) {
+            mEvent = event;
+            mGotEvent = true;
+            return;
+        }
+    }
+}
+
 Boolean CImageTrack::TransitionRuns(const CImageTrans* trans)
 {
     if (trans == nullptr)
@@ -535,13 +557,18 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     if (movie == nullptr)
         return;
     {
-        // Centred in the frame the slides are composed for (the preview's rather than the
-        // palette; the screen's, whatever size the window manager gave the show window).
+        // Fitted into the frame the slides are composed for as a picture is (the preview's
+        // frame rather than the palette; the screen's, whatever size the window manager gave
+        // the show window), and never drawn outside it.
         Rect box;
         GetMovieBox(movie, &box);
-        Rect centred;
-        CImageMedia::CalcCenterRect(box, mShowRect, centred, 1.0);
-        SetMovieBox(movie, &centred);
+        Rect fitted;
+        CImageMedia::CalcFitInRect(box, fitted, SInt16(mShowRect.Width()), SInt16(mShowRect.Height()));
+        Rect placed;
+        CImageMedia::CalcCenterRect(fitted, mShowRect, placed, 1.0);
+        SetMovieBox(movie, &placed);
+        const StRegion frame(mShowRect);
+        SetMovieDisplayClipRgn(movie, frame);
     }
     const SInt32 count = ShowCount();
     CMyMovieController* controller = nullptr;
@@ -587,27 +614,32 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     Boolean paused = false;
     Boolean pauseRequest = false;
     while (!done && !IsMovieDone(movie)) {
-        if (mChromatone != nullptr && !preview)
-            mChromatone->GetChromaPoint();
+        // The music goes on from file to file beside the movie; the Chromatone player plays
+        // the colour under the mouse.
+        SpendTime(EventRecord{});
         Boolean polled = false;
         if (controller != nullptr) {
             polled = true;
             if (HandleController() == 0)
                 controller->SpendTime(mEvent);
-        } else if (!paused) {
-            MoviesTask(movie, kMovieTaskTime);
+        } else {
+            TakeKeyPress();
+            if (!paused)
+                MoviesTask(movie, kMovieTaskTime);
         }
         if (controller == nullptr)
             Delay(1, nullptr); // the movie plays on its own clock: a tick between looks
         if (mPaletteMessage == 0) {
-            if (CheckKey(kKeyEscape)) {
+            if (WaitKey(kKeyEscape)) {
+                // The show ends after the movie, however short the press.
                 done = true;
+                pos = -1;
             } else if (CheckMouse()) {
                 done = true;
                 if (loops)
                     mNavigated = true;
             } else if (!preview) {
-                if (pauseRequest || CheckKey(kKeySpace)) {
+                if (pauseRequest || WaitKey(kKeySpace)) {
                     pauseRequest = false;
                     if (paused) {
                         StartMovie(movie);
@@ -619,7 +651,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                     }
                     Delay(kMoviePauseTicks, nullptr);
                 }
-                if (paused && CheckKey(kKeyT)) {
+                if (paused && WaitKey(kKeyT)) {
                     pauseRequest = DoTelestrator(true);
                     SetWaitCursor(0);
                     Delay(kMoviePauseTicks, nullptr);
@@ -634,14 +666,15 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                 done = true;
                 mNavigated = true;
             };
-            if (mPaletteMessage == 'prev' || CheckKey(kKeyLeftArrow)) {
+            // A press of Space was the pause's: Space means next only while it is still held.
+            if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {
                 if (pos != 1)
                     navigate(pos - 2);
-            } else if (mPaletteMessage == 'next' || CheckKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
+            } else if (mPaletteMessage == 'next' || WaitKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
                 navigate(pos);
-            } else if (mPaletteMessage == 'rwnd' || CheckKey(kKeyUpArrow)) {
+            } else if (mPaletteMessage == 'rwnd' || WaitKey(kKeyUpArrow)) {
                 navigate(0);
-            } else if (CheckKey(kKeyDownArrow)) {
+            } else if (WaitKey(kKeyDownArrow)) {
                 navigate(count - 1);
             } else if (polled && !preview && mControllerView != nullptr && mSliderValue != pos) {
                 navigate(std::clamp<SInt32>(mSliderValue, 1, std::max<SInt32>(count, 1)) - 1);

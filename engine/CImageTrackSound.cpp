@@ -1,5 +1,5 @@
 // Show sound and background music of the slide set: the music files played one after another
-// (looping one file or wrapping the list) and advanced by SpendTime, and the blocking sounds
+// (looping one file without a pause, or wrapping the list) and advanced by SpendTime, and the blocking sounds
 // (a transition sound of the Sounds folder, a slide's audio file) played to their end or until
 // Escape. Every sound or audio file is opened as a movie. A file that cannot be played is
 // left out with a line in the show's log.
@@ -31,19 +31,22 @@ constexpr UInt32 kStalledTicks = 300;
 
 void CImageTrack::SpendTime(const EventRecord&)
 {
-    if (mMusicMovie != nullptr) {
-        if (!IsMovieDone(mMusicMovie)) {
-            MoviesTask(mMusicMovie, kMoviesTaskTime);
-        } else if (mMusicCount == 1) {
-            SetMovieTimeValue(mMusicMovie, 0);
-        } else {
-            StopBGM();
-            mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
-            StartMusicFromIndex();
-        }
-    }
+    GiveMusicTime();
     if (mChromatone != nullptr)
         mChromatone->GetChromaPoint();
+}
+
+void CImageTrack::GiveMusicTime()
+{
+    if (mMusicMovie == nullptr)
+        return;
+    if (!IsMovieDone(mMusicMovie)) {
+        MoviesTask(mMusicMovie, kMoviesTaskTime);
+    } else {
+        StopBGM();
+        mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
+        StartMusicFromIndex();
+    }
 }
 
 OSErr CImageTrack::PlayBGM()
@@ -85,6 +88,9 @@ OSErr CImageTrack::PlayBGMFileByIndex(SInt16 i)
     if (mMusicMovie != nullptr)
         DisposeMovie(mMusicMovie);
     mMusicMovie = movie;
+    // A list of one file loops it: it plays on from its start without a pause between.
+    if (mMusicCount == 1)
+        SetMoviePlayHints(mMusicMovie, hintsLoop, hintsLoop);
     StartMovie(mMusicMovie);
     CEngineHost::CheckSoundOutput();
     StartRepeating();

@@ -1,6 +1,7 @@
 // The Telestrator: freehand drawing over the full-screen show on its half-transparent overlay,
 // in five colours and the chosen width, with an options sheet. It owns the main thread while
-// it runs and polls the keyboard and the mouse button itself.
+// it runs: it takes its keys from the event queue (a tap between two looks still counts),
+// follows the mouse button itself and keeps the background music going.
 #include "engine/CImageTrack.h"
 
 #include "engine/CEngineHost.h"
@@ -9,7 +10,8 @@
 #include "engine/CSlideWindow.h"
 #include "events/Events.h"
 #include "events/KeyCodes.h"
-#include "framework/LCheckBox.h"
+#include "framework/LBroadcaster.h"
+#include "framework/LControl.h"
 #include "framework/LOverlayWindow.h"
 #include "framework/LSlider.h"
 #include "framework/LWindow.h"
@@ -20,7 +22,7 @@
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/StColorPenState.h"
 #include "quickdraw/StGrafPortSaver.h"
-#include "toolbox/Ticks.h"
+#include "toolbox/LException.h"
 
 #include <array>
 #include <cmath>
@@ -43,7 +45,6 @@ constexpr std::array<PenColor, 5> sTelestratorColors{{
 constexpr std::array<OSType, 5> kColorCommands{'pcR ', 'pcG ', 'pcB ', 'pcY ', 'pcK '};
 // The colour cursors follow the Chromatone cursor's ID.
 constexpr ResIDT kPenCursorID = 2000;
-constexpr UInt32 kKeyLookTicks = 6;
 constexpr ResIDT kOptionsSheetID = 502;
 constexpr PaneIDT kPenWidthPane = 10;
 constexpr PaneIDT kPersistPane = 20;
@@ -79,30 +80,56 @@ void ClearTelestratorWin(GrafPtr port, const Rect& r)
     QDEndCGContext(port, &ctx);
 }
 
-// The options sheet: one change per visit, then it closes. The clear request comes back.
+// Shows the state in a control of the sheet: no change of the user's, so no message.
+void ShowQuietly(LControl& control, SInt32 value)
+{
+    StStopBroadcasting quiet(control);
+    control.SetValue(value);
+}
+
+// The options sheet: one change per visit, then it closes. The clear request comes back. A
+// drag of the pen-width slider is one change, which ends where the slider is let go.
 Boolean RunOptionsSheet()
 {
     StDialogHandler sheet(kOptionsSheetID, CEngineHost::sAppCommander);
+    // It waits for the user a tick at a time, and the show's music goes on meanwhile.
+    sheet.SetSleepTime(1);
     LWindow* window = sheet.GetDialog();
-    if (auto* width = window->FindPaneByID(kPenWidthPane))
-        width->SetValue(SInt32(sTelestratorPenWidth));
-    if (auto* persist = window->FindPaneByID(kPersistPane))
-        persist->SetValue(sTelestratorPersist);
+    auto* width = window->FetchPaneByID<LSlider>(kPenWidthPane);
+    auto* persist = window->FetchPaneByID<LControl>(kPersistPane);
+    if (width == nullptr || persist == nullptr)
+        Throw_(err_NilPointer, "the drawing options have no pen width or keep-drawing control");
+    ShowQuietly(*width, SInt32(sTelestratorPenWidth));
+    ShowQuietly(*persist, sTelestratorPersist);
     window->Show();
     window->Select();
+    Boolean widthDragged = false;
     for (;;) {
         const MessageT message = sheet.DoDialog();
-        if (message == msg_Nothing)
+        if (message == msg_Nothing) {
+            if (widthDragged && !width->IsTracking())
+                return false;
             continue;
+        }
         for (std::size_t i = 0; i < kColorCommands.size(); ++i)
             if (OSType(message) == kColorCommands[i])
                 sTelestratorIdx = SInt32(i);
         if (message == 'pers')
-            sTelestratorPersist = UInt8(window->FindPaneByID(kPersistPane)->GetValue() != 0);
-        if (message == 'pnW ')
-            sTelestratorPenWidth = float(window->FindPaneByID(kPenWidthPane)->GetValue());
+            sTelestratorPersist = UInt8(persist->GetValue() != 0);
+        if (message == 'pnW ') {
+            sTelestratorPenWidth = float(width->GetValue());
+            widthDragged = width->IsTracking();
+            if (widthDragged)
+                continue;
+        }
         return message == 'clea';
     }
+}
+
+// The virtual key code of a key-down event.
+UInt16 KeyCodeOf(const EventRecord& event)
+{
+    return UInt16((event.message & keyCodeMask) >> 8);
 }
 
 } // namespace
@@ -128,26 +155,29 @@ Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
     StColorPenState pen;
     PenSize(10, 10);
     UCursor::Set(PenCursor());
-    UInt32 last = TickCount();
     Rect overlayRect;
     GetPortBounds(port, &overlayRect);
+    // Keys pressed before the overlay was up (T itself, a Space that paused a movie) were the
+    // show's.
+    FlushEvents(keyDownMask | keyUpMask | autoKeyMask, 0);
     Boolean result = false;
     for (;;) {
-        const UInt32 now = TickCount();
         UCursor::Set(PenCursor());
-        if (now - last > kKeyLookTicks) {
-            last = now;
-            if (CheckKey(kKeyR) || CheckKey(kKeyEscape))
+        GiveMusicTime();
+        EventRecord key;
+        if (GetNextEvent(keyDownMask, key)) {
+            const UInt16 code = KeyCodeOf(key);
+            if (code == kKeyR || code == kKeyEscape)
                 break;
-            if (spaceEnds && CheckKey(kKeySpace)) {
+            if (spaceEnds && code == kKeySpace) {
                 result = true;
                 break;
             }
-            if (CheckKey(kKeyE))
+            if (code == kKeyE)
                 ClearTelestratorWin(port, overlayRect);
-            if (CheckKey(kKeyC))
+            if (code == kKeyC)
                 ++sTelestratorIdx;
-            if (CheckKey(kKeyO)) {
+            if (code == kKeyO) {
                 try {
                     if (RunOptionsSheet())
                         ClearTelestratorWin(port, overlayRect);
@@ -155,9 +185,10 @@ Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
                     CShowLog::Add(std::string("The drawing options could not be shown: ") + e.what());
                 }
                 SetPort(port);
-                FlushEvents(everyEvent, 0);
-                continue;
+                // The clicks were the sheet's.
+                FlushEvents(mDownMask | mUpMask, 0);
             }
+            continue;
         }
         if (!Button()) {
             // Nothing to draw: the events and the clock go on.
@@ -165,7 +196,8 @@ Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
             WaitNextEvent(0, event, 1, nullptr);
             continue;
         }
-        FlushEvents(everyEvent, 0);
+        // The press is the stroke's; keys pressed meanwhile wait in the queue for the next pass.
+        FlushEvents(mDownMask | mUpMask, 0);
         Point where;
         GetMouse(&where);
         const PenColor& color = sTelestratorColors[std::size_t(sTelestratorIdx % SInt32(sTelestratorColors.size()))];
@@ -182,6 +214,7 @@ Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
         CGPathMoveToPoint(path, nullptr, x, y);
         Point lastPoint = where;
         while (WaitMouseUp()) {
+            GiveMusicTime();
             GetMouse(&where);
             if (where.h != lastPoint.h || where.v != lastPoint.v) {
                 ConvertToCGPoint(overlayRect, where, x, y);

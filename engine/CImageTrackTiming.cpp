@@ -68,6 +68,8 @@ void CImageTrack::CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Bool
 {
     if (slide == nullptr)
         return;
+    // The event fetched for the slide before is no key of this wait.
+    mGotEvent = false;
     SInt16 type = slide->GetCustomTiming() ? slide->GetTimeType() : mApp->GetShowOptions()->timeType;
     if (type == kTimeLink && slide->GetLinkCount() == 0)
         type = kTimeClick;
@@ -81,31 +83,37 @@ void CImageTrack::CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Bool
         TimingAuto(pos, tick, slide);
 }
 
+Boolean CImageTrack::WaitKey(UInt16 keyCode) const
+{
+    return CheckKey(keyCode)
+           || (mGotEvent && mEvent.what == keyDown && UInt16((mEvent.message & keyCodeMask) >> 8) == keyCode);
+}
+
 // The checks of every pass of a wait, in their order; true when the wait ends.
 Boolean CImageTrack::CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait)
 {
     const SInt32 count = ShowCount();
-    if (mPaletteMessage == 'stop' || CheckKey(kKeyEscape)) {
+    if (mPaletteMessage == 'stop' || WaitKey(kKeyEscape)) {
         pos = -1;
         return true;
     }
-    if (CheckKey(kKeyH))
+    if (WaitKey(kKeyH))
         ObscureCursor();
-    if (CheckKey(kKeyT)) {
+    if (WaitKey(kKeyT)) {
         DoTelestrator(false);
         SetWaitCursor(clickWait ? kClickCursorID : 0);
     }
-    if (mPaletteMessage == 'prev' || CheckKey(kKeyLeftArrow)) {
+    if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {
         if (pos != 1) {
             pos -= 2;
             return true;
         }
-    } else if (mPaletteMessage == 'next' || CheckKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
+    } else if (mPaletteMessage == 'next' || WaitKey(kKeyRightArrow) || WaitKey(kKeySpace)) {
         return true;
-    } else if (mPaletteMessage == 'rwnd' || CheckKey(kKeyUpArrow)) {
+    } else if (mPaletteMessage == 'rwnd' || WaitKey(kKeyUpArrow)) {
         pos = 0;
         return true;
-    } else if (CheckKey(kKeyDownArrow)) {
+    } else if (WaitKey(kKeyDownArrow)) {
         pos = count - 1;
         return true;
     }

@@ -94,6 +94,11 @@ SInt32 CSlideControllerView::GetSliderValue() const
     return mSlider->GetValue();
 }
 
+Boolean CSlideControllerView::IsSliderTracking() const
+{
+    return mSlider->IsTracking();
+}
+
 void CSlideControllerView::UpdateInfo(CImageMedia* slide)
 {
     FSSpec file;

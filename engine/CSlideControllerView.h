@@ -28,6 +28,8 @@ public:
     // Sets the slider (its maximum too when count is not 0) and the counter "pos/count".
     void SetSlideCount(SInt32 pos, SInt32 count);
     SInt32 GetSliderValue() const;
+    // The user holds the slider's thumb: the values it passes are no position to go to yet.
+    Boolean IsSliderTracking() const;
     // The slide's file name, or nothing for nullptr.
     void UpdateInfo(CImageMedia* slide);
     // Play and pause work only in a timed wait: play while paused, pause while playing.

@@ -6,6 +6,7 @@
 #include "engine/ShowOptions.h"
 #include "export/CExportSettingsDialog.h"
 #include "export/CExportWriteError.h"
+#include "export/CExportedFiles.h"
 #include "export/CMarkupText.h"
 #include "export/CSlideRendering.h"
 #include "export/StExportProgress.h"
@@ -83,14 +84,15 @@ void CExportHTML::SlideJob::Render()
 {
     const Rect posterRect = rendering->GetPosterRect();
     if (!picture.name.IsEmpty() && !EmptyRect(posterRect)) {
-        pictureError = Attempt([this] { return CImageMedia::QT_SaveJPEG(&rendering->Whole(), quality, picture); });
+        pictureError = Attempt(
+            [this] { return CImageMedia::QT_SaveJPEG(&rendering->Whole(), quality, picture, pictureReplaces); });
         pictureWritten = pictureError == noErr;
     }
     if (!EmptyRect(thumbnailRect)) {
         thumbnailError = Attempt([this] {
             const std::unique_ptr<LGWorld> world =
                 textOnly ? rendering->Scaled(thumbnailRect) : rendering->PosterScaled(thumbnailRect);
-            return world ? CImageMedia::QT_SaveJPEG(world.get(), quality, thumbnail) : OSErr(fnfErr);
+            return world ? CImageMedia::QT_SaveJPEG(world.get(), quality, thumbnail, thumbnailReplaces) : OSErr(fnfErr);
         });
         thumbnailWritten = thumbnailError == noErr;
         // A slide without a poster simply has no thumbnail.
@@ -140,6 +142,8 @@ Boolean CExportHTML::DoSettings()
 {
     CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
     SetPanes(dialog, mOptions);
+    // The information lines count only while the information is shown at all.
+    dialog.EnableWhile({'inam', 'ifsz', 'idmn'}, [&dialog] { return dialog.GetValue('cii ') != 0; });
     mDialog = &dialog;
     const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
     mDialog = nullptr;
@@ -234,10 +238,13 @@ void CExportHTML::BuildPages()
     mFolderDirID = CFiler::GetDirID(&mFolder);
     if (mFolderDirID == 0)
         throw CExportWriteError(mFolder, dirNFErr);
-    MakeSubFolders();
+    const std::vector<FSSpec> madeFolders = MakeSubFolders();
+    mExported = std::make_unique<CExportedFiles>(
+        mFolder, std::vector<std::string>{Fragment(kPagesFolder), Fragment(kThumbnailsFolder), Fragment(kPicturesFolder)});
 
     const SInt32 count = mSet->GetMediaCount();
     const SInt32 perPage = std::max(1, SInt32(mOptions.rows)) * std::max(1, SInt32(mOptions.columns));
+    CheckPageNames(count, perPage, madeFolders);
     StExportProgress progress(*mSet, count, kProgressTitleItem);
     mPipeline = std::make_unique<TExportPipeline<SlideJob>>(
         count, [this](SInt32 n) { return PrepareSlide(n); },
@@ -251,27 +258,30 @@ void CExportHTML::BuildPages()
         });
     } catch (...) {
         // The pictures of the slide whose page failed are of no use either.
-        if (mCurrent) {
-            if (mCurrent->pictureWritten)
-                FSpDelete(mCurrent->picture);
-            if (mCurrent->thumbnailWritten)
-                FSpDelete(mCurrent->thumbnail);
-        }
+        if (mCurrent)
+            SettleUnshown(*mCurrent);
         DropQueuedSlides();
+        mExported->Finish(false);
+        mExported.reset();
         throw;
     }
     DropQueuedSlides();
+    mExported->Finish(!mStop);
+    mExported.reset();
 }
 
 // Each sub-folder is made, or taken as it is when an earlier export made it.
-void CExportHTML::MakeSubFolders()
+std::vector<FSSpec> CExportHTML::MakeSubFolders()
 {
+    std::vector<FSSpec> made;
     const std::pair<SInt16, SInt32*> folders[] = {
         {kPagesFolder, &mPagesDirID}, {kThumbnailsFolder, &mThumbnailsDirID}, {kPicturesFolder, &mPicturesDirID}};
     for (const auto& [fragment, dirID] : folders) {
         const FSSpec spec = PageSpec(mFolderDirID, LStr255(Fragment(fragment)));
         OSErr err = FSpDirCreate(spec, smSystemScript, *dirID);
-        if (err == dupFNErr) {
+        if (err == noErr) {
+            made.push_back(spec);
+        } else if (err == dupFNErr) {
             Boolean isDirectory = false;
             err = FSpGetDirectoryID(spec, *dirID, isDirectory);
             if (err == noErr && !isDirectory)
@@ -279,6 +289,38 @@ void CExportHTML::MakeSubFolders()
         }
         CExportWriteError::ThrowIfFailed(err, spec);
     }
+    return made;
+}
+
+void CExportHTML::CheckPageNames(SInt32 count, SInt32 perPage, const std::vector<FSSpec>& madeFolders) const
+{
+    std::vector<FSSpec> pages;
+    const SInt32 indexPages = PageCount(count, perPage);
+    for (SInt32 page = 1; page <= indexPages; ++page) {
+        LStr255 name;
+        MakeIndexPageName(name, indexPages, page);
+        pages.push_back(PageSpec(mFolderDirID, name));
+    }
+    for (SInt32 n = 1; n <= count; ++n)
+        pages.push_back(PageSpec(mPagesDirID, LStr255(SlidePageName(n))));
+    const auto taken = std::find_if(pages.begin(), pages.end(), [this](const FSSpec& page) { return !mExported->IsFree(page); });
+    if (taken == pages.end())
+        return;
+    for (const FSSpec& folder : madeFolders)
+        FSpDelete(folder);
+    throw CExportWriteError(*taken, dupFNErr);
+}
+
+void CExportHTML::SettleUnshown(const SlideJob& job)
+{
+    const auto settle = [this](const FSSpec& file, Boolean written, Boolean replaces) {
+        if (written && !replaces)
+            FSpDelete(file);
+        else if (written && mExported)
+            mExported->Add(file);
+    };
+    settle(job.picture, job.pictureWritten, job.pictureReplaces);
+    settle(job.thumbnail, job.thumbnailWritten, job.thumbnailReplaces);
 }
 
 FSSpec CExportHTML::PageSpec(SInt32 dirID, const LStr255& name) const
@@ -319,7 +361,9 @@ void CExportHTML::MakeImageName(LStr255& name, SInt16 vRefNum, SInt32 dirID)
     for (int i = 0; i <= kMaxImageNameNumber; ++i) {
         candidate = base + (i > 0 ? std::to_string(i) : std::string()) + ".jpg";
         FSSpec spec;
-        const bool onDisk = FSMakeFSSpec(vRefNum, dirID, Str255(candidate), spec) == noErr;
+        // An earlier export's own picture of that name is replaced.
+        const bool onDisk = FSMakeFSSpec(vRefNum, dirID, Str255(candidate), spec) == noErr
+            && !(mExported && mExported->IsEarlier(spec));
         if (!onDisk && !mTakenNames.contains({dirID, candidate}))
             break;
     }
@@ -342,7 +386,8 @@ std::shared_ptr<CExportHTML::SlideJob> CExportHTML::PrepareSlide(SInt32 number)
     } else {
         FSSpec file;
         slide->GetFile(file);
-        job->name.Assign(file.name.ToString());
+        // The file's whole name, also past the 63 bytes a stored name keeps.
+        job->name.Assign(FSpGetLongName(file));
         RemoveExtension(job->name);
     }
     Rect posterRect;
@@ -352,10 +397,12 @@ std::shared_ptr<CExportHTML::SlideJob> CExportHTML::PrepareSlide(SInt32 number)
         LStr255 pictureName = job->name;
         MakeImageName(pictureName, mFolder.vRefNum, mPicturesDirID);
         job->picture = PageSpec(mPicturesDirID, pictureName);
+        job->pictureReplaces = FSpExists(job->picture);
     }
     LStr255 thumbnailName = job->name;
     MakeImageName(thumbnailName, mFolder.vRefNum, mThumbnailsDirID);
     job->thumbnail = PageSpec(mThumbnailsDirID, thumbnailName);
+    job->thumbnailReplaces = FSpExists(job->thumbnail);
     const RGBColor setBack = mApp != nullptr ? mApp->GetShowOptions()->backColor : RGBColor{};
     job->rendering = std::make_unique<CSlideRendering>(*slide, setBack);
     return job;
@@ -367,12 +414,8 @@ void CExportHTML::DropQueuedSlides()
     mCurrent.reset();
     if (!mPipeline)
         return;
-    for (const auto& job : mPipeline->Drop()) {
-        if (job->pictureWritten)
-            FSpDelete(job->picture);
-        if (job->thumbnailWritten)
-            FSpDelete(job->thumbnail);
-    }
+    for (const auto& job : mPipeline->Drop())
+        SettleUnshown(*job);
     mPipeline.reset();
 }
 

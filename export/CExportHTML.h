@@ -20,6 +20,7 @@
 #include <vector>
 
 class CExportSettingsDialog;
+class CExportedFiles;
 class LCommander;
 class LStream;
 template <class Job>
@@ -113,6 +114,8 @@ private:
         LStr255 name;
         FSSpec picture;            // no name: no picture is drawn (an embedded movie)
         FSSpec thumbnail;
+        Boolean pictureReplaces = false;     // the name is an earlier export's file
+        Boolean thumbnailReplaces = false;
         Rect thumbnailRect;
         UInt32 quality = 0;
         std::unique_ptr<CSlideRendering> rendering;
@@ -132,7 +135,17 @@ private:
     void WriteHead(LStream& stream, std::string_view heading, std::string_view fontSize);
     void WriteImageMap(LStream& stream, CImageMedia* slide, SInt32 number, const LStr255& name);
     SInt32 LinkTarget(const ImageLinkRec& link, SInt32 number) const;
-    void MakeSubFolders();
+    // Makes the sub-folders that are missing; returns those it made.
+    std::vector<FSSpec> MakeSubFolders();
+    // Pages have fixed names: one that a file of the user's holds stops the export before
+    // anything is written (the sub-folders made for it go again).
+    void CheckPageNames(SInt32 count, SInt32 perPage, const std::vector<FSSpec>& madeFolders) const;
+    // The movie copied into the pictures sub-folder under its own name, unless a file of that
+    // name is there already; the copy's name, empty when there is none.
+    std::string CopyMovie(const FSSpec& movie);
+    // The pictures of a slide that no page shows: removed, but an earlier export's file that
+    // one of them replaced stays the export's own.
+    void SettleUnshown(const SlideJob& job);
     void WriteFile(const FSSpec& file, LStream& stream) const;
     void SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const;
     Boolean TakeSettings(CExportSettingsDialog& dialog);
@@ -158,6 +171,7 @@ private:
 
     std::vector<std::string> mFragments;
     std::set<std::pair<SInt32, std::string>> mTakenNames;   // (folder, name) of pictures chosen
+    std::unique_ptr<CExportedFiles> mExported;   // while the pages are written
     std::unique_ptr<TExportPipeline<SlideJob>> mPipeline;
     std::shared_ptr<SlideJob> mCurrent;          // the slide being written
 };

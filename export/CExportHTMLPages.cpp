@@ -6,6 +6,7 @@
 #include "engine/CImageMedia.h"
 #include "export/TExportPipeline.h"
 #include "export/CExportWriteError.h"
+#include "export/CExportedFiles.h"
 #include "export/CMarkupText.h"
 #include "files/Files.h"
 #include "streams/LDataStream.h"
@@ -320,6 +321,7 @@ void CExportHTML::Build1Page(SInt32 page, SInt32 pages, SInt32 first, SInt32 las
     WriteHTML(stream, kBodyClose, 0);
     WriteHTML(stream, kPageEdge, 0);
     WriteFile(indexPage, stream);
+    mExported->Add(indexPage);
 }
 
 // ---- Slide pages.
@@ -333,32 +335,28 @@ void CExportHTML::CreateImagePage(CImageMedia* slide, SInt32 number, const FSSpe
     slide->GetPosterRect(desc.posterRect);
 
     // The picture the page shows: a copy of the movie, or the picture a worker wrote.
-    FSSpec picture;
-    bool hasPicture = false;
+    std::string pictureFile;
     if (job.embedMovie) {
         FSSpec movie;
         slide->GetFile(movie);
-        picture = PageSpec(mPicturesDirID, LStr255(movie.name.ToString()));
-        // A movie of that name copied before (another slide's, or an earlier export's) is used.
-        if (!FSpExists(picture)) {
-            FSSpec picturesFolder = PageSpec(mFolderDirID, LStr255(Fragment(kPicturesFolder)));
-            CExportWriteError::ThrowIfFailed(FSpFileCopy(movie, picturesFolder, nullptr), picture);
-        }
-        hasPicture = true;
+        pictureFile = CopyMovie(movie);
     } else if (job.pictureError == memFullErr) {
         CEngineHost::ShowMemoryWarning();
         job.memoryWarned = true;
     } else {
         CExportWriteError::ThrowIfFailed(job.pictureError, job.picture);
-        picture = job.picture;
-        hasPicture = job.pictureWritten;
+        if (job.pictureWritten) {
+            mExported->Add(job.picture);
+            pictureFile = job.picture.name.ToString();
+        }
     }
+    const bool hasPicture = !pictureFile.empty();
 
     const FSSpec slidePage = PageSpec(mPagesDirID, LStr255(SlidePageName(number)));
     LDataStream stream;
     WriteHead(stream, job.name.Bytes(), "+2");
     AddNavigationTool(stream, number, indexPage);
-    const Str255 pictureName(picture.name);
+    const Str255 pictureName(pictureFile);
     const bool withMap = hasPicture && !job.embedMovie && slide->GetLinkCount() > 0;
     if (hasPicture) {
         WriteHTML(stream, kBlockOpen, 0);
@@ -401,6 +399,29 @@ void CExportHTML::CreateImagePage(CImageMedia* slide, SInt32 number, const FSSpe
     WriteHTML(stream, kBodyClose, 0);
     WriteHTML(stream, kPageEdge, 0);
     WriteFile(slidePage, stream);
+    mExported->Add(slidePage);
+}
+
+std::string CExportHTML::CopyMovie(const FSSpec& movie)
+{
+    const std::string name = FSpGetLongName(movie);
+    const FSSpec folder = PageSpec(mFolderDirID, LStr255(Fragment(kPicturesFolder)));
+    const auto folderPath = FSpGetPath(folder);
+    if (name.empty() || !folderPath)
+        return {};
+    FSSpec copy;
+    // A movie of that name copied before (another slide's, or an earlier export's) is used.
+    if (FSpFromPath(*folderPath / name, copy) == noErr) {
+        if (mExported->IsEarlier(copy))
+            mExported->Add(copy);
+        return name;
+    }
+    // A movie that cannot be copied (missing, unreadable) is left out of its page; the export
+    // goes on.
+    if (FSpFileCopy(movie, folder, nullptr) != noErr || FSpFromPath(*folderPath / name, copy) != noErr)
+        return {};
+    mExported->Add(copy);
+    return name;
 }
 
 void CExportHTML::CreateImagePreview(CImageMedia*, HTMLMediaDesc&, Rect& thumbnailRect)
@@ -414,4 +435,6 @@ void CExportHTML::CreateImagePreview(CImageMedia*, HTMLMediaDesc&, Rect& thumbna
         return;
     }
     CExportWriteError::ThrowIfFailed(job.thumbnailError, job.thumbnail);
+    if (job.thumbnailWritten)
+        mExported->Add(job.thumbnail);
 }

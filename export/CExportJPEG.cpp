@@ -108,6 +108,8 @@ Boolean CExportJPEG::DoSettings()
 {
     CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
     SetPanes(dialog, mOptions);
+    // The information lines count only while the information is shown at all.
+    dialog.EnableWhile({'inam', 'ifsz', 'idmn'}, [&dialog] { return dialog.GetValue('cii ') != 0; });
     mDialog = &dialog;
     const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
     mDialog = nullptr;
@@ -272,6 +274,9 @@ Boolean CExportJPEG::BuildPages()
     }
     mPipeline.reset();
     mSheet.reset();
+    // Numbered sheets take the place of the chosen file, which the user agreed to replace.
+    if (PageCount(count, perSheet) > 1 && FSpExists(mFile))
+        FSpDelete(mFile);
     return true;
 }
 
@@ -338,7 +343,7 @@ void CExportJPEG::DrawCaptions(CImageMedia* slide, const Rect& frame)
     if (mOptions.showName) {
         FSSpec file;
         slide->GetFile(file);
-        lines.push_back(slide->GetTextOnly() ? IndText(kTextSlideNameItem) : file.name.ToString());
+        lines.push_back(slide->GetTextOnly() ? IndText(kTextSlideNameItem) : FSpGetLongName(file));
     }
     if (mOptions.showSize) {
         LStr255 size;

@@ -9,7 +9,6 @@
 #include "export/StExportProgress.h"
 #include "events/Events.h"
 #include "files/Files.h"
-#include "framework/LPane.h"
 #include "framework/LWindow.h"
 #include "framework/UNavServicesDialogs.h"
 #include "quickdraw/Picture.h"
@@ -74,17 +73,10 @@ Boolean CExportMovie::DoSettings()
     mDialog = &dialog;
     UpdateCompressionStatus();
     // The size fields count only for a movie of the given size.
-    const auto enableSize = [&dialog] {
-        const bool given = dialog.GetRadio('msgp') == 'msms';
-        for (const PaneIDT field : {'mswi', 'mshi'})
-            dialog.GetDialog()->FetchPaneByID<LPane>(field)->SetEnabled(given);
-    };
-    enableSize();
-    const auto other = [this, &enableSize](MessageT message) {
+    dialog.EnableWhile({'mswi', 'mshi'}, [&dialog] { return dialog.GetRadio('msgp') == 'msms'; });
+    const auto other = [this](MessageT message) {
         if (message == 'mcad')
             GetCompressionSetting();
-        else if (message == 'msli' || message == 'msms' || message == 'msgp')
-            enableSize();
     };
     const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); }, other);
     mDialog = nullptr;

@@ -24,8 +24,23 @@ constexpr std::array<SInt8, 4> kQualityOfItem{1, 2, 3, 5};
 
 CExportSettingsDialog::CExportSettingsDialog(ResIDT layoutID, LCommander* super) : mHandler(layoutID, super) {}
 
+void CExportSettingsDialog::EnableWhile(std::initializer_list<PaneIDT> panes, std::function<bool()> condition)
+{
+    mDependents.push_back(Dependents{panes, std::move(condition)});
+}
+
+void CExportSettingsDialog::EnableDependents() const
+{
+    for (const Dependents& d : mDependents) {
+        const bool enabled = d.condition();
+        for (const PaneIDT pane : d.panes)
+            GetDialog()->FetchPaneByID<LPane>(pane)->SetEnabled(enabled);
+    }
+}
+
 Boolean CExportSettingsDialog::Run(const std::function<Boolean()>& take, const std::function<void(MessageT)>& other)
 {
+    EnableDependents();
     GetDialog()->Show();
     for (;;) {
         const MessageT message = mHandler.DoDialog();
@@ -37,6 +52,9 @@ Boolean CExportSettingsDialog::Run(const std::function<Boolean()>& take, const s
         } else if (message != msg_Nothing && other) {
             other(message);
         }
+        // A refused value shows the old values again, which may change what counts.
+        if (message != msg_Nothing)
+            EnableDependents();
     }
 }
 

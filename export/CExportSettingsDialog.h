@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CExportSettingsDialog {
 public:
@@ -21,6 +22,10 @@ public:
     CExportSettingsDialog(ResIDT layoutID, LCommander* super);
 
     LWindow* GetDialog() const { return mHandler.GetDialog(); }
+
+    // Panes that count only while a condition holds (a radio chosen, a box checked): enabled
+    // as it holds when the dialog runs and again after each of its messages.
+    void EnableWhile(std::initializer_list<PaneIDT> panes, std::function<bool()> condition);
 
     // Runs the dialog. take reads the panes into the job's options and stores them; it
     // returns false when it refused a value. other gets the messages of the dialog's other
@@ -53,5 +58,12 @@ public:
     static bool CheckRange(std::initializer_list<SInt32> values, SInt32 min, SInt32 max, SInt16 errorItem);
 
 private:
+    struct Dependents {
+        std::vector<PaneIDT> panes;
+        std::function<bool()> condition;
+    };
+    void EnableDependents() const;
+
     mutable StDialogHandler mHandler;
+    std::vector<Dependents> mDependents;
 };

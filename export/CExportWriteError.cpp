@@ -19,6 +19,7 @@ constexpr SInt16 kWriteFailedItem = 16;
 constexpr SInt16 kDiskFullItem = 17;
 constexpr SInt16 kNoPermissionItem = 18;
 constexpr SInt16 kDiskErrorItem = 19;
+constexpr SInt16 kNameTakenItem = 39;
 
 constexpr OSType kTextFileType = 'TEXT';
 
@@ -38,6 +39,7 @@ SInt16 ReasonItem(OSErr err)
     case wPrErr:
     case vLckdErr:
     case fLckdErr: return kNoPermissionItem;
+    case dupFNErr: return kNameTakenItem;
     default: return kDiskErrorItem;
     }
 }

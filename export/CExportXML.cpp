@@ -3,6 +3,7 @@
 #include "export/CExportSettingsDialog.h"
 #include "export/CExportWriteError.h"
 #include "export/CMarkupText.h"
+#include "files/Files.h"
 #include "framework/UNavServicesDialogs.h"
 #include "resources/StringResources.h"
 #include "streams/LDataStream.h"
@@ -247,8 +248,9 @@ void CExportXML::BuildXML()
         WriteXML(stream, kStartTagOpen, 0);
         WriteXML(stream, names.slideName.Bytes(), 0);
         WriteXML(stream, kTagClose, kC);
+        // The file's whole name, also past the 63 bytes a stored name keeps.
         WriteChild(stream, names.fileName, [&] {
-            WriteXML(stream, file.name.IsEmpty() ? IndText(kTitlesListID, kNoFileNameItem) : file.name.ToString(), 0);
+            WriteXML(stream, file.name.IsEmpty() ? IndText(kTitlesListID, kNoFileNameItem) : FSpGetLongName(file), 0);
         });
         WriteChild(stream, names.fileType, [&] { WriteXMLMediaType(stream, slide->GetType()); });
         WriteChild(stream, names.fileSize, [&] { WriteXMLNumber(stream, std::max<SInt64>(slide->GetSize(), 0), false); });

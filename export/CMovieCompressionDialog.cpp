@@ -5,6 +5,7 @@
 #include "framework/LStaticText.h"
 #include "framework/LWindow.h"
 #include "framework/StDialogHandler.h"
+#include "media/ImageCompression.h"
 #include "media/MovieFileWriter.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr PaneIDT kCodecPopup = 'ccod';
 constexpr PaneIDT kDepthPopup = 'cdep';
+constexpr PaneIDT kQualityGroup = 'cqgp';
 constexpr PaneIDT kQualitySlider = 'cqua';
 constexpr PaneIDT kQualityText = 'cqlv';
 
@@ -75,18 +77,25 @@ void CMovieCompressionDialog::FillDepths(StDialogHandler& handler, OSType codecT
         popup->AppendMenuItem(DepthName(d));
     const auto at = std::find(depths.begin(), depths.end(), depth);
     popup->SetValue(at != depths.end() ? SInt32(at - depths.begin()) + 1 : 1);
-    // The lossless and uncompressed ones have no quality to choose.
-    handler.GetDialog()->FetchPaneByID<LControl>(kQualitySlider)->SetEnabled(MovieCodecFor(codecType).usesQuality);
 }
 
+// A compressor that loses nothing shows its quality as the best, and nothing to choose.
 void CMovieCompressionDialog::ShowQuality(StDialogHandler& handler, OSType codecType, UInt32 quality) const
 {
-    std::string text = "This compressor has no quality setting";
-    if (MovieCodecFor(codecType).usesQuality) {
+    LWindow* dialog = handler.GetDialog();
+    const bool adjustable = MovieCodecFor(codecType).usesQuality;
+    dialog->FetchPaneByID<LPane>(kQualityGroup)->SetEnabled(adjustable);
+    auto* slider = dialog->FetchPaneByID<LControl>(kQualitySlider);
+    {
+        StStopBroadcasting mute(*slider);
+        slider->SetValue(adjustable ? SliderOfQuality(quality) : kSliderMax);
+    }
+    std::string text = "Best Quality: this compressor loses nothing";
+    if (adjustable) {
         text = QualityName(quality) + " Quality";
         text[0] = char(text[0] - 'a' + 'A');
     }
-    handler.GetDialog()->FetchPaneByID<LStaticText>(kQualityText)->SetDescriptor(text);
+    dialog->FetchPaneByID<LStaticText>(kQualityText)->SetDescriptor(text);
 }
 
 Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
@@ -104,8 +113,6 @@ Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
         const MovieCodecInfo& current = MovieCodecFor(settings.codecType);
         codecPopup->SetValue(SInt32(&current - codecs.data()) + 1);
         FillDepths(handler, current.type, settings.depth);
-        StStopBroadcasting muteSlider(*slider);
-        slider->SetValue(SliderOfQuality(settings.spatialQuality));
     }
     // The stored quality stays as it is (lossless included) until the slider is moved.
     UInt32 quality = settings.spatialQuality;
@@ -131,7 +138,7 @@ Boolean CMovieCompressionDialog::Run(MovieOptions::Spatial& settings)
             settings.codecType = codec.type;
             settings.codec = 0;
             settings.depth = depths[std::size_t(std::clamp<SInt32>(item, 1, SInt32(depths.size())) - 1)];
-            settings.spatialQuality = quality;
+            settings.spatialQuality = codec.usesQuality ? quality : UInt32(codecLosslessQuality);
             return true;
         }
     }

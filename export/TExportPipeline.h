@@ -77,12 +77,18 @@ private:
     CExportWorkers mWorkers;
 };
 
-// Slides 1 to count in pages of perPage slides (the last may hold fewer): build(page, pages,
-// first, last) for each page in turn, until stop is set.
+// How many pages of perPage slides count slides fill (the last may hold fewer).
+inline SInt32 PageCount(SInt32 count, SInt32 perPage)
+{
+    return count / perPage + (count % perPage != 0 ? 1 : 0);
+}
+
+// Slides 1 to count in pages of perPage slides: build(page, pages, first, last) for each page
+// in turn, until stop is set.
 template <class Build>
 void ForEachPage(SInt32 count, SInt32 perPage, const Boolean& stop, Build build)
 {
-    const SInt32 pages = count / perPage + (count % perPage != 0 ? 1 : 0);
+    const SInt32 pages = PageCount(count, perPage);
     SInt32 first = 1;
     for (SInt32 page = 1; page <= pages && !stop; ++page) {
         const SInt32 last = std::min(first + perPage - 1, count);

@@ -2,6 +2,7 @@
 
 #include "effects/EffectAtoms.h"
 #include "effects/EffectParameterDialog.h"
+#include "framework/UQtBridge.h"
 #include "toolbox/ByteOrder.h"
 
 #include <QApplication>
@@ -119,8 +120,8 @@ OSErr ImageCodecCreateStandardParameterDialog(ComponentInstance ci, QTAtomContai
         return paramErr;
     const QTAtomReader reader(parameters->bytes.data(), Size(parameters->bytes.size()));
     const EffectParameters values = ReadEffectParameters(reader, kParentAtomIsContainer, ci->kernel.type);
-    // In front of the window the user worked in, as its dialog.
-    QWidget* parent = QApplication::activeWindow();
+    // In front of the window the user worked in, as its dialog, centred over it.
+    QWidget* parent = UQt::DialogParent();
     auto* dialog = new EffectParameterDialog(QString::fromUtf8(ci->kernel.name), shown, values, parent);
     dialog->show();
     dialog->raise();

@@ -65,6 +65,12 @@ OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath)
     return ::stat(path->c_str(), &st) == 0 ? noErr : fnfErr;
 }
 
+std::string FSpGetLongName(const FSSpec& spec)
+{
+    const auto path = FSpGetPath(spec);
+    return path && !spec.name.IsEmpty() ? path->filename().string() : spec.name.ToString();
+}
+
 OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& foundDirID, Boolean& isDirectory)
 {
     (void)vRefNum;
@@ -82,6 +88,20 @@ OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& f
 OSErr FSpGetDirectoryID(const FSSpec& spec, SInt32& dirID, Boolean& isDirectory)
 {
     return GetDirectoryID(spec.vRefNum, spec.parID, Str255(spec.name), dirID, isDirectory);
+}
+
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref)
+{
+    if (url == nullptr || ref == nullptr)
+        return false;
+    const CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+    const std::filesystem::path item = CFStringGetUTF8(path);
+    CFRelease(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(item, ec))
+        return false;
+    ref->path = item;
+    return true;
 }
 
 OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec)

@@ -6,6 +6,7 @@
 
 #include "files/FSSpec.h"
 #include "files/FinderInfo.h"
+#include "toolbox/CoreFoundation.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
@@ -106,6 +107,9 @@ OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& f
 
 // Full path as text ("/home/me/Pictures/a.jpg"), UTF-8.
 OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath);
+// The item's own name as the disk spells it: a name stored shortened (past 63 bytes) comes back
+// whole. The stored name as it stands when the item's folder is unknown.
+std::string FSpGetLongName(const FSSpec& spec);
 
 // The bridge to Linux paths for platform code. FSpGetPath gives nothing when the FSSpec's
 // folder is unknown or its name cannot be a Linux name; the file itself need not exist.
@@ -155,3 +159,5 @@ struct FSRef {
     std::filesystem::path path;
 };
 OSErr FSRefMakeFSSpec(const FSRef& ref, FSSpec& spec);
+// The reference of the item a file URL names; false when the item does not exist.
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);

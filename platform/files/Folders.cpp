@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> HomeFolder(const char* relative)
     return home ? std::optional(*home / relative) : std::nullopt;
 }
 
-std::optional<std::filesystem::path> FolderForType(OSType folderType)
+} // namespace
+
+std::optional<std::filesystem::path> FolderPathForType(OSType folderType)
 {
     switch (folderType) {
     case kPreferencesFolderType:
@@ -49,12 +51,10 @@ std::optional<std::filesystem::path> FolderForType(OSType folderType)
     }
 }
 
-} // namespace
-
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16& foundVRefNum, SInt32& foundDirID)
 {
     (void)vRefNum; // every folder type has one place
-    const auto folder = FolderForType(folderType);
+    const auto folder = FolderPathForType(folderType);
     if (!folder)
         return fnfErr;
     const std::filesystem::path clean = CleanPath(*folder);

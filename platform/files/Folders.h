@@ -3,6 +3,9 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <filesystem>
+#include <optional>
+
 constexpr SInt16 kOnSystemDisk = -32768;
 constexpr Boolean kCreateFolder = true;
 constexpr Boolean kDontCreateFolder = false;
@@ -13,6 +16,10 @@ enum : OSType {
     kSystemSoundsFolderType = 'ssnd',     // $SLIDARA_SOUNDS, default the freedesktop sound theme
     kApplicationSupportFolderType = 'asup', // $XDG_DATA_HOME, default ~/.local/share
 };
+
+// The path of that special folder by the rules above; none for an unknown folder type, or when
+// the variables it depends on are not set.
+std::optional<std::filesystem::path> FolderPathForType(OSType folderType);
 
 // fnfErr for an unknown folder type or a folder that is missing (and not created).
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16& foundVRefNum,

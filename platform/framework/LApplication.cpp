@@ -24,6 +24,9 @@ namespace {
 std::unique_ptr<QApplication> sOwnedQtApp;
 int sLiveApplications = 0;
 
+// How often a call posted during a modal loop looks whether the loop has ended.
+constexpr int kModalLoopRecheckMs = 100;
+
 int sArgc = 1;
 char sArgv0[] = "SlidaraLive";
 char* sArgv[] = {sArgv0, nullptr};
@@ -157,9 +160,25 @@ void LApplication::ReceiveAppleEvent(const AppleEvent& event)
 
 void LApplication::PostAppleEvent(AppleEvent event)
 {
-    // The filter object dies with the application, and the pending delivery with it.
-    QTimer::singleShot(0, mToolboxFilter.get(), [this, event = std::move(event)] {
-        UEventLoopGuard::Run([&] { ReceiveAppleEvent(event); });
+    PostToEventLoop([this, event = std::move(event)] { ReceiveAppleEvent(event); });
+}
+
+void LApplication::PostToEventLoop(std::function<void()> call)
+{
+    // The filter object dies with the application, and the pending call with it.
+    QTimer::singleShot(0, mToolboxFilter.get(), [this, call = std::move(call)]() mutable {
+        RunFromEventLoop(std::move(call));
+    });
+}
+
+void LApplication::RunFromEventLoop(std::function<void()> call)
+{
+    if (UEventLoopGuard::Depth() == 0) {
+        UEventLoopGuard::Run(call);
+        return;
+    }
+    QTimer::singleShot(kModalLoopRecheckMs, mToolboxFilter.get(), [this, call = std::move(call)]() mutable {
+        RunFromEventLoop(std::move(call));
     });
 }
 

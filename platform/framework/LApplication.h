@@ -8,6 +8,7 @@
 #include "framework/AppleEvents.h"
 #include "framework/LCommander.h"
 
+#include <functional>
 #include <memory>
 
 class LMenuBar;
@@ -37,8 +38,12 @@ public:
     static constexpr SInt32 ae_OpenDoc = 1002;
     // Delivers the event now; an event of no known number throws errAEEventNotHandled.
     void ReceiveAppleEvent(const AppleEvent& event);
-    // Delivers the event from the event loop, once it runs (exceptions are reported there).
+    // Delivers the event from the event loop (PostToEventLoop).
     void PostAppleEvent(AppleEvent event);
+    // Makes the call from the event loop once it runs and no modal loop of the program (a
+    // dialog, a show, a tracking) is under way: what those work on must not change under them.
+    // Exceptions are reported there.
+    void PostToEventLoop(std::function<void()> call);
     // The base handles no event: it throws errAEEventNotHandled.
     virtual void HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc& outResult,
                                   SInt32 eventNumber);
@@ -56,6 +61,7 @@ protected:
 private:
     friend class LApplicationFilter;
     bool FilterMouseDown(QObject* watched, const EventRecord& event);
+    void RunFromEventLoop(std::function<void()> call);
 
     static LApplication* sApplication;
     std::unique_ptr<QObject> mToolboxFilter;

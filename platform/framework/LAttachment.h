@@ -18,14 +18,6 @@ enum : MessageT {
     msg_CommandStatus = 815, // param: SCommandStatus*
     msg_PostAction = 816,
     msg_FinishCreate = 817,  // param: the host
-    msg_BoundsChanged = 818, // param: SBoundsChange* (a window's content size changed)
-};
-
-// What a window tells its attachments when its content size changed: whether the user (or
-// the window manager) resized it rather than the program, and its new global content bounds.
-struct SBoundsChange {
-    bool userResize = false;
-    Rect currentBounds{};
 };
 
 class LAttachment {

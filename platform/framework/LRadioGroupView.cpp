@@ -3,6 +3,7 @@
 #include "framework/LControl.h"
 
 #include <algorithm>
+#include <utility>
 
 LRadioGroupView::LRadioGroupView(const LLayoutData& data) : LView(data) {}
 
@@ -44,9 +45,21 @@ PaneIDT LRadioGroupView::GetCurrentRadioID() const
 
 void LRadioGroupView::SetCurrentRadioID(PaneIDT radioID)
 {
-    for (LControl* radio : mRadios)
-        if (radio->GetPaneID() == radioID)
-            radio->SetValue(1);
+    const auto radio = std::find_if(mRadios.begin(), mRadios.end(),
+                                    [radioID](const LControl* r) { return r->GetPaneID() == radioID; });
+    if (radio == mRadios.end())
+        return;
+    LControl* on = *radio;
+    on->SetValue(1);
+    if (on == mCurrent)
+        return;
+    // The group did not hear: the caller switched the radio's messages off. The old radio goes
+    // off as quietly.
+    LControl* old = std::exchange(mCurrent, on);
+    if (old != nullptr) {
+        StStopBroadcasting mute(*old);
+        old->SetValue(0);
+    }
 }
 
 void LRadioGroupView::ListenToMessage(MessageT message, void* param)

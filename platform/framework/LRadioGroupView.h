@@ -1,5 +1,6 @@
 // A view whose controls form one radio group: when one turns on, the one that was on is
-// turned off (its message goes out too). SetCurrentRadioID turns a radio on as a click would.
+// turned off (its message goes out too). SetCurrentRadioID turns a radio on as a click would;
+// with that radio's messages switched off, the old one is turned off without a message too.
 #pragma once
 
 #include "framework/LListener.h"

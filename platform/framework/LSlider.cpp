@@ -23,6 +23,11 @@ LSlider::LSlider(const LLayoutData& data)
     SetWidget(mSlider);
 }
 
+Boolean LSlider::IsTracking() const
+{
+    return mSlider->isSliderDown();
+}
+
 void LSlider::ValueToWidget()
 {
     mSlider->setRange(mMinValue, mMaxValue);

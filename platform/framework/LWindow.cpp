@@ -6,6 +6,7 @@
 #include "framework/LPortWidget.h"
 #include "framework/LWindowFrame.h"
 #include "framework/UEventLoopGuard.h"
+#include "framework/UQtBridge.h"
 #include "framework/ULayoutBuilder.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/Regions.h"
@@ -27,8 +28,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace {
+
+std::unordered_map<WindowPtr, LWindow*>& WindowObjects()
+{
+    static std::unordered_map<WindowPtr, LWindow*> windows;
+    return windows;
+}
 
 EWindowKind KindFromText(const LLayoutData& data)
 {
@@ -44,6 +52,18 @@ EWindowKind KindFromText(const LLayoutData& data)
     Throw_(err_NilPointer, "layout: window kind \"" + kind + "\" is unknown");
 }
 
+EWindowPosition PositionFromText(const LLayoutData& data, EWindowKind kind)
+{
+    const std::string position = data.GetString("position", kind == EWindowKind::Dialog ? "parentWindow" : "asGiven");
+    if (position == "asGiven")
+        return EWindowPosition::AsGiven;
+    if (position == "parentWindow")
+        return EWindowPosition::ParentWindow;
+    if (position == "mainScreen")
+        return EWindowPosition::MainScreen;
+    Throw_(err_NilPointer, "layout: window position \"" + position + "\" is unknown");
+}
+
 Rect SizedRect(SInt32 width, SInt32 height)
 {
     Rect r;
@@ -54,7 +74,7 @@ Rect SizedRect(SInt32 width, SInt32 height)
 } // namespace
 
 LWindow::LWindow(const LLayoutData& data)
-    : LView(data), mKind(KindFromText(data)), mTitle(data.GetString("title"))
+    : LView(data), mKind(KindFromText(data)), mPosition(PositionFromText(data, mKind)), mTitle(data.GetString("title"))
 {
     if (data.GetBool("closeBox", mKind != EWindowKind::Plain))
         mAttributes |= windAttr_CloseBox;
@@ -72,6 +92,8 @@ LWindow::LWindow(const LLayoutData& data)
     const Rect global = mFrame;
     mFrame = SizedRect(global.Width(), global.Height());
     mPort = std::make_unique<GrafPort>(mFrame);
+    WindowObjects()[mPort.get()] = this;
+    mEventTarget = CreateEventTarget();
     GrafPortImage(*mPort).fill(Qt::transparent);
     mPort->SetFlushHook([this](const Rect* pixels, GrafPort::FlushPace pace) { FlushPortBuffer(pixels, pace); });
     SetWidget(new LPortWidget(this));
@@ -97,6 +119,9 @@ LWindow::LWindow(const LLayoutData& data)
 
 LWindow::~LWindow()
 {
+    SendWindowEvent(kEventWindowClosed, 0);
+    DisposeEventTarget(mEventTarget);
+    WindowObjects().erase(mPort.get());
     mPort->SetFlushHook(nullptr);
     if (GetQDPort() == mPort.get())
         SetPort(nullptr);
@@ -106,6 +131,40 @@ LWindow::~LWindow()
         mWidget->setParent(nullptr);
         delete mFrameWidget;
     }
+}
+
+LWindow* LWindow::FetchWindowObject(WindowPtr window)
+{
+    const auto found = WindowObjects().find(window);
+    return found != WindowObjects().end() ? found->second : nullptr;
+}
+
+void LWindow::ChangeWindowAttributes(UInt32 setThese, UInt32 clearThese)
+{
+    mWindowAttributes = (mWindowAttributes | setThese) & ~clearThese;
+}
+
+void LWindow::SendWindowEvent(UInt32 kind, UInt32 attributes)
+{
+    EventRef event = nullptr;
+    if (CreateEvent(kCFAllocatorDefault, kEventClassWindow, kind, 0, kEventAttributeNone, &event) != noErr)
+        return;
+    const WindowPtr window = GetMacWindow();
+    SetEventParameter(event, kEventParamDirectObject, typeWindowRef, sizeof window, &window);
+    if (kind == kEventWindowBoundsChanged) {
+        Rect bounds;
+        GetGlobalBounds(bounds);
+        SetEventParameter(event, kEventParamAttributes, typeUInt32, sizeof attributes, &attributes);
+        SetEventParameter(event, kEventParamCurrentBounds, typeQDRectangle, sizeof bounds, &bounds);
+    }
+    SendEventToEventTarget(event, mEventTarget);
+    ReleaseEvent(event);
+}
+
+void LWindow::SendBoundsChanged(bool userResize)
+{
+    SendWindowEvent(kEventWindowBoundsChanged,
+                    kWindowBoundsChangeSizeChanged | (userResize ? kWindowBoundsChangeUserResize : 0));
 }
 
 LWindow* LWindow::CreateWindow(ResIDT layoutID, LCommander* super)
@@ -202,6 +261,7 @@ void LWindow::MoveWindowTo(SInt16 left, SInt16 top)
 
 void LWindow::MoveWindowBy(SInt16 dh, SInt16 dv)
 {
+    mPlaced = true;
     Rect r;
     GetGlobalBounds(r);
     OffsetRect(r, dh, dv);
@@ -265,6 +325,8 @@ void LWindow::DoSetZoom(Boolean zoomToStandard)
 
 void LWindow::Select()
 {
+    if (mFrameWidget->isMinimized())
+        mFrameWidget->setWindowState(mFrameWidget->windowState() & ~Qt::WindowMinimized);
     mFrameWidget->raise();
     mFrameWidget->activateWindow();
     if (mFrameWidget->focusWidget() == nullptr)
@@ -459,10 +521,7 @@ void LWindow::WindowResized(SInt16 width, SInt16 height)
     LView::ResizeImageBy(dw, dh, false);
     AdaptSubPanes(dw, dh, false);
     InvalPortRect(mFrame);
-    SBoundsChange change;
-    change.userResize = !mSettingBounds;
-    GetGlobalBounds(change.currentBounds);
-    ExecuteAttachments(msg_BoundsChanged, &change);
+    SendBoundsChanged(!mSettingBounds);
 }
 
 std::string LWindow::GetDescriptorSelf() const { return mTitle; }
@@ -478,6 +537,9 @@ void LWindow::ShowSelf()
     const bool showing = !mFrameWidget->isVisible();
     bool placeAgain = false;
     if (showing) {
+        if (!mPlaced)
+            PlaceAsPositioned();
+        mPlaced = true;
         if (mKind != EWindowKind::Plain)
             placeAgain = !KeepWithinScreen();
         if (mKind == EWindowKind::Palette)
@@ -518,6 +580,50 @@ void LWindow::PlaceWhenBordersKnown(int pollsLeft)
     });
 }
 
+QMargins LWindow::FrameMargins(bool& known) const
+{
+    QMargins margins;
+    known = mKind == EWindowKind::Plain;
+    if (known)
+        return margins;
+    if (const QWindow* handle = mFrameWidget->windowHandle())
+        margins = handle->frameMargins();
+    known = !margins.isNull();
+    if (!known) {
+        const int border = mFrameWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        margins = QMargins(border, mFrameWidget->style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
+    }
+    return margins;
+}
+
+void LWindow::SetFrameGeometry(const QRect& frame)
+{
+    Rect content;
+    SetRect(content, ClampCoordinate(frame.left()), ClampCoordinate(frame.top() + MenuBarHeight()),
+            ClampCoordinate(SInt64(frame.left()) + frame.width()), ClampCoordinate(SInt64(frame.top()) + frame.height()));
+    DoSetBounds(content);
+}
+
+void LWindow::PlaceAsPositioned()
+{
+    QRect over;
+    if (mPosition == EWindowPosition::ParentWindow) {
+        if (const QWidget* parent = UQt::DialogParent(); parent != nullptr && parent != mFrameWidget)
+            over = parent->frameGeometry();
+    }
+    if (mPosition != EWindowPosition::AsGiven && over.isNull()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            over = screen->availableGeometry();
+    }
+    if (over.isNull())
+        return;
+    bool known = false;
+    const QMargins margins = FrameMargins(known);
+    QRect outer(QPoint(), mFrameWidget->geometry().size().grownBy(margins));
+    outer.moveCenter(over.center());
+    SetFrameGeometry(outer.marginsRemoved(margins));
+}
+
 bool LWindow::KeepWithinScreen()
 {
     const QRect frame = mFrameWidget->geometry();
@@ -527,16 +633,8 @@ bool LWindow::KeepWithinScreen()
     if (screen == nullptr)
         return true;
     const QRect area = screen->availableGeometry();
-    // The window manager's title bar and borders; before the first showing, as they usually are.
-    QMargins margins;
-    if (const QWindow* handle = mFrameWidget->windowHandle())
-        margins = handle->frameMargins();
-    const bool known = !margins.isNull();
-    if (!known) {
-        const int border = mFrameWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        margins = QMargins(border, mFrameWidget->style()->pixelMetric(QStyle::PM_TitleBarHeight),
-                           border, border);
-    }
+    bool known = false;
+    const QMargins margins = FrameMargins(known);
     QSize size = frame.size();
     if (HasAttribute(windAttr_Resizable))
         size = size.boundedTo(area.size().shrunkBy(margins)).expandedTo(mFrameWidget->minimumSize());
@@ -552,13 +650,8 @@ bool LWindow::KeepWithinScreen()
     if (outer.top() < area.top())
         outer.moveTop(area.top());
     const QRect placed = outer.marginsRemoved(margins);
-    if (placed == frame)
-        return known;
-    Rect content;
-    SetRect(content, ClampCoordinate(placed.left()), ClampCoordinate(placed.top() + MenuBarHeight()),
-            ClampCoordinate(SInt64(placed.left()) + placed.width()),
-            ClampCoordinate(SInt64(placed.top()) + placed.height()));
-    DoSetBounds(content);
+    if (placed != frame)
+        SetFrameGeometry(placed);
     return known;
 }
 

@@ -6,6 +6,7 @@
 // palette is kept above the document windows.
 #pragma once
 
+#include "events/CarbonEvents.h"
 #include "framework/LCommander.h"
 #include "framework/LView.h"
 #include "quickdraw/GrafPort.h"
@@ -13,7 +14,16 @@
 
 #include <memory>
 
+class QMargins;
+class QRect;
+
 enum class EWindowKind { Document, Palette, Dialog, Plain };
+
+// Where a window comes up the first time it is shown, unless the program has moved it before
+// (layout key "position"): where its layout's frame says ("asGiven", the default but for
+// dialogs), centred over the window it opens over ("parentWindow", the default for dialogs;
+// UQt::DialogParent) or centred on the main screen ("mainScreen").
+enum class EWindowPosition { AsGiven, ParentWindow, MainScreen };
 
 // Window attributes as the code asks for them.
 enum : UInt32 {
@@ -46,6 +56,18 @@ public:
 
     // The backing port: drawing into it shows in the window once flushed or updated.
     GrafPtr GetMacPort() const { return mPort.get(); }
+    // The window as the Window Manager's calls name it (framework/MacWindows.h): its port.
+    WindowPtr GetMacWindow() const { return mPort.get(); }
+    // The window object of that window; nullptr when there is none (any more).
+    static LWindow* FetchWindowObject(WindowPtr window);
+
+    // The window's Carbon event target. The window sends it kEventWindowBoundsChanged when its
+    // content size changes (the attributes say whether the user resized it) and
+    // kEventWindowClosed as it goes.
+    EventTargetRef GetEventTarget() const { return mEventTarget; }
+    // The window attributes that the Window Manager's calls change (kWindowLiveResizeAttribute).
+    UInt32 GetWindowAttributes() const { return mWindowAttributes; }
+    void ChangeWindowAttributes(UInt32 setThese, UInt32 clearThese);
 
     // Global content bounds.
     void GetGlobalBounds(Rect& out) const;
@@ -62,7 +84,7 @@ public:
     virtual void DoSetZoom(Boolean zoomToStandard);
     bool CalcStandardBounds(Rect& outStandard) const;
 
-    // Brings the window to the front and makes it the target.
+    // Brings the window to the front (restoring it when minimized) and makes it the target.
     void Select();
     // Shows the window over the whole primary screen, above everything else (the shows).
     void ShowFullScreen();
@@ -113,6 +135,15 @@ protected:
 
 private:
     void ApplyWindowFlags();
+    // Centres the window as its position asks, the first time it is shown.
+    void PlaceAsPositioned();
+    // The window manager's title bar and borders; before the window is framed, as they usually
+    // are (known false).
+    QMargins FrameMargins(bool& known) const;
+    // Gives the window the content bounds of this frame (borders excluded, menu bar included).
+    void SetFrameGeometry(const QRect& frame);
+    void SendBoundsChanged(bool userResize);
+    void SendWindowEvent(UInt32 kind, UInt32 attributes);
     void SetContentGeometry(const Rect& global, bool fixedSize);
     int MenuBarHeight() const;
     // Moves the window (title bar and borders included) into its screen's free area; false
@@ -130,7 +161,11 @@ private:
     void RemapPalettesAbove();
 
     EWindowKind mKind = EWindowKind::Document;
+    EWindowPosition mPosition = EWindowPosition::AsGiven;
+    bool mPlaced = false; // shown, or moved by the program: it keeps its place from now on
     UInt32 mAttributes = 0;
+    UInt32 mWindowAttributes = 0;
+    EventTargetRef mEventTarget = nullptr;
     bool mTakesFocus = true;
     std::string mTitle;
     std::unique_ptr<GrafPort> mPort;

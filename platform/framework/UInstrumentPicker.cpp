@@ -6,7 +6,6 @@
 #include "media/GMInstruments.h"
 #include "media/NoteAllocatorObject.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,7 +184,7 @@ ComponentResult NAPickInstrument(NoteAllocator allocator, void* /*filterProc*/, 
             return userCanceledErr;
     } else {
         const SInt32 current = tone->instrumentNumber != 0 ? tone->instrumentNumber : tone->gmNumber;
-        UInstrumentPicker picker(allocator, UQt::ToQString(prompt.ToString()), current, QApplication::activeWindow());
+        UInstrumentPicker picker(allocator, UQt::ToQString(prompt.ToString()), current, UQt::DialogParent());
         const bool accepted = picker.exec() == QDialog::Accepted;
         // The clicks and keys that went to the picker are not the caller's.
         UEventQueue::Flush(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, 0);

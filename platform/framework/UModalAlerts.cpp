@@ -6,7 +6,6 @@
 #include "resources/Resources.h"
 #include "toolbox/LException.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -68,7 +67,7 @@ SInt16 RunAlert(ResIDT alertID, QMessageBox::Icon icon)
     if (UModalScript::HasAnswers() || UModalScript::MustNotWait())
         return UModalScript::TakeAlertItem();
     QMessageBox box(icon, UQt::ToQString(spec.title), UQt::ToQString(Substitute(spec.text)),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, UQt::DialogParent());
     // Parameters carry names from outside (files, sets): never read as markup.
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> buttons;

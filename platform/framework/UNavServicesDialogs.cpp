@@ -4,7 +4,6 @@
 #include "framework/UModalScript.h"
 #include "framework/UQtBridge.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -115,7 +114,7 @@ bool LFileChooser::AskChooseOneFile(const LFileTypeList& types, FSSpec& outFile)
     if (Scripted()) {
         chosen = UModalScript::TakeFile(outFile);
     } else {
-        QFileDialog dialog(QApplication::activeWindow(), Caption(mTitle, mMessage),
+        QFileDialog dialog(UQt::DialogParent(), Caption(mTitle, mMessage),
                            ToQPath(StartFolder(mPreferenceKey)));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -134,7 +133,7 @@ bool LFileChooser::AskChooseFolder(FSSpec& outFolder)
     if (Scripted()) {
         chosen = UModalScript::TakeFile(outFolder);
     } else {
-        QFileDialog dialog(QApplication::activeWindow(), Caption(mTitle, mMessage));
+        QFileDialog dialog(UQt::DialogParent(), Caption(mTitle, mMessage));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -163,7 +162,7 @@ bool LFileDesignator::AskDesignateFile(std::string_view defaultName, FSSpec& out
     } else {
         // Qt asks whether to replace an existing file before it returns.
         const QString start = ToQPath(StartFolder(mPreferenceKey) / std::string(defaultName));
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+        const QString path = QFileDialog::getSaveFileName(UQt::DialogParent(),
                                                           Caption(mTitle, mMessage), start);
         chosen = ToSpec(path, outFile);
     }

@@ -2,8 +2,8 @@
 
 #include "framework/LPrintSpec.h"
 #include "framework/UModalScript.h"
+#include "framework/UQtBridge.h"
 
-#include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +23,7 @@ Boolean UPrinting::AskPageSetup(LPrintSpec& printSpec)
         printSpec.SetLandscape(landscape);
         return true;
     }
-    QPageSetupDialog dialog(&printSpec.GetPrinter(), QApplication::activeWindow());
+    QPageSetupDialog dialog(&printSpec.GetPrinter(), UQt::DialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -36,7 +36,7 @@ Boolean UPrinting::AskPrintJob(LPrintSpec& printSpec)
         printSpec.SetPrintToFile(pdf);
         return true;
     }
-    QPrintDialog dialog(&printSpec.GetPrinter(), QApplication::activeWindow());
+    QPrintDialog dialog(&printSpec.GetPrinter(), UQt::DialogParent());
     // One handout is printed whole: no page ranges, no selection.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;

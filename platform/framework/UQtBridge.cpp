@@ -4,6 +4,8 @@
 #include "quickdraw/Picture.h"
 #include "quickdraw/QtBridge.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QPixmap>
 
 namespace UQt {
@@ -50,6 +52,17 @@ Qt::Alignment LayoutAlignment(const LLayoutData& data, Qt::Alignment def)
     if (align == "left")
         return Qt::AlignLeft;
     return def;
+}
+
+QWidget* DialogParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active->windowType() != Qt::Tool)
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible() && !top->isMinimized())
+            return top;
+    return nullptr;
 }
 
 } // namespace UQt

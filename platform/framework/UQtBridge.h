@@ -12,6 +12,7 @@
 #include <string_view>
 
 class LLayoutData;
+class QWidget;
 
 namespace UQt {
 
@@ -30,5 +31,10 @@ QIcon PictureIcon(const LLayoutData& data, const char* key);
 QIcon PictureIcon(SInt16 pictID);
 // The layout's "align": "left", "center" or "right".
 Qt::Alignment LayoutAlignment(const LLayoutData& data, Qt::Alignment def);
+
+// The window a dialog opens over, centred: the window the user works in, unless that is a
+// palette, when it is the document window; nullptr when there is neither (the dialog then
+// opens in the middle of the main screen).
+QWidget* DialogParent();
 
 } // namespace UQt

@@ -68,6 +68,11 @@ SInt16 DepthOf(QImage::Format f)
     }
 }
 
+bool HasColorTable(QImage::Format f)
+{
+    return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
+}
+
 // Qt's readers leave the format they report undefined when they reject the header: it is taken
 // only from a header they read, and only when it is one of QImage's formats.
 QImage::Format StoredFormat(QImageReader& reader)
@@ -244,7 +249,11 @@ QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
     QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(ImageLimits::kMaxPixels * 4 / (1024 * 1024)));
-    if (minStoredSize != mStoredSize) {
+    // Qt scales a 1-bit picture as black and white whatever its colours (its PNG reader does so
+    // when asked for a smaller size): a picture with a colour table is read whole and made
+    // 32-bit before anything scales or turns it.
+    const bool reducedByReader = minStoredSize != mStoredSize && !HasColorTable(StoredFormat(reader));
+    if (reducedByReader) {
         if (!ImageLimits::CanAllocate(minStoredSize.width(), minStoredSize.height()))
             return {};
         reader.setScaledSize(minStoredSize);
@@ -253,6 +262,9 @@ QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
     }
     QImage image = reader.read();
     mLastDecodedSize = image.size();
+    if (image.colorCount() > 0)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
     return image;
 }
 

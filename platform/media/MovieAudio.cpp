@@ -92,6 +92,7 @@ void MovieAudio::SeekTo(SInt64 micros)
     mFailures = 0;
     mInputEnded = false;
     mDecoderEnded = !readable;
+    mPassFrames = 0;
     const std::lock_guard ring(mRingMutex);
     mRead = mCount = 0;
     mBaseSet = false;
@@ -100,6 +101,12 @@ void MovieAudio::SeekTo(SInt64 micros)
     mHeard = false;
     mEnded = !readable;
     mEmptied = false;
+}
+
+void MovieAudio::SetLooping(bool looping)
+{
+    const std::lock_guard decode(mDecodeMutex);
+    mLooping = looping;
 }
 
 void MovieAudio::SetPlaying(bool playing)
@@ -192,13 +199,30 @@ void MovieAudio::FillUntil(std::size_t frames)
         }
         if (Buffered() >= frames)
             return;
-        if (mDecoderEnded) {
+        if (mDecoderEnded && !(mLooping && Rewind())) {
             const std::lock_guard ring(mRingMutex);
             mEnded = true;
             return;
         }
         DecodeStep();
     }
+}
+
+bool MovieAudio::Rewind()
+{
+    // A reader of its own from the start decodes the pass as the first one was (a decoder
+    // sought back may leave out the sound of its first packet).
+    if (mPassFrames == 0 || OpenReader() != noErr)
+        return false;
+    // The resampler was emptied at the end: the next pass starts a fresh one. Its sound follows
+    // the last pass's at once: no silence is put before it for where the stream says it starts.
+    swr_free(&mResampler);
+    mTrimming = false;
+    mFailures = 0;
+    mInputEnded = false;
+    mDecoderEnded = false;
+    mPassFrames = 0;
+    return true;
 }
 
 void MovieAudio::DecodeStep()
@@ -304,6 +328,7 @@ void MovieAudio::Convert(const AVFrame& frame)
     mPendingPos = std::size_t(skip);
     mNextWrite = first + FramesToMicros(total);
     if (skip < total) {
+        mPassFrames += std::size_t(total - skip);
         mTrimming = false; // later frames follow on
         const std::lock_guard ring(mRingMutex);
         if (!mBaseSet) {

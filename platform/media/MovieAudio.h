@@ -25,6 +25,9 @@ public:
     void SeekTo(SInt64 micros);
     // The mix takes the sound only while it plays.
     void SetPlaying(bool playing);
+    // At its end the stream is read again from its start into the same ring, so that the
+    // mix hears no pause between the passes; the time runs on (the movie counts the passes).
+    void SetLooping(bool looping);
     // Decodes on the caller's thread until about `micros` of sound wait (or the stream ends).
     void Prefill(SInt64 micros);
     // The movie time heard at `now` (SoundOutput::Now), false until the mix has taken some of
@@ -43,6 +46,8 @@ private:
     MovieAudio() = default;
     OSErr OpenReader();
     void FillUntil(std::size_t frames);
+    // Reads the stream again from its start after its end; false when the pass gave no sound.
+    bool Rewind();
     void DecodeStep();
     void Convert(const AVFrame& frame);
     bool ConfigureResampler(const AVFrame& frame);
@@ -71,6 +76,8 @@ private:
     int mFailures = 0;           // packets in a row that did not decode
     bool mInputEnded = false;
     bool mDecoderEnded = false;
+    bool mLooping = false;
+    std::size_t mPassFrames = 0; // frames converted since the start of the stream's pass
     std::mutex mDecodeMutex;
 
     // The ring, under mRingMutex (the audio thread takes it for one copy).

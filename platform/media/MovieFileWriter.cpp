@@ -33,7 +33,7 @@ const std::array<MovieCodecInfo, 6> kCodecs{{
     {'jpeg', "Photo-JPEG", kDepths24, true, true},
     {'rle ', "Animation", kDepthsRGB, false, false},
     {'png ', "PNG", kDepthsPNG, false, false},
-    {'rpza', "Video", kDepths16, false, false},
+    {'rpza', "Video", kDepths16, true, false},
     {'raw ', "None", kDepthsRGB, false, false},
 }};
 
@@ -45,6 +45,12 @@ constexpr double kBestCRF = 11;
 // JPEG quantiser scales from the least quality to the highest.
 constexpr double kWorstQScale = 31;
 constexpr double kBestQScale = 2;
+// Apple Video's thresholds (how far the colours of a 4 x 4 block may lie apart before it takes
+// more colours, or differ from the last frame's before it is drawn again), from the least
+// quality to the highest. The quality is squared first, so that the upper half of the scale
+// stays close to the encoder's finest.
+constexpr double kWorstRpzaThreshold = 24;
+constexpr double kBestRpzaThreshold = 0;
 constexpr UInt32 kMaxQuality = 1023;
 constexpr SInt64 kSoundBitRate = 192000;
 constexpr int kSoundFramesWhenNoSize = 1024;
@@ -240,6 +246,12 @@ OSErr MovieFileWriter::State::OpenVideo(SInt16 width, SInt16 height, const Video
         c.flags |= AV_CODEC_FLAG_QSCALE;
         c.global_quality = int(std::round(QualityScale(settings.spatialQuality, kWorstQScale, kBestQScale)))
                            * FF_QP2LAMBDA;
+    } else if (info.type == 'rpza') {
+        const double loss = 1.0 - double(std::min(settings.spatialQuality, kMaxQuality)) / kMaxQuality;
+        const auto threshold = std::int64_t(std::round(kBestRpzaThreshold + (kWorstRpzaThreshold - kBestRpzaThreshold) * loss * loss));
+        for (const char* option : {"skip_frame_thresh", "start_one_color_thresh", "continue_one_color_thresh",
+                                   "sixteen_color_thresh"})
+            av_opt_set_int(c.priv_data, option, threshold, 0);
     }
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -256,6 +268,8 @@ OSErr MovieFileWriter::State::OpenVideo(SInt16 width, SInt16 height, const Video
     picture->format = c.pix_fmt;
     picture->width = width;
     picture->height = height;
+    // The default alignment, never a wider one: FFmpeg 5.1's Apple Video encoder walks its own copy
+    // of the previous frame (allocated with the default alignment) with this frame's row stride.
     if (av_frame_get_buffer(picture.get(), 0) < 0)
         return memFullErr;
     // The ports' pixels are premultiplied ARGB words, BGRA bytes in memory; a movie frame is
@@ -362,6 +376,8 @@ OSErr MovieFileWriter::AddVideoFrame(CGrafPtr port, SInt32 duration)
     sws_scale(m->scaler.get(), &pixels, &stride, 0, frame.height, frame.data, frame.linesize);
     duration = std::max<SInt32>(duration, 1);
     frame.pts = m->videoTime;
+    // A fixed quantiser (Photo-JPEG) is read from each frame, not from the encoder's settings.
+    frame.quality = m->video->global_quality;
     m->durations[m->videoTime] = duration;
     m->videoTime += duration;
     if (avcodec_send_frame(m->video.get(), &frame) < 0)

@@ -196,6 +196,13 @@ void MovieObject::SetActive(bool active)
         mPlayer->UpdateSound();
 }
 
+void MovieObject::SetLooping(bool looping)
+{
+    mLooping = looping;
+    if (mPlayer)
+        mPlayer->UpdateLooping();
+}
+
 MoviePlayer& MovieObject::Player()
 {
     if (!mPlayer) {

@@ -58,6 +58,9 @@ public:
     void SetPreferredRate(Fixed rate) { mPreferredRate = rate; }
     bool Active() const { return mActive; }
     void SetActive(bool active);
+    // Plays on from the start at the end (the loop play hint).
+    bool Looping() const { return mLooping; }
+    void SetLooping(bool looping);
     const std::filesystem::path& Path() const { return mPath; }
     // Quarter turns clockwise that the video asks for on display.
     int QuarterTurns() const { return mRotation; }
@@ -95,6 +98,7 @@ private:
     TimeValue mCurrentTime = 0;
     Rect mBox;
     bool mActive = false;
+    bool mLooping = false;
     std::filesystem::path mPath;
     std::unique_ptr<MoviePlayer> mPlayer;
     GrafPort* mPort = nullptr;

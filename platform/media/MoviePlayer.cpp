@@ -56,6 +56,7 @@ OSErr MoviePlayer::OpenReaders()
         mAudio = MovieAudio::Open(mMovie.Path(), sound->StreamIndex(), err);
         if (mAudio) {
             mAudio->SetVolume(mVolume);
+            mAudio->SetLooping(mMovie.Looping() && !mVideo);
             if (mTime != 0)
                 mAudio->SeekTo(mTime);
             SoundOutput::Instance().Play(mAudio);
@@ -89,11 +90,23 @@ void MoviePlayer::UpdateSound()
         mAudio->SetPlaying(false);
         return;
     }
-    if (std::abs(mAudio->NextTime() - mTime) > kSoundSlackMicros) {
+    if (std::abs(InPass(mAudio->NextTime()) - mTime) > kSoundSlackMicros) {
         mAudio->SeekTo(mTime);
         mAudio->Prefill(kPrefillMicros);
     }
     mAudio->SetPlaying(true);
+}
+
+void MoviePlayer::UpdateLooping()
+{
+    if (mAudio)
+        mAudio->SetLooping(mMovie.Looping() && !mVideo);
+}
+
+SInt64 MoviePlayer::InPass(SInt64 micros) const
+{
+    // Only a sound alone loops in the mix, its time running on; pictures are sought back.
+    return mMovie.Looping() && mAudio && !mVideo && mEndTime > 0 ? micros % mEndTime : micros;
 }
 
 void MoviePlayer::Anchor(SInt64 micros)
@@ -122,7 +135,7 @@ SInt64 MoviePlayer::Clock()
 
 SInt64 MoviePlayer::Time()
 {
-    return mRate == 0 || mAtEnd ? mTime : Clock();
+    return InPass(mRate == 0 || mAtEnd ? mTime : Clock());
 }
 
 void MoviePlayer::SetRate(Fixed rate)
@@ -184,6 +197,10 @@ void MoviePlayer::Task(int maxDecodes)
     // A damaged time stamp must not hold a movie for hours past its duration.
     const bool overdue = mEndTime > 0 && now >= mEndTime + std::max<SInt64>(2000000, mEndTime / 4);
     if ((picturesDone && soundDone) || overdue) {
+        if (mMovie.Looping()) {
+            SetTime(0);
+            return;
+        }
         mAtEnd = true;
         mTime = std::max(mEndTime, SInt64(0));
         mLastClock = mTime;

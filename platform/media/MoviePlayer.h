@@ -2,7 +2,8 @@
 // port and the sound (MovieAudio) played through the mixer. The sound leads: while it plays
 // at the normal rate, the movie's time is the time of the sound heard; otherwise (no sound,
 // another rate, the sound over) the monotonic clock carries the time on from there. Work is
-// done when MoviesTask asks: frames that are due are drawn, late ones dropped.
+// done when MoviesTask asks: frames that are due are drawn, late ones dropped. A looping
+// movie's time runs on within its duration.
 #pragma once
 
 #include "media/MovieAudio.h"
@@ -53,10 +54,15 @@ public:
 
     // The movie was made active or inactive, or the rate changed: the sound follows.
     void UpdateSound();
+    // The movie was made to loop or not: a sound alone loops in the mix, so that no pause
+    // comes between the passes; pictures go back to the start when they end.
+    void UpdateLooping();
 
 private:
     OSErr OpenReaders();
     SInt64 Clock();
+    // A looping movie's time within its duration.
+    SInt64 InPass(SInt64 micros) const;
     void Anchor(SInt64 micros);
     bool SoundLeads() const;
 

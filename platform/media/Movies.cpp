@@ -163,9 +163,11 @@ Boolean GetMovieActive(Movie movie)
     return movie && movie->Active();
 }
 
-void SetMoviePlayHints(Movie /*movie*/, SInt32 /*flags*/, SInt32 /*flagsMask*/)
+void SetMoviePlayHints(Movie movie, SInt32 flags, SInt32 flagsMask)
 {
-    // Frames are always decoded and scaled at full quality.
+    // Frames are always decoded and scaled at full quality: only looping is a choice.
+    if (movie != nullptr && (flagsMask & hintsLoop) != 0)
+        movie->SetLooping((flags & hintsLoop) != 0);
 }
 
 void GetMovieBox(Movie movie, Rect* box)

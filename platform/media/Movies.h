@@ -32,8 +32,10 @@ enum : SInt16 {
     kFullVolume = 0x0100,
 };
 
-// Play hints.
+// Play hints. A looping movie plays on from its start when it reaches its end and is never
+// done; a sound alone goes on without a pause between the passes.
 enum : SInt32 {
+    hintsLoop = 1 << 1,
     hintsHighQuality = 1 << 8,
 };
 

@@ -186,6 +186,25 @@ TEST_F(ChromatoneSettings, TheDialogShowsTheSlidesSettingsAndOKStoresTheChanges)
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
 }
 
+// A set file may hold settings beyond the sliders' ranges (a sensitivity up to 499, any
+// tolerance): the dialog shows them as they are and OK keeps them unless the user moves a slider.
+TEST_F(ChromatoneSettings, SettingsBeyondTheSlidersAreShownAndKept)
+{
+    mSlide->SetChromatoneSet(ChromatoneSet{1, 49, 39, 300, 300, 0, 31});
+    std::vector<std::string> seen;
+    SInt32 delay = 0;
+    RunDialog({
+        [&](LWindow& d) {
+            seen = {Pane<LStaticText>(d, 'sent').GetDescriptor(), Pane<LStaticText>(d, 'tolt').GetDescriptor()};
+            delay = CChromatone::GetMasterDelay();
+        },
+        Click(msg_OK),
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"300", "300"}));
+    EXPECT_EQ(delay, 3333) << "the player plays at the stored sensitivity";
+    EXPECT_EQ(SlideSet(), (ChromatoneSet{1, 49, 39, 300, 300, 0, 31}));
+}
+
 TEST_F(ChromatoneSettings, CancelAndTheCloseBoxStoreNothing)
 {
     ChromatoneSet before = SlideSet();
@@ -233,14 +252,32 @@ TEST_F(ChromatoneSettings, ThePictureIsPlayedUnderTheMouseAndNoNoteIsLeftAfterwa
 
 TEST_F(SetFileFixture, ChromatoneSettingsReadFromASetAreBroughtIntoTheirRanges)
 {
-    auto slide = std::make_unique<CImageMedia>(true);
-    slide->SetChromatoneMode(2);
-    slide->SetChromatoneSet(ChromatoneSet{999, -1, 16513, 0, 400, 30, 77});
-    mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
-    const std::vector<UInt8> saved = Saved();
-    mApp = MakeApp();
-    ASSERT_EQ(Load(saved), 0);
-    ChromatoneSet read;
-    mApp->GetTrack()->GetMedia(1)->GetChromatoneSet(read);
-    EXPECT_EQ(read, (ChromatoneSet{1, 49, 39, 1, 100, 11, 31}));
+    struct Case {
+        ChromatoneSet stored;
+        ChromatoneSet read;
+    };
+    const Case cases[] = {
+        {{999, -1, 16513, 0, 400, 30, 77}, {1, 49, 39, 1, 400, 11, 31}},
+        {{1, 49, 39, 300, 300, 4, 31}, {1, 49, 39, 300, 300, 4, 31}},
+        {{1, 49, 39, 499, 0, 0, 31}, {1, 49, 39, 499, 0, 0, 31}},
+        {{1, 49, 39, 500, 0, 0, 31}, {1, 49, 39, 499, 0, 0, 31}},
+    };
+    for (const Case& c : cases) {
+        auto slide = std::make_unique<CImageMedia>(true);
+        slide->SetChromatoneMode(2);
+        slide->SetChromatoneSet(c.stored);
+        mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::move(slide));
+    }
+    // Read, then saved and read again: what the player can use comes back unchanged.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<UInt8> saved = Saved();
+        mApp = MakeApp();
+        ASSERT_EQ(Load(saved), 0);
+    }
+    ASSERT_EQ(mApp->GetTrack()->GetMediaCount(), SInt32(std::size(cases)));
+    for (SInt32 i = 1; i <= mApp->GetTrack()->GetMediaCount(); ++i) {
+        ChromatoneSet read;
+        mApp->GetTrack()->GetMedia(i)->GetChromatoneSet(read);
+        EXPECT_EQ(read, cases[i - 1].read) << "slide " << i;
+    }
 }

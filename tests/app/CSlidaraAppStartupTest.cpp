@@ -6,19 +6,26 @@
 #include "framework/AppleEvents.h"
 #include "framework/LPeriodical.h"
 #include "framework/LWindow.h"
+#include "framework/UEventLoopGuard.h"
 #include "framework/UModalAlerts.h"
 #include "framework/UModalScript.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "tests/engine/TrackTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/LException.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,30 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the fixture's life.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName, mOld->c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
 
 // A launch with its own preferences (XDG folders of the temporary folder), bundle folder and
 // system sounds folder; the application's resource file comes from the build.
@@ -310,6 +293,37 @@ TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutWindowsBuildsThem)
     OpenDocuments({mFolder / "docs/a.bmp"});
     EXPECT_NE(mApp->GetMainWindow(), nullptr);
     EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp"}));
+}
+
+TEST_F(CSlidaraAppStartupTest, ALaterLaunchsDocumentsOpenOnceNoDialogIsUnderWay)
+{
+    CSlidaraApp& app = Launch();
+    WritePicture(mFolder, "later/a.bmp");
+    // Lets the event loop run until the condition holds (or a generous while has passed).
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        for (int pass = 0; pass < 800 && !done(); ++pass) {
+            QApplication::processEvents();
+            QThread::msleep(25);
+        }
+    };
+    const auto slides = [&app] { return app.GetTrack()->GetMediaCount(); };
+    // Handed over while a modal loop runs (a dialog, a show): nothing changes under it.
+    UEventLoopGuard::Run([&] {
+        app.HandleLaterLaunch({mFolder / "later/a.bmp"});
+        int passes = 0;
+        pumpUntil([&] { return ++passes > 12; });
+        EXPECT_EQ(slides(), 0);
+    });
+    pumpUntil([&] { return slides() == 1; });
+    EXPECT_EQ(SlideNames(*app.GetTrack()), (std::vector<std::string>{"a.bmp"}));
+
+    // A later launch without documents brings the program forward and opens nothing.
+    QWidget* main = app.GetMainWindow()->GetFrameWidget();
+    main->showMinimized();
+    app.HandleLaterLaunch({});
+    pumpUntil([&] { return !main->isMinimized(); });
+    EXPECT_FALSE(main->isMinimized());
+    EXPECT_EQ(slides(), 1);
 }
 
 TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)

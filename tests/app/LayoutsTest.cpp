@@ -34,6 +34,7 @@
 #include "framework/LRadioGroupView.h"
 #include "framework/LSlider.h"
 #include "framework/LStaticText.h"
+#include "framework/LTextGroupBox.h"
 #include "framework/LWindow.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
@@ -193,6 +194,7 @@ const PaneRow kFetchedPanes[] = {
     ROW(211, 901, LControl),
     ROW(214, 'ccod', LPopupButton),
     ROW(214, 'cdep', LPopupButton),
+    ROW(214, 'cqgp', LTextGroupBox),
     ROW(214, 'cqua', LSlider),
     ROW(214, 'cqlv', LStaticText),
     ROW(214, 900, LControl),

@@ -246,8 +246,10 @@ TEST_F(Chromatone, SettingsAreBroughtIntoTheirRanges)
     const Case cases[] = {
         {{1, 49, 39, 20, 0, 0, 31}, {1, 49, 39, 20, 0, 0, 31}},
         {{128, 16384, 16512, 100, 100, 11, 40}, {128, 16384, 16512, 100, 100, 11, 40}},
-        {{0, 129, 16383, 0, -1, -1, -1}, {1, 49, 39, 1, 0, 0, 31}},
-        {{-5, 16513, 99999, 5000, 1000, 12, 41}, {1, 49, 39, 100, 100, 11, 31}},
+        {{1, 49, 39, 300, 300, 0, 31}, {1, 49, 39, 300, 300, 0, 31}},
+        {{1, 49, 39, 499, 254, 0, 31}, {1, 49, 39, 499, 254, 0, 31}},
+        {{0, 129, 16383, 0, -1, -1, -1}, {1, 49, 39, 1, -1, 0, 31}},
+        {{-5, 16513, 99999, 500, 1000, 12, 41}, {1, 49, 39, 499, 1000, 11, 31}},
     };
     for (const Case& c : cases) {
         ChromatoneSet set = c.in;
@@ -264,6 +266,10 @@ TEST_F(Chromatone, SettingsAreBroughtIntoTheirRanges)
     EXPECT_EQ(CChromatone::GetMasterDelay(), 50000) << "a task period of 47999 microseconds";
     CChromatone::UpdateSensitivity(1);
     EXPECT_EQ(CChromatone::GetMasterDelay(), 1000000);
+    CChromatone::UpdateSensitivity(499);
+    EXPECT_EQ(CChromatone::GetMasterDelay(), 2004) << "the fastest rate the task's period allows";
+    CChromatone::UpdateSensitivity(5000);
+    EXPECT_EQ(CChromatone::GetMasterDelay(), 2004);
     CChromatone::SetKey(40);
     EXPECT_EQ(CChromatone::GetKey(), 11);
     CChromatone::SetScale(-3);

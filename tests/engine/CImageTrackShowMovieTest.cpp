@@ -1,26 +1,35 @@
-// Movie slides in the full-screen show, on the test clock without a sound device: the movie
+// Movie slides and music in the shows, on the test clock without a sound device: the movie
 // plays its frames in the show window, with its controller when the slide asks for one, and
-// the show moves on at the movie's end, or at the slide's time when the movie loops.
+// the show moves on at the movie's end, or at the slide's time when the movie loops; in the
+// preview it plays inside the palette's frame. The music goes on from file to file while the
+// drawing overlay is open.
 #include "tests/engine/SoundTestSupport.h"
 #include "tests/engine/TestHost.h"
 
 #include "engine/CImageTrack.h"
+#include "engine/CSlideShowPreviewView.h"
+#include "engine/CSlideShowPreviewWindow.h"
 #include "engine/CSlideWindow.h"
 #include "engine/ShowOptions.h"
+#include "events/KeyCodes.h"
 #include "framework/LApplication.h"
+#include "framework/LOverlayWindow.h"
 #include "framework/URegistrar.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "tests/engine/TrackTestSupport.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
 
 constexpr Rect kScreen{0, 0, 120, 160};
 constexpr PaneIDT kMoviePane = 'moov';
+constexpr SInt16 kMusicFiles = 2;
 
 // Notes the tick at which each slide (by its index in the set) begins its wait, and whether
 // a movie controller was in the window then.
@@ -57,7 +66,7 @@ struct MovieCase {
     int lateFrame;         // the frame in the window 20 ticks after the movie's end (-1: the show is over)
 };
 
-class ShowMovies : public SoundFixture, public ::testing::WithParamInterface<MovieCase> {
+class ShowWithSound : public SoundFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -98,6 +107,8 @@ protected:
     TempFolder mFolder;
     TestHost mHost;
 };
+
+class ShowMovies : public ShowWithSound, public ::testing::WithParamInterface<MovieCase> {};
 
 TEST_P(ShowMovies, TheMoviePlaysAndTheShowMovesOn)
 {
@@ -140,6 +151,174 @@ const MovieCase kMovieCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowMovies, ::testing::ValuesIn(kMovieCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// In the preview palette a movie larger than the frame is fitted into it as a picture would
+// be, and nothing of it lands on the rest of the palette, during the movie or after it.
+TEST_F(ShowWithSound, ThePreviewPlaysAMovieInsideItsFrame)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "large.mov", 640, 480), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 1;
+    LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
+    auto* preview = dynamic_cast<CSlideShowPreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    preview->SetApp(&mHost);
+    preview->Show();
+    Rect frame;
+    ASSERT_TRUE(preview->GetSlideShowView()->CalcPortFrameRect(frame));
+    // The palette's colour beside the frame, before the show.
+    const QRgb beside = GrafPortImage(*preview->GetMacPort()).pixel(frame.left / 2, frame.bottom + 4);
+    struct Seen {
+        int middle = -1;       // the movie's frame at the frame's middle
+        int edge = -1;         // and near the frame's left edge (the fitted movie fills it)
+        QRgb outside = 0;      // beside the frame
+    };
+    Seen during;
+    Seen after;
+    const auto lookAt = [&](UInt32 tick, Seen& seen) {
+        UScriptedInput::At(tick, [&, preview] {
+            const QImage& port = GrafPortImage(*preview->GetMacPort());
+            seen.middle = CountingFrame(port.pixel((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+            seen.edge = CountingFrame(port.pixel(frame.left + 2, (frame.top + frame.bottom) / 2));
+            seen.outside = port.pixel(frame.left / 2, frame.bottom + 4);
+        });
+    };
+    lookAt(kStartTick + 30, during);
+    lookAt(kStartTick + 120, after);
+    preview->ListenToMessage('plsh', nullptr);
+    EXPECT_NEAR(during.middle, 5, 1) << "the movie plays in the frame";
+    EXPECT_NEAR(during.edge, 5, 1) << "fitted to the frame's width";
+    EXPECT_EQ(during.outside, beside) << "nothing of the movie beside the frame";
+    EXPECT_EQ(after.outside, beside) << "nor after it";
+    delete preview;
+}
+
+// Space pauses a movie slide, its picture and its sound, and Space again plays it on; a tap
+// counts as a longer press does. A tap of Escape ends the movie and the show.
+TEST_F(ShowWithSound, ATapOfSpacePausesAMovieAndAnotherResumesIt)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 0;
+    constexpr UInt32 kPause = kStartTick + 20;
+    constexpr UInt32 kResume = kPause + 60;
+    UScriptedInput::At(kPause, [] { UScriptedInput::TypeKey(kKeySpace); });
+    UScriptedInput::At(kResume, [] { UScriptedInput::TypeKey(kKeySpace); });
+    Look early;
+    Look late;
+    Look resumed;
+    LookAt(kPause + 15, early);
+    LookAt(kResume - 5, late);
+    LookAt(kResume + 20, resumed);
+    Track().PlayShow(0);
+    EXPECT_EQ(early.frame, late.frame) << "the picture stands while paused";
+    EXPECT_GT(resumed.frame, late.frame) << "and plays on after";
+    const auto tickFrame = [](UInt32 tick) { return std::size_t(tick - kStartTick) * kFramesPerTick; };
+    EXPECT_GT(Rms(tickFrame(kStartTick + 5), tickFrame(kPause - 5)), 0.05) << "the movie's sound before";
+    EXPECT_LT(Rms(tickFrame(kPause + 10), tickFrame(kResume - 5)), 1e-4) << "no sound while paused";
+    EXPECT_GT(Rms(tickFrame(kResume + 10), tickFrame(kResume + 20)), 0.05) << "the sound plays on";
+    ASSERT_FALSE(Track().waits.empty());
+    EXPECT_EQ(Track().waits.back().slide, 2) << "the show goes on after the movie";
+}
+
+TEST_F(ShowWithSound, ATapOfEscapeEndsAMovieAndTheShow)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 5;
+    UScriptedInput::At(kStartTick + 20, [] { UScriptedInput::TypeKey(kKeyEscape); });
+    Track().PlayShow(0);
+    EXPECT_TRUE(Track().waits.empty());
+    EXPECT_LT(UScriptedInput::Now(), kStartTick + 40);
+}
+
+// The music goes on from file to file (two files of half a second) while the show is held by
+// the drawing overlay or by a movie slide.
+class ShowMusic;
+
+struct MusicCase {
+    const char* name;
+    // Adds the slides and scripts the user; the ticks (from the start) between which the
+    // music is listened to.
+    std::function<void(ShowMusic&)> setUp;
+    UInt32 from;
+    UInt32 to;
+};
+
+class ShowMusic : public ShowWithSound, public ::testing::WithParamInterface<MusicCase> {
+public:
+    using ShowWithSound::Track;
+    TempFolder& Folder() { return mFolder; }
+    // The key pressed at the tick (from the start), released a moment later.
+    static void KeyAt(UInt32 tick, UInt16 key)
+    {
+        UScriptedInput::At(kStartTick + tick, [key] { UScriptedInput::PressKey(key); });
+        UScriptedInput::At(kStartTick + tick + 3, [key] { UScriptedInput::ReleaseKey(key); });
+    }
+    static void At(UInt32 tick, std::function<void()> action) { UScriptedInput::At(kStartTick + tick, std::move(action)); }
+};
+
+TEST_P(ShowMusic, TheMusicGoesOnFromFileToFile)
+{
+    const MusicCase& c = GetParam();
+    ShowOptions& options = *mHost.GetShowOptions();
+    options.playMusic = true;
+    options.musicSource = kMusicFiles;
+    options.timeType = 1;
+    // Constant levels, so that the file that plays can be told from the mix.
+    mHost.GetBGMList()->Append(MakeTone(mFolder, "one.wav", "pcm_s16le", 0.5, "0.1"));
+    mHost.GetBGMList()->Append(MakeTone(mFolder, "two.wav", "pcm_s16le", 0.5, "0.2"));
+    c.setUp(*this);
+    Track().PlayShow(0);
+
+    // The mean of each tick: the music's level (a movie's tone comes to nothing over a tick).
+    int quiet = 0;
+    std::set<int> heard; // the files heard, by their level in tenths
+    for (UInt32 tick = c.from; tick < c.to; ++tick) {
+        double sum = 0;
+        for (int i = 0; i < kFramesPerTick; ++i)
+            sum += LevelAt(std::size_t(tick * kFramesPerTick + UInt32(i)));
+        const double level = sum / kFramesPerTick;
+        if (level < 0.05)
+            ++quiet;
+        else
+            heard.insert(int(level * 10 + 0.5));
+    }
+    // A tick or two where one file gives way to the next.
+    EXPECT_LE(quiet, 4 * 2) << "silent ticks of " << c.to - c.from;
+    EXPECT_EQ(heard, (std::set<int>{1, 2}));
+}
+
+const MusicCase kMusicCases[] = {
+    {"WhileTheOverlayIsOpen",
+     [](ShowMusic& s) {
+         s.Track().Add1File(WritePicture(s.Folder(), "slide.bmp"), CImageTrack::kAtEnd);
+         ShowMusic::KeyAt(10, kKeyT);
+         ShowMusic::At(70, [&s] {
+             EXPECT_TRUE(s.Track().GetOverlay() != nullptr && s.Track().GetOverlay()->IsVisible())
+                 << "the overlay is open";
+         });
+         ShowMusic::KeyAt(130, kKeyR);
+         ShowMusic::KeyAt(150, kKeyEscape);
+     },
+     15, 130},
+    {"WhileAMovieSlidePlays",
+     [](ShowMusic& s) {
+         s.Track().Add1File(MakeCountingMovie(s.Folder(), "clip.mov"), CImageTrack::kAtEnd);
+         ShowMusic::KeyAt(70, kKeyEscape);
+     },
+     5, 58},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowMusic, ::testing::ValuesIn(kMusicCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "framework/LApplication.h"
 #include "framework/LOverlayWindow.h"
 #include "framework/LSlider.h"
+#include "framework/StDialogHandler.h"
+#include "framework/UModalScript.h"
 #include "framework/LWindow.h"
 #include "framework/URegistrar.h"
 #include "quickdraw/Cursors.h"
@@ -25,6 +27,7 @@
 #include "toolbox/LException.h"
 
 #include <QImage>
+#include <QSlider>
 
 #include <algorithm>
 #include <functional>
@@ -168,6 +171,26 @@ const PositionCase kPositionCases[] = {
          Script::EscapeAt(2 * kStep);
      },
      {1, 4}},
+    // A key pressed and released between two looks of the wait counts all the same.
+    {"ATapOfRightGoesOn", 3, 1,
+     [](Show&) {
+         UScriptedInput::At(kStep, [] { UScriptedInput::TypeKey(kKeyRightArrow); });
+         Script::EscapeAt(2 * kStep);
+     },
+     {1, 2}},
+    {"ATapOfEscapeEndsTheShow", 3, 1,
+     [](Show&) {
+         UScriptedInput::At(kStep, [] { UScriptedInput::TypeKey(kKeyEscape); });
+         Script::KeyAt(2 * kStep, kKeyRightArrow);
+         Script::EscapeAt(3 * kStep);
+     },
+     {1}},
+    {"AClickBeforeTheShowIsNotTheFirstSlidesClick", 3, 1,
+     [](Show&) {
+         UScriptedInput::Click(Point{30, 30});
+         Script::EscapeAt(kStep);
+     },
+     {1}},
     {"ClickGoesOn", 3, 1,
      [](Show&) {
          UScriptedInput::At(kStep, [] { UScriptedInput::Click(Point{30, 30}); });
@@ -318,6 +341,31 @@ TEST_F(Show, ControllerSliderAndStopButton)
     WinPosRec saved;
     mHost.GetWinBound_Slide(saved);
     EXPECT_FALSE(EmptyRect(saved.bounds)) << "the palette's place is kept";
+}
+
+// A drag of the palette's slider moves the show once, to where it is let go, with the counter
+// following the drag meanwhile.
+TEST_F(Show, ControllerSliderDragMovesTheShowOnRelease)
+{
+    AddPictures(6);
+    Prefs().showController = true;
+    const auto slider = [this] {
+        return qobject_cast<QSlider*>(Track().GetControllerWindow()->FetchPaneByID<LSlider>('slid')->GetWidget());
+    };
+    std::string counter;
+    UScriptedInput::At(kStep, [&] { slider()->setSliderDown(true); });
+    for (int value = 2; value <= 5; ++value)
+        UScriptedInput::At(kStep + UInt32(value) * 10, [&, value] { slider()->setSliderPosition(value); });
+    UScriptedInput::At(kStep + 55, [&] {
+        Str255 text;
+        Track().GetControllerWindow()->FindPaneByID('cnt ')->GetDescriptor(text);
+        counter = text.ToString();
+    });
+    UScriptedInput::At(kStep + 60, [&] { slider()->setSliderDown(false); });
+    EscapeAt(kStep + 90);
+    Track().PlayShow(0);
+    EXPECT_EQ(counter, "5/6") << "the counter follows the drag";
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 5}));
 }
 
 TEST_F(Show, ClosingThePaletteLeavesTheShowRunning)
@@ -473,14 +521,15 @@ public:
 TEST_F(Show, AWindowUpdateDuringATransitionKeepsItsStep)
 {
     mHost.SetTrack(std::make_unique<UpdatedStepsTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = 'dslv';
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    track.GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     Options().timeType = 2;
     Options().duration = 0;
-    Track().PlayShow(0);
+    track.PlayShow(0);
     const std::vector<int>& middle = static_cast<UpdatedStepsTrack&>(*mHost.GetTrack()).middle;
     ASSERT_GE(middle.size(), 29u);
     // The grey slide fades in from black: a step's grey, not the slide's 128.
@@ -503,16 +552,17 @@ class ShowTransitionRanges : public Show, public ::testing::WithParamInterface<R
 TEST_P(ShowTransitionRanges, TheSlideIsOnScreenWhileItWaits)
 {
     mHost.SetTrack(std::make_unique<WatchingTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "grey.bmp", 160, 120), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = GetParam().type;
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    MyEffectParamsRec& params = Track().GetMedia(1)->GetTrans()->GetParamsRec();
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    MyEffectParamsRec& params = track.GetMedia(1)->GetTrans()->GetParamsRec();
     params.percentStart = GetParam().start;
     params.percentEnd = GetParam().end;
     Options().timeType = 2;
     Options().duration = 0;
-    Track().PlayShow(0);
+    track.PlayShow(0);
     const std::vector<int>& waiting = static_cast<WatchingTrack&>(*mHost.GetTrack()).waiting;
     ASSERT_EQ(waiting.size(), 1u);
     EXPECT_NEAR(waiting[0], 128, 2) << "the grey slide, not the black before it";
@@ -547,11 +597,12 @@ public:
 TEST_F(Show, PreviewTransitionsStepIntoItsFrame)
 {
     mHost.SetTrack(std::make_unique<SteppingTrack>(&mHost));
-    Track().Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
+    CImageTrack& track = *mHost.GetTrack(); // not the fixture's RecordingTrack
+    track.Add1File(WritePicture(mFolder, "white.bmp", 64, 48), CImageTrack::kAtEnd);
     ImageTransData entry;
     entry.type = 'dslv';
-    ASSERT_TRUE(Track().GetMedia(1)->TransApply(entry));
-    Track().GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
+    ASSERT_TRUE(track.GetMedia(1)->TransApply(entry));
+    track.GetMedia(1)->GetTrans()->GetParamsRec().percentEnd = 0x00010000; // a whole fade
     Options().timeType = 2;
     Options().duration = 0;
     LWindow* window = LWindow::CreateWindow(CSlideShowPreviewWindow::kLayoutID, nullptr);
@@ -589,7 +640,7 @@ TEST_F(Show, PreviewForcesTimedAdvanceAndStops)
 }
 
 // The drawing overlay: entered with T from a wait, a stroke drawn with the mouse, left with R.
-// It looks at the keys every few ticks, so they are held a little longer.
+// Its keys are held a while here, as a person holds them.
 class ShowOverlay : public Show {
 protected:
     static constexpr UInt32 kHeld = 10;
@@ -692,6 +743,162 @@ TEST_F(ShowOverlay, AnOptionsSheetThatCannotBeBuiltLeavesTheShowRunning)
     const std::vector<std::string> log = CShowLog::GetLines();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("drawing options could not be shown"), std::string::npos) << log[0];
+}
+
+// Every key of the overlay counts however short its press: a tap (press and release between
+// two looks) of R or Escape leaves it, C changes the pen, E erases, O opens the options.
+class OverlayKeys;
+
+struct OverlayKeyCase {
+    const char* name;
+    UInt16 key;
+    // What the tap did, seen a moment later: true when it was done.
+    std::function<bool(OverlayKeys&, ResIDT penBefore)> done;
+};
+
+class OverlayKeys : public ShowOverlay, public ::testing::WithParamInterface<OverlayKeyCase> {
+public:
+    using ShowOverlay::AlphaAt;
+};
+
+TEST_P(OverlayKeys, ATapCounts)
+{
+    const OverlayKeyCase& c = GetParam();
+    AddPictures(2);
+    UScriptedInput::At(kStep, [] { UScriptedInput::TypeKey(kKeyT); });
+    // A stroke over the slide, for the eraser to find.
+    UScriptedInput::At(kStep + 10, [] { UScriptedInput::MouseDown(Point{20, 20}); });
+    UScriptedInput::At(kStep + 14, [] { UScriptedInput::MoveMouse(Point{60, 100}); });
+    UScriptedInput::At(kStep + 18, [] { UScriptedInput::MouseUp(Point{60, 100}); });
+    ResIDT penBefore = 0;
+    int strokeBefore = 0;
+    bool done = false;
+    UScriptedInput::At(kStep + 25, [&] {
+        penBefore = UCursor::GetCurrentID();
+        strokeBefore = AlphaAt(60, 40);
+        if (c.key == kKeyO)
+            UModalScript::ClickPane('ok  ');
+        UScriptedInput::TypeKey(c.key);
+    });
+    UScriptedInput::At(kStep + 40, [&] { done = c.done(*this, penBefore); });
+    KeyAt(kStep + 50, kKeyR, kHeld);
+    KeyAt(4 * kStep, kKeyRightArrow);
+    EscapeAt(5 * kStep);
+    Track().PlayShow(0);
+    UModalScript::Clear();
+    EXPECT_GT(strokeBefore, 0) << "the stroke was drawn";
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2})) << "the show goes on after the overlay";
+}
+
+const OverlayKeyCase kOverlayKeyCases[] = {
+    {"RLeaves", kKeyR, [](OverlayKeys& s, ResIDT) { return !s.Track().GetOverlay()->IsVisible(); }},
+    {"EscapeLeaves", kKeyEscape, [](OverlayKeys& s, ResIDT) { return !s.Track().GetOverlay()->IsVisible(); }},
+    {"CChangesThePen", kKeyC,
+     [](OverlayKeys&, ResIDT before) { return UCursor::GetCurrentID() == (before == 2004 ? 2000 : before + 1); }},
+    {"EErases", kKeyE, [](OverlayKeys& s, ResIDT) { return s.AlphaAt(60, 40) == 0; }},
+    {"OOpensTheOptions", kKeyO, [](OverlayKeys&, ResIDT) { return !UModalScript::HasAnswers(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OverlayKeys, ::testing::ValuesIn(kOverlayKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The options dialog shows the pen width and keep-drawing as they are and stays open until the
+// user changes something; a drag of the pen width is one change, ending where it is let go.
+class DrawingOptions : public ShowOverlay {
+protected:
+    // The options dialog while it is open, else nullptr.
+    static LWindow* Options()
+    {
+        return StDialogHandler::IsRunning() ? dynamic_cast<LWindow*>(LCommander::GetTarget()) : nullptr;
+    }
+    static LSlider* PenWidth() { return Options() != nullptr ? Options()->FetchPaneByID<LSlider>(10) : nullptr; }
+    static QSlider* PenWidthWidget() { return qobject_cast<QSlider*>(PenWidth()->GetWidget()); }
+    // At the tick: whether the options are open and, when they are, what they show.
+    struct Look {
+        bool open = false;
+        SInt32 width = 0;
+        SInt32 keep = -1;
+    };
+    static void LookAt(UInt32 tick, Look& look)
+    {
+        UScriptedInput::At(tick, [&look] {
+            LWindow* options = Options();
+            look.open = options != nullptr;
+            if (options != nullptr) {
+                look.width = options->FindPaneByID(10)->GetValue();
+                look.keep = options->FindPaneByID(20)->GetValue();
+            }
+        });
+    }
+    static void OpenAt(UInt32 tick)
+    {
+        UScriptedInput::At(tick, [] { UScriptedInput::TypeKey(kKeyO); });
+    }
+};
+
+TEST_F(DrawingOptions, TheyShowTheStateAndStayOpenUntilAChange)
+{
+    AddPictures(2);
+    Prefs().keepDrawing = true;
+    Look first;
+    Look afterWidth;
+    Look second;
+    Look afterKeep;
+    KeyAt(kStep, kKeyT);
+    OpenAt(kStep + 10);
+    LookAt(kStep + 20, first);
+    UScriptedInput::At(kStep + 22, [] { PenWidth()->SetValue(14); });
+    LookAt(kStep + 30, afterWidth);
+    OpenAt(kStep + 40);
+    LookAt(kStep + 50, second);
+    UScriptedInput::At(kStep + 52, [] { Options()->FindPaneByID(20)->SetValue(0); });
+    LookAt(kStep + 60, afterKeep);
+    KeyAt(kStep + 70, kKeyR, kHeld);
+    KeyAt(4 * kStep, kKeyRightArrow);
+    EscapeAt(5 * kStep);
+    Track().PlayShow(0);
+    EXPECT_TRUE(first.open) << "open with keep-drawing on";
+    EXPECT_EQ(first.keep, 1);
+    EXPECT_FALSE(afterWidth.open) << "a change closes them";
+    EXPECT_TRUE(second.open) << "open with a pen width other than 10";
+    EXPECT_EQ(second.width, 14);
+    EXPECT_EQ(second.keep, 1);
+    EXPECT_FALSE(afterKeep.open);
+    EXPECT_FALSE(Prefs().keepDrawing) << "keep-drawing can be switched off, and that is kept";
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2}));
+}
+
+TEST_F(DrawingOptions, ADragOfThePenWidthEndsWhereItIsLetGo)
+{
+    AddPictures(2);
+    Look during;
+    Look afterDrag;
+    Look reopened;
+    KeyAt(kStep, kKeyT);
+    OpenAt(kStep + 10);
+    UScriptedInput::At(kStep + 20, [] {
+        PenWidthWidget()->setSliderDown(true);
+        PenWidthWidget()->setSliderPosition(12);
+    });
+    UScriptedInput::At(kStep + 25, [] { PenWidthWidget()->setSliderPosition(17); });
+    LookAt(kStep + 30, during);
+    UScriptedInput::At(kStep + 32, [] { PenWidthWidget()->setSliderDown(false); });
+    LookAt(kStep + 40, afterDrag);
+    OpenAt(kStep + 45);
+    LookAt(kStep + 55, reopened);
+    UScriptedInput::At(kStep + 57, [] { UModalScript::ClickPane('ok  '); });
+    KeyAt(kStep + 70, kKeyR, kHeld);
+    KeyAt(4 * kStep, kKeyRightArrow);
+    EscapeAt(5 * kStep);
+    Track().PlayShow(0);
+    UModalScript::Clear();
+    EXPECT_TRUE(during.open) << "open while the slider is dragged";
+    EXPECT_EQ(during.width, 17);
+    EXPECT_FALSE(afterDrag.open) << "closed once it is let go";
+    EXPECT_TRUE(reopened.open);
+    EXPECT_EQ(reopened.width, 17) << "the pen has the width where the drag ended";
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2}));
 }
 
 TEST_F(Show, ControllerPaletteCollapsesAndCounts)

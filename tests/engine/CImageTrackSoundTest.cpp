@@ -166,7 +166,7 @@ TEST_F(ShowSound, TransitionSoundsAreOnlyTheSoundsFolderFiles)
     EXPECT_TRUE(CShowLog::GetLines().empty()) << "no sound chosen is nothing to tell";
 }
 
-TEST_F(ShowSound, MusicWrapsTheListAndLoopsOneFile)
+TEST_F(ShowSound, MusicWrapsTheList)
 {
     // Constant levels, so that the file playing can be told from the mix.
     AddMusic(MakeTone(mFolder, "one.wav", "pcm_s16le", 0.5, "0.1"));
@@ -187,25 +187,42 @@ TEST_F(ShowSound, MusicWrapsTheListAndLoopsOneFile)
     EXPECT_EQ(mTrack.Music(), nullptr);
     EXPECT_FALSE(mTrack.IsRepeating());
 
-    // A list of one file loops it: the same movie plays on from its start.
-    mHost.GetBGMList()->Clear();
-    AddMusic(MakeTone(mFolder, "loop.wav", "pcm_s16le", 0.5, "0.25"));
-    ASSERT_EQ(mTrack.BeginMusic(1), noErr);
-    const Movie movie = mTrack.Music();
-    mMix.clear();
-    RunMusic(100);
-    EXPECT_EQ(mTrack.Music(), movie);
-    // It plays on, but for a tick or two where it starts again.
-    int quietTicks = 0;
-    for (int tick = 0; tick < 100; ++tick) {
-        const float level = LevelAt(std::size_t(tick * kFramesPerTick + 10));
-        if (level < 0.01f)
-            ++quietTicks;
-        else
-            EXPECT_NEAR(level, 0.25, 0.002) << "tick " << tick;
-    }
-    EXPECT_LE(quietTicks, 3 * 2);
     mTrack.StopBGM();
+}
+
+// A list of one file loops it: the same movie plays on from its start, with not one frame of
+// silence between the passes, however the file is encoded.
+TEST_F(ShowSound, MusicOfOneFileLoopsWithoutAPause)
+{
+    struct Case {
+        const char* name;
+        const char* codec;
+    };
+    const Case cases[] = {{"loop.wav", "pcm_s16le"}, {"loop.ogg", "libvorbis"}, {"loop44.mp3", "libmp3lame"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mHost.GetBGMList()->Clear();
+        AddMusic(MakeTone(mFolder, c.name, c.codec, 0.5, "0.25"));
+        ASSERT_EQ(mTrack.BeginMusic(1), noErr);
+        const Movie movie = mTrack.Music();
+        mMix.clear();
+        RunMusic(100);
+        EXPECT_EQ(mTrack.Music(), movie);
+        EXPECT_LT(GetMovieTime(movie), GetMovieDuration(movie)) << "its time runs within the file";
+        // From the first frame heard to the end of the 100 ticks, three passes and more.
+        std::size_t first = 0;
+        while (first < MixFrames() && LevelAt(first) < 0.1f)
+            ++first;
+        std::size_t gap = 0;
+        std::size_t longest = 0;
+        for (std::size_t i = first; i < MixFrames(); ++i) {
+            gap = LevelAt(i) < 0.1f ? gap + 1 : 0;
+            longest = std::max(longest, gap);
+        }
+        EXPECT_LT(first, std::size_t(kFramesPerTick) * 3) << "it starts at once";
+        EXPECT_EQ(longest, 0u) << "frames of silence in a row";
+        mTrack.StopBGM();
+    }
 }
 
 TEST_F(ShowSound, MusicSkipsFilesThatCannotPlay)

@@ -36,11 +36,13 @@ inline FSSpec MakeTone(const TempFolder& folder, const std::string& name, const 
     return spec;
 }
 
-// A movie of one second at ten frames a second, 64 x 48, frame n red at 20 + 20 n, with a tone.
-inline FSSpec MakeCountingMovie(const TempFolder& folder, const std::string& name)
+// A movie of one second at ten frames a second, 64 x 48 unless asked, frame n red at 20 + 20 n,
+// with a tone.
+inline FSSpec MakeCountingMovie(const TempFolder& folder, const std::string& name, int width = 64, int height = 48)
 {
     const auto path = folder / name;
-    EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "color=c=black:s=64x48:r=10:d=1", "-f", "lavfi", "-i",
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    EXPECT_TRUE(RunFFmpeg({"-f", "lavfi", "-i", "color=c=black:s=" + size + ":r=10:d=1", "-f", "lavfi", "-i",
                            "sine=frequency=440:sample_rate=48000:duration=1", "-vf",
                            "format=rgb24,geq=r='20+20*N':g='0':b='0'", "-c:v", "png", "-c:a", "pcm_s16le"},
                           path))

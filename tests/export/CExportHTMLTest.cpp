@@ -5,11 +5,13 @@
 #include "engine/CFiler.h"
 #include "export/CExportHTML.h"
 #include "export/CExportWriteError.h"
+#include "export/CExportedFiles.h"
 #include "framework/UModalAlerts.h"
 #include "streams/LDataStream.h"
 #include "system/UInternetConfig.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -395,18 +397,148 @@ TEST_F(ExportHTML, TheFirstIndexPageOpensInTheBrowserWhenAsked)
     EXPECT_EQ(opened[0], "file://" + (mFolder / "opened/index.html").string());
 }
 
-// A second export into the same folder replaces the pages and keeps the earlier pictures.
-TEST_F(ExportHTML, ASecondExportIntoTheFolderReplacesItsPages)
+// The files of a site by their paths in it, and what each holds (the list of the export's
+// own files aside).
+std::map<std::string, std::vector<unsigned char>> SiteFiles(const fs::path& site)
 {
-    AddPicture("pics/a.jpg", 40, 30);
-    Export(Defaults());
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (entry.is_regular_file() && entry.path().filename() != CExportedFiles::kListName)
+            files[fs::relative(entry.path(), site).string()] = ReadAllBytes(entry.path());
+    }
+    return files;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::vector<unsigned char>>& files)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files)
+        names.push_back(name);
+    return names;
+}
+
+// A second export into the folder gives the site the first gave, its pictures and thumbnails
+// written anew under their names; with the other page ending, the old pages go; a slide taken
+// out takes its files with it. The user's files in the folder stay as they are.
+TEST_F(ExportHTML, ASecondExportGivesTheSameSiteAsTheFirst)
+{
+    const fs::path site = mFolder / "site";
+    fs::create_directories(site / "pictures");
+    std::ofstream(site / "notes.txt") << "mine";
+    std::ofstream(site / "pictures/a.jpg") << "my own a";
+    std::ofstream(site / "pictures/a.html") << "<!DOCTYPE html>\n<title>my own page</title>\n";
+    AddPicture("pics/a.jpg", 64, 48);
+    AddPicture("pics/b.jpg", 64, 48);
+    AddMovie("pics/clip.mov", 32, 24);
+    AddTextSlide();
     HTMLOptions options = Defaults();
-    options.title.Assign("Second");
+    options.embedMovies = true;
     Export(options);
-    EXPECT_NE(Page("index.html").find("<title>Second"), std::string::npos);
-    EXPECT_TRUE(fs::exists(mFolder / "site/pictures/a.jpg"));
-    EXPECT_NE(Page("pages/1.html").find("src=\"../pictures/a1.jpg\""), std::string::npos);
-    EXPECT_TRUE(RunReader("check_site.py", {(mFolder / "site").string()}).passed);
+    const auto first = SiteFiles(site);
+    EXPECT_TRUE(first.contains("pictures/a1.jpg")) << "the user's a.jpg is in the way";
+
+    // The picture changes on the disk; the site keeps its names and shows the new picture.
+    QImage black(64, 48, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    MediaTestFiles::SaveImage(black, mFolder / "pics/a.jpg");
+    Export(options);
+    const auto second = SiteFiles(site);
+    EXPECT_EQ(Names(second), Names(first));
+    for (const auto& [name, bytes] : first) {
+        if (!name.starts_with("pictures/a1") && !name.starts_with("thumbnails/a")) {
+            EXPECT_EQ(second.at(name), bytes) << name;
+        }
+    }
+    EXPECT_LT(qGray(DecodeJPEG(site / "pictures/a1.jpg").pixel(10, 10)), 30) << "the new, black picture";
+    EXPECT_TRUE(RunReader("check_site.py", {site.string()}).passed);
+
+    options.extension = 1;
+    Set().RemoveMedia(2, true);
+    Export(options);
+    const auto third = SiteFiles(site);
+    EXPECT_EQ(Names(third), (std::vector<std::string>{"index.htm", "notes.txt", "pages/1.htm", "pages/2.htm",
+                                                      "pages/3.htm", "pictures/Text Slide.jpg", "pictures/a.html",
+                                                      "pictures/a.jpg", "pictures/a1.jpg", "pictures/clip.mov",
+                                                      "thumbnails/Text Slide.jpg", "thumbnails/a.jpg",
+                                                      "thumbnails/clip.jpg"}));
+    EXPECT_EQ(third.at("notes.txt"), first.at("notes.txt"));
+    EXPECT_EQ(ReadText(site / "pictures/a.jpg"), "my own a");
+    const ReaderRun reader = RunReader("check_site.py", {site.string()});
+    EXPECT_TRUE(reader.passed) << reader.output;
+}
+
+// A page name that a file of the user's holds stops the export before it writes anything; a
+// list of the export's files that names other places, or files changed since, costs the user
+// nothing either.
+TEST_F(ExportHTML, TheUsersFilesAreNeverReplaced)
+{
+    AddPicture("pics/a.jpg", 64, 48);
+    const fs::path site = mFolder / "site";
+    fs::create_directories(site);
+    std::ofstream(site / "index.html") << "my own index";
+    {
+        CExportHTML job(mHost.get(), &Set(), Defaults(), nullptr, nullptr);
+        job.SetDestinationFolder(Folder("site"));
+        try {
+            job.BuildPages();
+            ADD_FAILURE() << "the export went on";
+        } catch (const CExportWriteError& e) {
+            EXPECT_EQ(e.GetFile().name.ToString(), "index.html");
+            EXPECT_EQ(e.GetError(), dupFNErr);
+        }
+    }
+    EXPECT_EQ(Names(SiteFiles(site)), std::vector<std::string>{"index.html"});
+    EXPECT_FALSE(fs::exists(site / "pages")) << "the sub-folders made for the export go again";
+    UModalScript::AnswerAlert(1);
+    CExportWriteError(Spec(site / "index.html"), dupFNErr).Report();
+    EXPECT_NE(UModalAlerts::AlertText(129).find("did not write is already there"), std::string::npos);
+
+    fs::remove(site / "index.html");
+    Export(Defaults());
+    fs::create_directories(mFolder / "outside");
+    std::ofstream(mFolder / "outside/keep.txt") << "keep";
+    std::ofstream(site / "pictures/changed.jpg") << "changed since";
+    std::ofstream list(site / CExportedFiles::kListName, std::ios::app);
+    for (const char* entry : {"../outside/keep.txt", "pictures/../../outside/keep.txt", "/etc/hostname",
+                              "pictures/changed.jpg", "pictures/missing.jpg", "nonsense"})
+        list << "4\t0\t" << entry << "\n";
+    list.close();
+    Export(Defaults());
+    EXPECT_EQ(ReadText(mFolder / "outside/keep.txt"), "keep");
+    EXPECT_EQ(ReadText(site / "pictures/changed.jpg"), "changed since");
+    EXPECT_TRUE(fs::exists(site / "pictures/a.jpg"));
+    EXPECT_FALSE(fs::exists(site / "pictures/a1.jpg"));
+}
+
+// A movie that cannot be copied is left out of its page and the export goes on; a movie whose
+// name is longer than a stored name is copied and linked under that name, also again.
+TEST_F(ExportHTML, EmbeddedMoviesThatCannotBeCopiedOrHaveLongNames)
+{
+    const std::string longName = "A long evening at the beach with all of our friends and the dog.mov";
+    ASSERT_GT(longName.size(), Str63::kMaxLength);
+    AddMovie("pics/gone.mov", 32, 24);
+    AddMovie("pics/locked.mov", 32, 24);
+    AddMovie("pics/" + longName, 32, 24);
+    AddPicture("pics/after.jpg", 32, 24);
+    fs::remove(mFolder / "pics/gone.mov");
+    fs::permissions(mFolder / "pics/locked.mov", fs::perms::none);
+    const bool lockedReadable = std::ifstream(mFolder / "pics/locked.mov").good();   // as root
+    HTMLOptions options = Defaults();
+    options.embedMovies = true;
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Export(options);
+        const ReaderRun reader = RunReader("check_site.py", {(mFolder / "site").string()});
+        EXPECT_TRUE(reader.passed) << reader.output;
+        EXPECT_EQ(Page("pages/1.html").find("<video"), std::string::npos);
+        if (!lockedReadable) {
+            EXPECT_EQ(Page("pages/2.html").find("<video"), std::string::npos);
+        }
+        EXPECT_NE(Page("pages/3.html").find("alt=\"" + longName + "\""), std::string::npos) << Page("pages/3.html");
+        EXPECT_EQ(ReadAllBytes(mFolder / "site/pictures" / longName), ReadAllBytes(mFolder / "pics" / longName));
+        EXPECT_TRUE(fs::exists(mFolder / "site/pages/4.html"));
+    }
+    fs::permissions(mFolder / "pics/locked.mov", fs::perms::owner_all);
 }
 
 // Stopping on the first slide of a page closes that page with an empty row and begins no

@@ -140,9 +140,9 @@ TEST_F(ExportJPEG, SheetsAreCountedByTheCellsTheyHold)
     Export(Defaults(), "A name that is longer than twenty-eight characters.jpg");
     EXPECT_EQ(Sheets(), std::vector<std::string>{"A name that is longer than twenty-eight characters.jpg"});
     AddPicture("pics/17.jpg", 40, 30);
+    // The chosen file, which the user agreed to replace, makes way for the numbered sheets.
     Export(Defaults(), "A name that is longer than twenty-eight characters.jpg");
-    EXPECT_EQ(Sheets(), (std::vector<std::string>{"A name that is longer than t.1.jpg", "A name that is longer than t.2.jpg",
-                                                  "A name that is longer than twenty-eight characters.jpg"}));
+    EXPECT_EQ(Sheets(), (std::vector<std::string>{"A name that is longer than t.1.jpg", "A name that is longer than t.2.jpg"}));
 }
 
 // A slide is drawn as the show draws it, with its own background and its text layer, and a
@@ -205,6 +205,28 @@ TEST_F(ExportJPEG, ASheetReplacesTheOldOneOnlyWhenComplete)
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadAllBytes(mFolder / "sheets/Contact Sheet.jpg"), second);
     EXPECT_EQ(Sheets(), std::vector<std::string>{"Contact Sheet.jpg"});
+}
+
+// The chosen file that the user agreed to replace goes when numbered sheets take its place,
+// but only once they are written.
+TEST_F(ExportJPEG, SeveralSheetsReplaceTheChosenFile)
+{
+    Folder("sheets");
+    std::ofstream(mFolder / "sheets/Contact Sheet.jpg") << "the user's old sheet";
+    for (int i = 1; i <= 17; ++i)
+        AddPicture("pics/" + std::to_string(i) + ".jpg", 40, 30);
+    FSSpec file;
+    FSpFromPath(mFolder / "sheets/Contact Sheet.jpg", file);
+    {
+        CExportJPEG job(mHost.get(), &Set(), Defaults(), nullptr, nullptr);
+        job.SetDestinationFile(file);
+        const FileSizeLimit limit(4096);
+        EXPECT_THROW(job.BuildPages(), CExportWriteError);
+    }
+    EXPECT_EQ(ReadText(mFolder / "sheets/Contact Sheet.jpg"), "the user's old sheet") << "kept after a failure";
+    Export(Defaults());
+    EXPECT_EQ(Sheets(), (std::vector<std::string>{"Contact Sheet.1.jpg", "Contact Sheet.2.jpg"}));
+    EXPECT_EQ(Sheet("Contact Sheet.2.jpg").size(), QSize(640, 480));
 }
 
 // Stopping writes the sheet in hand with the cells drawn so far and begins no other.

@@ -383,6 +383,42 @@ TEST_F(ExportMovie, EachCodecWritesAMovieFFmpegReads)
     }
 }
 
+// Every compressor that offers a quality honours it: the least quality gives a smaller movie
+// that lies further from the slide than the highest.
+TEST_F(ExportMovie, EveryCompressorWithAQualityHonoursIt)
+{
+    const fs::path path = mFolder / "pics/busy.png";
+    fs::create_directories(path.parent_path());
+    // Gradients with a little grain: what a lower quality gives up. (Apple Video's encoder of
+    // FFmpeg 5.1 needs a frame of 256 x 192 or more.)
+    QImage busy(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < busy.height(); ++y)
+        for (int x = 0; x < busy.width(); ++x)
+            busy.setPixel(x, y, qRgb(x * 255 / 320, y * 255 / 240, 128 + (x * 7 + y * 13) % 9));
+    ASSERT_TRUE(busy.save(QString::fromStdString(path.string())));
+    Add(std::make_unique<CImageMedia>(Spec(path)));
+    for (const MovieCodecInfo& codec : MovieCodecs()) {
+        if (!codec.usesQuality)
+            continue;
+        SCOPED_TRACE(codec.name);
+        std::vector<std::uintmax_t> sizes;
+        std::vector<double> differences;
+        for (const UInt32 quality : {0u, 1023u}) {
+            MovieOptions o = Options();
+            o.width = 320;
+            o.height = 240;
+            o.spatial = {codec.type, 0, 0, quality};
+            ASSERT_TRUE(Export(o));
+            sizes.push_back(fs::file_size(MoviePath()));
+            const std::vector<QImage> frames = Frames();
+            ASSERT_EQ(frames.size(), 3u);
+            differences.push_back(MeanDifference(frames[1].convertToFormat(QImage::Format_RGB32), busy));
+        }
+        EXPECT_LT(sizes[0], sizes[1]);
+        EXPECT_GT(differences[0], differences[1]);
+    }
+}
+
 TEST_F(ExportMovie, PicturesFitAsTheOptionsSay)
 {
     // A 40 x 30 picture of four quarters in an 80 x 60 frame, and a 160 x 120 one.

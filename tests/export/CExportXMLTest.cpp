@@ -87,6 +87,29 @@ TEST_F(ExportXML, SlidesWithTheirNamesCaptionsAndDates)
     EXPECT_EQ(reader.output.find("left out"), std::string::npos);
 }
 
+// A file whose name is longer than a stored name's 63 bytes is listed under its own name.
+TEST_F(ExportXML, LongFileNamesAreWrittenWhole)
+{
+    const std::vector<std::string> names{
+        std::string(60, 'a') + ".jpg",                                                   // 64 bytes
+        "A holiday picture taken on the beach at sunset with all of our friends.jpg",
+        "Ferienbild am Strand bei Sonnenuntergang mit Freunden und Familie – Ωμέγα.jpg",
+        std::string(200, 'm') + ".mov",
+    };
+    for (const std::string& name : names) {
+        if (name.ends_with(".mov"))
+            AddMovie("pics/" + name, 32, 24);
+        else
+            AddPicture("pics/" + name, 20, 10);
+        ASSERT_GT(name.size(), Str63::kMaxLength);
+    }
+    const fs::path file = Export(Defaults());
+    const ReaderRun reader = RunReader("dump_xml.py", {file.string()});
+    ASSERT_TRUE(reader.passed) << reader.output;
+    for (const std::string& name : names)
+        EXPECT_NE(reader.output.find("\n  filename=" + name + "\n"), std::string::npos) << name << "\n" << reader.output;
+}
+
 // A set of text-only slides gives the declaration, the root element, the fixed comment and
 // nothing else; an empty comment option writes no second comment.
 TEST_F(ExportXML, OnlyTextSlidesGiveAnEmptyRoot)

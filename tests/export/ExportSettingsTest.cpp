@@ -9,6 +9,7 @@
 #include "export/CMovieCompressionDialog.h"
 #include "export/CExportSettingsDialog.h"
 #include "export/CExportXML.h"
+#include "framework/LCheckBoxGroupBox.h"
 #include "framework/LEditText.h"
 #include "framework/LPeriodical.h"
 #include "framework/LRadioGroupView.h"
@@ -19,6 +20,9 @@
 #include "framework/StDialogHandler.h"
 #include "framework/UModalAlerts.h"
 #include "system/UInternetConfig.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
 
 #include <functional>
 
@@ -244,6 +248,181 @@ TEST_F(ExportSettings, MovieSettingsAndTheCompressionSettings)
     EXPECT_EQ(stored[0].transSeconds, 3);
     EXPECT_EQ(stored[0].spatial, (MovieOptions::Spatial{'avc1', 0, 0, CMovieCompressionDialog::QualityOfSlider(80)}));
     EXPECT_EQ(job.GetOptions(), stored[0]);
+}
+
+// What the compression settings show of the quality is what the movie's settings then say:
+// a compressor with a quality offers its slider, one that loses nothing shows the best quality
+// with nothing to choose, and keeps it so.
+TEST_F(ExportSettings, TheCompressionDialogAndTheStatusAgreeOnTheQuality)
+{
+    struct Case {
+        SInt32 item;
+        bool adjustable;
+        const char* text;
+        const char* status;
+    };
+    const char* const kLossless = "Best Quality: this compressor loses nothing";
+    const Case cases[] = {
+        {1, true, "Medium Quality", "H.264 codec, best depth, medium quality"},
+        {2, true, "Medium Quality", "Photo-JPEG codec, best depth, medium quality"},
+        {3, false, kLossless, "Animation codec, best depth, best quality"},
+        {4, false, kLossless, "PNG codec, best depth, best quality"},
+        {5, true, "Medium Quality", "Video codec, 16 bit color, medium quality"},
+        {6, false, kLossless, "None codec, best depth, best quality"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        MovieOptions options;
+        InitMovieOptions(options);
+        CExportMovie job(mHost.get(), &Set(), options, nullptr, nullptr);
+        bool groupEnabled = !c.adjustable;
+        bool sliderLooksEnabled = !c.adjustable;
+        std::string text;
+        std::string status;
+        DialogUser user({
+            Click('mcad'),
+            [&](LWindow& d) { d.FetchPaneByID<LPopupButton>('ccod')->SetValue(c.item); },
+            [&](LWindow& d) {
+                groupEnabled = d.FetchPaneByID<LPane>('cqgp')->IsEnabled();
+                sliderLooksEnabled = d.FetchPaneByID<LSlider>('cqua')->GetWidget()->isEnabled();
+                text = d.FetchPaneByID<LStaticText>('cqlv')->GetDescriptor();
+            },
+            Click(msg_OK),
+            [&](LWindow& d) { status = d.FetchPaneByID<LStaticText>('mcst')->GetDescriptor(); },
+            Click(msg_Cancel),
+        });
+        EXPECT_FALSE(job.DoSettings());
+        EXPECT_EQ(groupEnabled, c.adjustable);
+        EXPECT_EQ(sliderLooksEnabled, c.adjustable);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+// The radios a dialog opens with are the stored options, one on in each group, whatever the
+// layout has on; the panes that depend on them follow; OK keeps them, and the movie is made
+// at the stored size.
+TEST_F(ExportSettings, TheDialogsOpenWithTheStoredRadios)
+{
+    struct Group {
+        PaneIDT group;
+        std::vector<PaneIDT> radios;
+        PaneIDT on;
+    };
+    const auto show = [](LWindow& d, const std::vector<Group>& groups) {
+        for (const Group& g : groups) {
+            SCOPED_TRACE(FourCCToString(g.group));
+            EXPECT_EQ(FourCCToString(d.FetchPaneByID<LRadioGroupView>(g.group)->GetCurrentRadioID()),
+                      FourCCToString(g.on));
+            for (const PaneIDT radio : g.radios) {
+                auto* button = static_cast<QAbstractButton*>(d.FetchPaneByID<LPane>(radio)->GetWidget());
+                EXPECT_EQ(button->isChecked(), radio == g.on) << FourCCToString(radio);
+            }
+        }
+    };
+    const auto clickRadio = [](LWindow& d, PaneIDT radio) {
+        static_cast<QAbstractButton*>(d.FetchPaneByID<LPane>(radio)->GetWidget())->click();
+    };
+    const auto sizeEnabled = [](LWindow& d) {
+        return d.FetchPaneByID<LPane>('mswi')->IsEnabled() && d.FetchPaneByID<LPane>('mshi')->IsEnabled();
+    };
+    const std::vector<PaneIDT> sizes{'msli', 'msms'};
+    const std::vector<PaneIDT> fits{'mfcr', 'mfrs', 'mfst'};
+    for (const SInt8 fitMode : {1, 3}) {
+        MovieOptions options;
+        InitMovieOptions(options);
+        options.sizeMode = 2;
+        options.width = 1280;
+        options.height = 720;
+        options.fitMode = fitMode;
+        std::vector<MovieOptions> stored;
+        CExportMovie job(mHost.get(), &Set(), options, [&stored](const MovieOptions& o) { stored.push_back(o); },
+                         nullptr);
+        const PaneIDT fit = fitMode == 1 ? 'mfcr' : 'mfst';
+        DialogUser user({
+            [&](LWindow& d) {
+                show(d, {{'msgp', sizes, 'msms'}, {'mfgp', fits, fit}});
+                EXPECT_TRUE(sizeEnabled(d));
+                clickRadio(d, 'msli');
+            },
+            [&](LWindow& d) {
+                show(d, {{'msgp', sizes, 'msli'}});
+                EXPECT_FALSE(sizeEnabled(d));
+                clickRadio(d, 'msms');
+            },
+            [&](LWindow& d) {
+                show(d, {{'msgp', sizes, 'msms'}});
+                EXPECT_TRUE(sizeEnabled(d));
+            },
+            Click(msg_OK),
+        });
+        EXPECT_TRUE(job.DoSettings());
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0], options);
+        EXPECT_EQ(job.MovieRect(), (Rect{0, 0, 720, 1280}));
+    }
+    HTMLOptions web;
+    InitHTMLOptions(web);
+    web.extension = 1;
+    web.browser = 2;
+    std::vector<HTMLOptions> stored;
+    CExportHTML job(mHost.get(), &Set(), web, [&stored](const HTMLOptions& o) { stored.push_back(o); }, nullptr);
+    DialogUser user({
+        [&](LWindow& d) { show(d, {{'extg', {'ext1', 'ext2'}, 'ext1'}, {'brwg', {'brw1', 'brw2'}, 'brw2'}}); },
+        Click(msg_OK),
+    });
+    EXPECT_TRUE(job.DoSettings());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0], web);
+}
+
+// The name, size and dimension lines are on offer only while the information is shown, in the
+// web pages' and the contact sheets' settings alike.
+TEST_F(ExportSettings, InformationLinesFollowTheirBox)
+{
+    const auto lines = [](LWindow& d) {
+        std::string states;
+        for (const PaneIDT pane : {'inam', 'ifsz', 'idmn'}) {
+            const bool enabled = d.FetchPaneByID<LPane>(pane)->IsEnabled();
+            const bool widget = d.FetchPaneByID<LPane>(pane)->GetWidget()->isEnabled();
+            states += enabled && widget ? "on " : !enabled && !widget ? "off " : "mixed ";
+        }
+        return states;
+    };
+    const auto toggle = [](LWindow& d) {
+        auto* box = d.FetchPaneByID<LCheckBoxGroupBox>('cii ');
+        static_cast<QGroupBox*>(box->GetWidget())->setChecked(box->GetValue() == 0);
+    };
+    std::vector<std::string> seen;
+    const auto user = [&] {
+        return std::vector<DialogUser::Step>{
+            [&](LWindow& d) {
+                seen.push_back(lines(d));
+                toggle(d);
+            },
+            [&](LWindow& d) {
+                seen.push_back(lines(d));
+                toggle(d);
+            },
+            [&](LWindow& d) { seen.push_back(lines(d)); },
+            Click(msg_Cancel),
+        };
+    };
+    const std::vector<std::string> expected{"off off off ", "on on on ", "off off off "};
+    const auto shown = [&](auto&& job) {
+        seen.clear();
+        DialogUser steps(user());
+        EXPECT_FALSE(job.DoSettings());
+        return seen;
+    };
+    HTMLOptions web;
+    InitHTMLOptions(web);
+    web.showInfo = false;
+    EXPECT_EQ(shown(CExportHTML(mHost.get(), &Set(), web, nullptr, nullptr)), expected) << "web pages";
+    JPEGOptions sheets;
+    InitJPEGOptions(sheets);
+    sheets.showInfo = false;
+    EXPECT_EQ(shown(CExportJPEG(mHost.get(), &Set(), sheets, nullptr, nullptr)), expected) << "contact sheets";
 }
 
 // The whole command: settings, folder, pages, and the first page in the browser.

@@ -96,6 +96,7 @@ TEST(FileManager, LongAndNonAsciiNamesRoundTrip)
         FSSpec again;
         EXPECT_EQ(FSMakeFSSpec(loaded.vRefNum, loaded.parID, Str255(loaded.name), again), noErr) << name;
         EXPECT_EQ(again, loaded);
+        EXPECT_EQ(FSpGetLongName(loaded), name) << "the whole name, for what the user reads";
     }
     const FSSpec longSpec = SpecFor(temp / "f" / longName);
     EXPECT_TRUE(longSpec.name.ToString().ends_with(".jpeg")) << longSpec.name.ToString();

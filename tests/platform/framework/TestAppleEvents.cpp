@@ -1,12 +1,14 @@
 #include "files/Files.h"
 #include "framework/AppleEvents.h"
 #include "framework/LApplication.h"
+#include "framework/UEventLoopGuard.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/LException.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThread>
 
 #include <array>
 
@@ -101,4 +103,26 @@ TEST(AppleEvents, ApplicationReceivesOpenDocumentsAsEvent1002)
     AECreateAppleEvent(kCoreEventClass, 'quit', other);
     EXPECT_THROW(app.ReceiveAppleEvent(other), LException);
     EXPECT_EQ(app.numbers.size(), 1u);
+}
+
+TEST(AppleEvents, APostedEventWaitsUntilNoModalLoopRuns)
+{
+    TempFolder folder;
+    folder.Write("a.txt", "a");
+    OpenDocumentsApp app;
+    const auto pumpFor = [](int passes) {
+        for (int pass = 0; pass < passes; ++pass) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+    };
+    // A dialog, a show or a tracking runs its loop inside a call from the event loop.
+    UEventLoopGuard::Run([&] {
+        app.PostAppleEvent(MakeOpenDocumentsEvent({folder / "a.txt"}));
+        pumpFor(20);
+        EXPECT_TRUE(app.numbers.empty()) << "not under the modal loop";
+    });
+    for (int pass = 0; pass < 400 && app.numbers.empty(); ++pass)
+        pumpFor(1);
+    EXPECT_EQ(app.numbers, std::vector<SInt32>{LApplication::ae_OpenDoc});
 }

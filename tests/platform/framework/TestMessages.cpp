@@ -174,6 +174,32 @@ TEST_F(MessagesTest, RadioGroupSwitchesTheOldRadioOffAndTheNewOneOn)
     EXPECT_EQ(recorder.heard.size(), 2u);
 }
 
+// A dialog sets its radios without messages: the group still knows which one is on, the old
+// one goes off, and a later click on the old one switches back.
+TEST_F(MessagesTest, AMutedRadioSwitchesTheGroupQuietly)
+{
+    auto* group = Fetch<LRadioGroupView>('tmgp');
+    auto* click = Fetch<LRadioButton>('rclk');
+    auto* links = Fetch<LRadioButton>('rlnk');
+    for (LControl* c : std::vector<LControl*>{click, links})
+        recorder.Listen(c);
+    {
+        StStopBroadcasting mute(*links);
+        group->SetCurrentRadioID('rlnk');
+    }
+    EXPECT_EQ(group->GetCurrentRadioID(), PaneIDT('rlnk'));
+    EXPECT_EQ(click->GetValue(), 0);
+    EXPECT_FALSE(static_cast<QAbstractButton*>(click->GetWidget())->isChecked());
+    EXPECT_EQ(links->GetValue(), 1);
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_TRUE(click->IsBroadcasting());
+
+    static_cast<QAbstractButton*>(click->GetWidget())->click();
+    EXPECT_EQ(group->GetCurrentRadioID(), PaneIDT('rclk'));
+    EXPECT_EQ(links->GetValue(), 0);
+    EXPECT_EQ(recorder.heard.size(), 2u);
+}
+
 TEST_F(MessagesTest, BevelButtonsByBehaviour)
 {
     auto* push = Fetch<LBevelButton>('bpsh');

@@ -2,6 +2,8 @@
 // not below its minimum size); palettes are kept above the document windows.
 #include "FrameworkTestEnvironment.h"
 
+#include "toolbox/LException.h"
+
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -113,6 +116,93 @@ TEST(WindowPlacement, PalettesStayAboveTheDocumentWindow)
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->transientParent(), document->GetFrameWidget()->windowHandle());
     palette.reset(); // before the window it is kept above
+}
+
+// Where a window comes up, by its layout's position (a dialog's default is over the window the
+// user works in); the title bar that the window manager adds may move it by its height.
+QPoint CentreOf(const LWindow& window) { return window.GetFrameWidget()->geometry().center(); }
+
+bool IsCentredOn(const LWindow& window, const QPoint& centre)
+{
+    const QPoint offset = CentreOf(window) - centre;
+    return std::abs(offset.x()) <= 1 && offset.y() >= -1 && offset.y() <= 40;
+}
+
+std::unique_ptr<LWindow> Positioned(const std::string& kind, const std::string& position)
+{
+    std::string json = R"({"class": "wind", "kind": ")" + kind + R"(", "frame": [10, 10, 240, 120])";
+    if (!position.empty())
+        json += R"(, "position": ")" + position + "\"";
+    return FrameworkTest::MakeWindowFromText(json + "}");
+}
+
+TEST(WindowPlacement, DialogsComeUpCentredOverTheDocumentWindowOrTheScreen)
+{
+    const QRect area = FreeArea();
+    // No document window yet: in the middle of the main screen.
+    auto early = Positioned("dialog", "");
+    early->Show();
+    EXPECT_TRUE(IsCentredOn(*early, area.center())) << "at " << CentreOf(*early).x() << ", " << CentreOf(*early).y();
+    early.reset();
+
+    auto document = Window("document", area.left() + 40, area.top() + 60, 700, 500, true);
+    document->Show();
+    auto palette = Window("palette", area.right() - 300, area.top() + 60, 200, 300, false);
+    palette->Show();
+    palette->Select(); // the user works in a palette: the dialog is the document window's
+    FrameworkTest::Pump();
+    const QPoint documentCentre = document->GetFrameWidget()->frameGeometry().center();
+    struct Case {
+        const char* what;
+        std::string kind, position;
+        QPoint centre; // (0, 0): where its frame says
+    };
+    const Case cases[] = {
+        {"a dialog", "dialog", "", documentCentre},
+        {"a dialog over its window", "dialog", "parentWindow", documentCentre},
+        {"a splash", "plain", "mainScreen", area.center()},
+        {"a dialog at its own place", "dialog", "asGiven", QPoint()},
+        {"a palette", "palette", "", QPoint()},
+    };
+    for (const Case& c : cases) {
+        auto window = Positioned(c.kind, c.position);
+        window->Show();
+        FrameworkTest::Pump();
+        if (c.centre.isNull()) {
+            Rect content;
+            window->GetGlobalBounds(content);
+            EXPECT_EQ(content.left, 10) << c.what;
+        } else {
+            EXPECT_TRUE(IsCentredOn(*window, c.centre)) << c.what << " at " << CentreOf(*window).x() << ", "
+                                                        << CentreOf(*window).y();
+        }
+    }
+    palette.reset();
+}
+
+TEST(WindowPlacement, AWindowThatWasPlacedKeepsItsPlace)
+{
+    // The program placed it (a stored place) before showing it.
+    auto placed = Positioned("dialog", "");
+    placed->MoveWindowTo(30, 40);
+    placed->Show();
+    Rect content;
+    placed->GetGlobalBounds(content);
+    EXPECT_EQ(content.left, 30);
+    EXPECT_EQ(content.top, 40);
+
+    // Shown again after the user moved it: where the user left it.
+    auto shown = Positioned("dialog", "");
+    shown->Show();
+    shown->Hide();
+    shown->GetFrameWidget()->move(50, 60);
+    shown->Show();
+    EXPECT_EQ(shown->GetFrameWidget()->pos(), QPoint(50, 60));
+}
+
+TEST(WindowPlacement, AnUnknownPositionIsALayoutFault)
+{
+    EXPECT_THROW(Positioned("dialog", "somewhere"), LException);
 }
 
 } // namespace

@@ -181,6 +181,46 @@ TEST(GraphicsImport, LargeJpegThumbnailIsDecodedAtReducedScale)
     EXPECT_TRUE(IsBlue(pixels.pixel(118, 48)));
 }
 
+// Every colour type and bit depth keeps its colours at its own size, shrunk to a thumbnail's
+// and turned a quarter: a picture with a colour table is never scaled as black and white.
+TEST(GraphicsImport, EveryPngKindKeepsItsColoursWhenScaled)
+{
+    TempFolder tmp;
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
+            && std::abs(qBlue(a) - qBlue(b)) <= 24;
+    };
+    struct Size {
+        const char* name;
+        double scale;
+        int quarterTurns;
+    };
+    const Size sizes[] = {{"whole", 1.0, 0}, {"thumbnail", 0.2, 0}, {"turned thumbnail", 0.2, 1}};
+    for (const PngKind& kind : AllPngKinds()) {
+        const Importer importer(SavePng(kind, 640, 360, tmp / (kind.name + ".png")));
+        ASSERT_EQ(importer.err, noErr) << kind.name;
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(kind.name + " " + size.name);
+            MatrixRecord m;
+            ScaleMatrix(&m, DoubleToFixed(size.scale), DoubleToFixed(size.scale), 0, 0);
+            if (size.quarterTurns != 0)
+                RotateMatrix(&m, IntToFixed(90 * size.quarterTurns), 0, 0);
+            ASSERT_EQ(GraphicsImportSetMatrix(importer.gi, &m), noErr);
+            OwnedPicture picture;
+            ASSERT_EQ(GraphicsImportGetAsPicture(importer.gi, &picture.pic), noErr);
+            const QImage pixels = PictureImage(*picture.pic);
+            // Turned clockwise, the left half is on top.
+            const bool turned = size.quarterTurns != 0;
+            const int w = pixels.width();
+            const int h = pixels.height();
+            const QRgb first = turned ? pixels.pixel(w / 2, h / 4) : pixels.pixel(w / 4, h / 2);
+            const QRgb second = turned ? pixels.pixel(w / 2, 3 * h / 4) : pixels.pixel(3 * w / 4, h / 2);
+            EXPECT_TRUE(near(first, kind.left)) << std::hex << first;
+            EXPECT_TRUE(near(second, kind.right)) << std::hex << second;
+        }
+    }
+}
+
 TEST(GraphicsImport, SetBoundsRectAndDrawIntoAPort)
 {
     TempFolder tmp;

@@ -18,6 +18,20 @@ std::filesystem::path SaveImage(const QImage& image, const std::filesystem::path
 // A JPEG of the image with an EXIF orientation tag (1..8) right after its start marker.
 std::filesystem::path SaveJpegWithOrientation(const QImage& image, const std::filesystem::path& path,
                                               int orientation);
+// Every colour type and bit depth a PNG file may have: a picture whose left half is one colour
+// and right half another, written byte by byte (Qt's writer picks its own kind).
+struct PngKind {
+    std::string name;
+    int colorType = 0;       // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGB and alpha
+    int bitDepth = 8;
+    bool transparency = false;   // a tRNS chunk (opaque entries), which gives the reader alpha
+    QRgb left = 0;
+    QRgb right = 0;
+};
+// Grey kinds are black and white, the others red and blue; one 1-bit palette picture is solid green.
+std::vector<PngKind> AllPngKinds();
+std::filesystem::path SavePng(const PngKind& kind, int width, int height, const std::filesystem::path& path);
+
 FSSpec SpecFor(const std::filesystem::path& path);
 std::vector<unsigned char> Head(const std::filesystem::path& path, std::size_t count);
 

@@ -376,8 +376,11 @@ TEST(ResourceManager, ResourcesKeptInMemoryAreReadAndWrittenBackIntoTheirBlock)
     ASSERT_GT(second, 0);
     EXPECT_NE(first, second);
     EXPECT_EQ(TextOf(Get1NamedResource('PREF', Str255("kept"))), "settings");
-    AddResource(HandleOf("x"), 'PREF', 129, Str255());
+    // A resource that a read-only file refuses stays its caller's.
+    const Handle refused = HandleOf("x");
+    AddResource(refused, 'PREF', 129, Str255());
     EXPECT_EQ(ResError(), wrPermErr);
+    DisposeHandle(refused);
     CloseResFile(second);
     CloseResFile(first);
 
