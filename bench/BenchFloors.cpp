@@ -27,13 +27,6 @@ double Seconds(const timeval& t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-double ProcessSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
 double SinceSeconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -42,6 +35,13 @@ double SinceSeconds(Clock::time_point start)
 } // namespace
 
 namespace BenchFloors {
+
+double ProcessSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
 
 Cost& Cost::operator+=(const Cost& other)
 {

@@ -27,6 +27,8 @@ struct Cost {
 
 // The cost of work done in this process: wall time and the process's processor time.
 Cost Measure(const std::function<void()>& work);
+// The processor time that the whole process has spent, in seconds.
+double ProcessSeconds();
 // The processor time that the calling thread alone has spent, in seconds.
 double ThreadSeconds();
 
