@@ -212,6 +212,11 @@ public:
     static void DrawPictureCenter(PicHandle pic, const Rect& frame, double scale);
     // Mode 1 natural size centred, 2 fitted (shrink only) and centred, 3 stretched.
     static void DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect* out);
+    // Draws the slide's text layer, when it has one, over its picture shown at `drawn`, as
+    // large against the picture as the full-screen show on that screen draws it: the show fits
+    // the picture into the screen (shrinking only) and draws the text at 1.0 there. A slide
+    // without a picture counts as the screen's size.
+    void DrawTextAsShown(const Rect& drawn, const Rect& screen) const;
     // pic drawn into a 32-bit image of r and recorded as a bitmap picture; caller owns it.
     static PicHandle CreateThumbnailPicture(PicHandle pic, const Rect& r);
     // Writes the world's pixels as a new JPEG file (creator 'ogle', type 'JPEG'); on failure

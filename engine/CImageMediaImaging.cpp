@@ -418,6 +418,20 @@ void CImageMedia::CalcFitInRect(const Rect& src, Rect& dst, SInt16 maxW, SInt16 
     }
 }
 
+void CImageMedia::DrawTextAsShown(const Rect& drawn, const Rect& screen) const
+{
+    if (!mTextLayer)
+        return;
+    Rect poster;
+    GetPosterRect(poster);
+    Rect shown = screen;
+    if (!EmptyRect(poster))
+        CalcFitInRect(poster, shown, ClampCoordinate(screen.Width()), ClampCoordinate(screen.Height()));
+    const double sx = shown.Width() > 0 ? double(drawn.Width()) / shown.Width() : 1.0;
+    const double sy = shown.Height() > 0 ? double(drawn.Height()) / shown.Height() : 1.0;
+    mTextLayer->DrawText(drawn, sx, sy);
+}
+
 void CImageMedia::CalcCenterRect(const Rect& src, const Rect& frame, Rect& out, double scale)
 {
     const SInt32 width = Scaled(src.Width(), scale);
