@@ -21,8 +21,10 @@ CLiveResizeAttachment::CLiveResizeAttachment(const LLayoutData&) : LAttachment(m
 CLiveResizeAttachment::~CLiveResizeAttachment()
 {
     RemoveHandlers();
-    if (mWindow != nullptr)
-        ChangeWindowAttributes(mWindow->GetMacWindow(), kWindowNoAttributes, kWindowLiveResizeAttribute);
+    // Through the Window Manager: when the attachment goes with its window, the window is gone
+    // already and the call changes nothing.
+    if (mMacWindow != nullptr)
+        ChangeWindowAttributes(mMacWindow, kWindowNoAttributes, kWindowLiveResizeAttribute);
 }
 
 Boolean CLiveResizeAttachment::Execute(MessageT message, void* param)
@@ -30,16 +32,19 @@ Boolean CLiveResizeAttachment::Execute(MessageT message, void* param)
     if (message != msg_FinishCreate)
         return true;
     mWindow = dynamic_cast<LWindow*>(static_cast<LPane*>(param));
-    if (mWindow != nullptr && mWindow->HasAttribute(windAttr_Resizable) && HasAquaMenuLayout()) {
+    if (mWindow == nullptr)
+        return true;
+    mMacWindow = mWindow->GetMacWindow();
+    if (mWindow->HasAttribute(windAttr_Resizable) && HasAquaMenuLayout()) {
         InstallHandlers();
-        ChangeWindowAttributes(mWindow->GetMacWindow(), kWindowLiveResizeAttribute, kWindowNoAttributes);
+        ChangeWindowAttributes(mMacWindow, kWindowLiveResizeAttribute, kWindowNoAttributes);
     }
     return true;
 }
 
 void CLiveResizeAttachment::InstallHandlers()
 {
-    const EventTargetRef target = GetWindowEventTarget(mWindow->GetMacWindow());
+    const EventTargetRef target = GetWindowEventTarget(mMacWindow);
     const EventTypeSpec resized{kEventClassWindow, kEventWindowBoundsChanged};
     const EventTypeSpec closed{kEventClassWindow, kEventWindowClosed};
     InstallEventHandler(target, NewEventHandlerUPP(HandleResize), 1, &resized, this, &mResizeHandler);
@@ -77,9 +82,6 @@ OSStatus CLiveResizeAttachment::HandleResize(EventHandlerCallRef, EventRef event
 
 OSStatus CLiveResizeAttachment::HandleClose(EventHandlerCallRef callRef, EventRef event, void* userData)
 {
-    auto* self = static_cast<CLiveResizeAttachment*>(userData);
-    self->RemoveHandlers();
-    // The window is going: there is no attribute of it to switch off later.
-    self->mWindow = nullptr;
+    static_cast<CLiveResizeAttachment*>(userData)->RemoveHandlers();
     return CallNextEventHandler(callRef, event);
 }

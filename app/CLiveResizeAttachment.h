@@ -5,6 +5,7 @@
 
 #include "events/CarbonEvents.h"
 #include "framework/LAttachment.h"
+#include "quickdraw/GrafPort.h"
 
 class LWindow;
 
@@ -32,6 +33,7 @@ private:
     void RemoveHandlers();
 
     LWindow* mWindow = nullptr;
+    WindowPtr mMacWindow = nullptr;
     EventHandlerRef mResizeHandler = nullptr;
     EventHandlerRef mCloseHandler = nullptr;
 };

@@ -9,15 +9,18 @@
 #include "framework/SMouseDownEvent.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/QDImaging.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/QDText.h"
 #include "quickdraw/Regions.h"
+#include "quickdraw/StClipRgnState.h"
 #include "quickdraw/StColorPenState.h"
 #include "quickdraw/StTextState.h"
 #include "resources/StringResources.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,30 +43,60 @@ constexpr SInt16 kOutlineFontSize = 9;
 constexpr RGBColor kLinkBlendWeight{0x9999, 0x9999, 0x9999};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
+// Drawing reaches this far past the frame (the link pen, the handles, one zoomed pixel of
+// the slide image), so that nothing that shows changes when farther edges are brought in.
+constexpr SInt32 kDrawingMargin = 64;
+
 SInt32 Scaled(SInt32 length, double scale) { return SInt32(std::trunc(length * scale)); }
 
-// While it lives, the current port draws in the view's image coordinates: the image's
-// top-left is (0, 0) wherever scrolling has put it. The clip stays on the same pixels.
-class StImageCoordinates {
-public:
-    explicit StImageCoordinates(SPoint32 imageLocation)
-        : mH(ClampCoordinate(imageLocation.h)), mV(ClampCoordinate(imageLocation.v))
-    {
-        SetOrigin(SInt16(-mH), SInt16(-mV));
-        OffsetRgn(CurrentPort().GetClipRgn(), SInt16(-mH), SInt16(-mV));
-    }
-    ~StImageCoordinates()
-    {
-        OffsetRgn(CurrentPort().GetClipRgn(), mH, mV);
-        SetOrigin(0, 0);
-    }
-    StImageCoordinates(const StImageCoordinates&) = delete;
-    StImageCoordinates& operator=(const StImageCoordinates&) = delete;
+bool InCoordinates(SInt64 v) { return v >= -kMaxCoordinate - 1 && v <= kMaxCoordinate; }
 
-private:
-    SInt16 mH;
-    SInt16 mV;
-};
+bool InCoordinates(const SRect32& r)
+{
+    return InCoordinates(r.left) && InCoordinates(r.top) && InCoordinates(r.right) && InCoordinates(r.bottom);
+}
+
+// A wide local rectangle that fits QuickDraw's coordinates.
+Rect Narrow(const SRect32& r)
+{
+    return Rect{ClampCoordinate(r.top), ClampCoordinate(r.left), ClampCoordinate(r.bottom), ClampCoordinate(r.right)};
+}
+
+// A wide local rectangle filled or framed by QuickDraw: edges far outside `within` are brought
+// to just outside it, which changes no pixel inside.
+Rect Drawable(const SRect32& r, const Rect& within)
+{
+    const auto h = [&within](SInt32 x) {
+        return SInt16(std::clamp<SInt32>(x, within.left - kDrawingMargin, within.right + kDrawingMargin));
+    };
+    const auto v = [&within](SInt32 y) {
+        return SInt16(std::clamp<SInt32>(y, within.top - kDrawingMargin, within.bottom + kDrawingMargin));
+    };
+    return Rect{v(r.top), h(r.left), v(r.bottom), h(r.right)};
+}
+
+// The rows of `within` covered by the oval inscribed in a local rectangle too large for
+// QuickDraw's coordinates: the pixels whose centres lie inside the oval.
+void WideOvalRgn(RgnHandle rgn, const SRect32& r, const Rect& within)
+{
+    SetEmptyRgn(rgn);
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    const double a = r.Width() / 2.0;
+    const double b = r.Height() / 2.0;
+    const double cx = r.left + a;
+    const double cy = r.top + b;
+    const StRegion row;
+    const SInt32 top = std::max<SInt32>(r.top, within.top);
+    const SInt32 bottom = std::min<SInt32>(r.bottom, within.bottom);
+    for (SInt32 y = top; y < bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / b;
+        const double dx = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        const SRect32 span{SInt32(std::lround(cx - dx)), y, SInt32(std::lround(cx + dx)), y + 1};
+        RectRgn(row, Drawable(span, within));
+        UnionRgn(rgn, row, rgn);
+    }
+}
 
 void PaintColor(const Rect& r, const RGBColor& color)
 {
@@ -127,8 +160,9 @@ void CPreviewView::SetCurMedia(CImageMedia* slide, Boolean resetZoom, Boolean fi
 {
     DisposeMovie();
     mSlideImage.reset();
-    mDrawnRect = Rect{};
+    mDrawnRect = SRect32{};
     mPictureRect = Rect{};
+    mPictureScale = 1.0;
     mCurrentLinkItem = 0;
     LinkSelectionChanged();
     mCurMedia = slide;
@@ -196,6 +230,11 @@ void CPreviewView::ComposeWithPoster(PicHandle poster, Rect& canvasRect, Boolean
         CImageMedia::DrawPictureMode(poster, canvasRect, 2, &landed);
         mPictureRect = landed;
         OffsetRect(mPictureRect, SInt16(-canvasRect.left), SInt16(-canvasRect.top));
+        // Link areas are kept in the picture's own pixels, as the show places them.
+        Rect posterRect;
+        mCurMedia->GetPosterRect(posterRect);
+        if (posterRect.Width() > 0)
+            mPictureScale = double(mPictureRect.Width()) / posterRect.Width();
     } else {
         mCurMedia->DrawPoster(canvasRect, 1.0, nullptr, poster, false, &landed);
     }
@@ -259,17 +298,55 @@ void CPreviewView::DrawSelf()
     // The controller draws the movie; the zoom and the screen outline are for still slides.
     if (mMovie != nullptr)
         return;
-    const StImageCoordinates inImage(GetImageLocation());
-    SPoint32 scroll;
-    GetScrollPosition(scroll);
-    Rect imageFrame = frame;
-    OffsetRect(imageFrame, SInt16(scroll.h - frame.left), SInt16(scroll.v - frame.top));
     if (mCurMedia != nullptr && mSlideImage != nullptr) {
-        mCurMedia->DrawPoster(imageFrame, mScale, mSlideImage.get(), nullptr, true, &mDrawnRect);
-        DrawLinkAreas();
+        DrawSlideImage(frame);
+        DrawLinkAreas(frame);
     }
     if (ScreenLayout())
-        DrawScreenOutline(imageFrame);
+        DrawScreenOutline(frame);
+}
+
+// Centred in the frame when it fits both ways, otherwise from the image's top-left corner
+// (the user scrolls).
+void CPreviewView::DrawSlideImage(const Rect& frame)
+{
+    Rect bounds;
+    mSlideImage->GetBounds(bounds);
+    const SInt32 w = Scaled(bounds.Width(), mScale);
+    const SInt32 h = Scaled(bounds.Height(), mScale);
+    if (w <= frame.Width() && h <= frame.Height()) {
+        SPoint32 scroll;
+        GetScrollPosition(scroll);
+        const SInt32 left = scroll.h + frame.Width() / 2 - w / 2;
+        const SInt32 top = scroll.v + frame.Height() / 2 - h / 2;
+        mDrawnRect = SRect32{left, top, left + w, top + h};
+    } else {
+        mDrawnRect = SRect32{0, 0, w, h};
+    }
+    StClipRgnState clip;
+    clip.ClipToIntersection(frame);
+    const SRect32 local = ToLocal(mDrawnRect);
+    if (InCoordinates(local)) {
+        mSlideImage->CopyImage(GetQDPort(), Narrow(local), srcCopy);
+        return;
+    }
+    // Too large for 16 bits: only the pixels the frame shows are scaled, with one more on
+    // each side so that the smoothing sees their true neighbours.
+    const auto first = [this](SInt32 from, SInt32 edge) {
+        return std::max<SInt32>(0, SInt32(std::floor((edge - from) / mScale)) - 1);
+    };
+    const auto last = [this](SInt32 from, SInt32 edge, SInt32 size) {
+        return std::min<SInt32>(size, SInt32(std::ceil((edge - from) / mScale)) + 1);
+    };
+    const SRect32 source{first(local.left, frame.left), first(local.top, frame.top),
+                         last(local.left, frame.right, bounds.Width()), last(local.top, frame.bottom, bounds.Height())};
+    if (source.Width() <= 0 || source.Height() <= 0)
+        return;
+    const SRect32 shown{local.left + Scaled(source.left, mScale), local.top + Scaled(source.top, mScale),
+                        local.left + Scaled(source.right, mScale), local.top + Scaled(source.bottom, mScale)};
+    const SRect32 inWorld{bounds.left + source.left, bounds.top + source.top, bounds.left + source.right,
+                          bounds.top + source.bottom};
+    CopyBits(mSlideImage->GetMacGWorld(), GetQDPort(), Narrow(inWorld), Narrow(shown), srcCopy, nullptr);
 }
 
 void CPreviewView::DrawScreenOutline(const Rect& frame) const
@@ -282,9 +359,10 @@ void CPreviewView::DrawScreenOutline(const Rect& frame) const
     const SInt32 fh = frame.Height();
     if (fw <= sw && fh <= sh)
         return;
-    Rect outline{0, 0, ClampCoordinate(sh), ClampCoordinate(sw)};
+    SRect32 image{0, 0, sw, sh};
     if (fw > sw && fh > sh)
-        OffsetRect(outline, SInt16((fw - sw) / 2), SInt16((fh - sh) / 2));
+        image = SRect32{(fw - sw) / 2, (fh - sh) / 2, (fw - sw) / 2 + sw, (fh - sh) / 2 + sh};
+    Rect outline = Drawable(ToLocal(image), frame);
     InsetRect(outline, -1, -1);
     StColorPenState savedPen;
     StTextState savedText;
@@ -300,66 +378,85 @@ void CPreviewView::DrawScreenOutline(const Rect& frame) const
     DrawUTF8(label);
 }
 
-Point CPreviewView::PictureOrigin() const
+SPoint32 CPreviewView::PictureOrigin() const
 {
-    return Point{ClampCoordinate(SInt64(std::trunc(mPictureRect.top * mScale + mDrawnRect.top))),
-                 ClampCoordinate(SInt64(std::trunc(mPictureRect.left * mScale + mDrawnRect.left)))};
+    return SPoint32{SInt32(std::trunc(mPictureRect.left * mScale + mDrawnRect.left)),
+                    SInt32(std::trunc(mPictureRect.top * mScale + mDrawnRect.top))};
 }
 
-Rect CPreviewView::LinkCanvasRect(const ImageLinkRec& link) const
+double CPreviewView::LinkScale() const { return mScale * mPictureScale; }
+
+SRect32 CPreviewView::LinkCanvasRect(const ImageLinkRec& link) const
 {
-    const Point origin = PictureOrigin();
-    return Rect{ClampCoordinate(Scaled(link.area.top, mScale) + origin.v),
-                ClampCoordinate(Scaled(link.area.left, mScale) + origin.h),
-                ClampCoordinate(Scaled(link.area.bottom, mScale) + origin.v),
-                ClampCoordinate(Scaled(link.area.right, mScale) + origin.h)};
+    const SPoint32 origin = PictureOrigin();
+    const double scale = LinkScale();
+    return SRect32{Scaled(link.area.left, scale) + origin.h, Scaled(link.area.top, scale) + origin.v,
+                   Scaled(link.area.right, scale) + origin.h, Scaled(link.area.bottom, scale) + origin.v};
 }
 
-void CPreviewView::DrawLinkAreas() const
+void CPreviewView::DrawLinkAreas(const Rect& frame) const
 {
     const std::vector<ImageLinkRec>& links = mCurMedia->GetLinks();
     if (links.empty() || mApp == nullptr)
         return;
     const MiscPrefRec& prefs = *mApp->GetPrefs();
     StColorPenState saved;
+    StClipRgnState clip;
+    clip.ClipToIntersection(frame);
     OpColor(&kLinkBlendWeight);
     PenMode(blend);
     PenSize(2, 2);
     for (std::size_t i = 0; i < links.size(); ++i) {
         const Boolean current = SInt32(i) + 1 == mCurrentLinkItem;
-        const Rect r = LinkCanvasRect(links[i]);
+        const SRect32 r = LinkCanvasRect(links[i]);
         RGBForeColor(current ? &prefs.currentLinkColor : &prefs.linkColor);
-        DrawLinkShape(links[i].shape, r);
+        DrawLinkShape(links[i].shape, r, mLinkDrawMode == kLinksFilled);
         if (current)
             DrawHandles(r, prefs.handleColor);
     }
     OpColor(&kWhite);
 }
 
-void CPreviewView::DrawLinkShape(SInt16 shape, const Rect& r) const
+// Shapes wider than 16 bits (an area at a high zoom) are drawn only where the frame shows them.
+void CPreviewView::DrawLinkShape(SInt16 shape, const SRect32& canvasRect, Boolean filled) const
 {
-    const bool filled = mLinkDrawMode == kLinksFilled;
+    Rect frame;
+    CalcLocalFrameRect(frame);
+    const SRect32 local = ToLocal(canvasRect);
     if (shape == kLinkShapeRect) {
         if (filled)
-            PaintRect(r);
+            PaintRect(Drawable(local, frame));
         else
-            FrameRect(r);
-    } else if (shape == kLinkShapeOval) {
+            FrameRect(Drawable(local, frame));
+    } else if (shape == kLinkShapeOval && InCoordinates(local)) {
         if (filled)
-            PaintOval(r);
+            PaintOval(Narrow(local));
         else
-            FrameOval(r);
+            FrameOval(Narrow(local));
+    } else if (shape == kLinkShapeOval) {
+        const StRegion oval;
+        WideOvalRgn(oval, local, frame);
+        if (!filled) {
+            PenState pen;
+            GetPenState(&pen);
+            const StRegion inside;
+            WideOvalRgn(inside, SRect32{local.left + pen.pnSize.h, local.top + pen.pnSize.v,
+                                        local.right - pen.pnSize.h, local.bottom - pen.pnSize.v},
+                        frame);
+            DiffRgn(oval, inside, oval);
+        }
+        PaintRgn(oval);
     }
 }
 
-void CPreviewView::DrawHandles(const Rect& r, const RGBColor& color) const
+void CPreviewView::DrawHandles(const SRect32& r, const RGBColor& color) const
 {
     RGBForeColor(&color);
     PenMode(patCopy);
-    Rect handles[4];
+    SRect32 handles[4];
     CalcHandleRects(r, handles);
-    for (const Rect& handle : handles)
-        PaintRect(handle);
+    for (const SRect32& handle : handles)
+        DrawLinkShape(kLinkShapeRect, handle, true);
     PenMode(blend);
 }
 

@@ -75,20 +75,21 @@ public:
     CMyMovieController* GetMovieController() const { return mMovieController; }
 
     // Link editing. Canvas coordinates are those of the view's image, where the slide lands
-    // at the drawn rect; the picture's own (0, 0) lies at the picture origin.
+    // at the drawn rect; the picture's own (0, 0) lies at the picture origin. They are wide:
+    // at the highest zooms the image passes what 16 bits hold.
     // Clamps a canvas point into the picture as shown (modifiers are not used).
-    virtual void ConstrainPoint(Point& ioPoint, UInt16 modifiers) const;
+    virtual void ConstrainPoint(SPoint32& ioPoint, UInt16 modifiers) const;
     // Moves the rectangle, keeping its size, into the picture as shown; one larger than the
     // picture ends aligned with its right and bottom edges.
-    virtual void ConstrainRect(Rect& ioRect) const;
+    virtual void ConstrainRect(SRect32& ioRect) const;
     // Moves the selected link area with the mouse until the button goes up.
     virtual void DoTrackMove(const SMouseDownEvent& event);
     // Resizes the selected link area by the handle clicked; false when the click is on none.
     virtual Boolean DoTrackResize(const SMouseDownEvent& event);
     // The top-left, top-right, bottom-left and bottom-right handles of a link area of the
     // slide shown, in canvas coordinates; an index of no area leaves them as they are.
-    virtual void GetHandleRects(SInt32 index, Rect& topLeft, Rect& topRight, Rect& bottomLeft,
-                                Rect& bottomRight) const;
+    virtual void GetHandleRects(SInt32 index, SRect32& topLeft, SRect32& topRight, SRect32& bottomLeft,
+                                SRect32& bottomRight) const;
 
 protected:
     void DrawSelf() override;
@@ -106,13 +107,19 @@ private:
     void FillBackground(const Rect& r) const;
     void DrawMasterSlide(const Rect& r) const;
     void DrawTextLayer(const Rect& r) const;
+    // The slide image at the zoom, where it lands in the frame (local coordinates).
+    void DrawSlideImage(const Rect& frame);
     void DrawScreenOutline(const Rect& frame) const;
     // Where the picture's (0, 0) lies on the canvas, for the link areas.
-    Point PictureOrigin() const;
-    Rect LinkCanvasRect(const ImageLinkRec& link) const;
-    void DrawLinkAreas() const;
-    void DrawLinkShape(SInt16 shape, const Rect& r) const;
-    void DrawHandles(const Rect& r, const RGBColor& color) const;
+    SPoint32 PictureOrigin() const;
+    // Canvas pixels per pixel of the picture: the zoom, times the picture's fit into the
+    // screen in screen layout.
+    double LinkScale() const;
+    SRect32 LinkCanvasRect(const ImageLinkRec& link) const;
+    void DrawLinkAreas(const Rect& frame) const;
+    // A link area's shape at its canvas rectangle, filled or outlined with the current pen.
+    void DrawLinkShape(SInt16 shape, const SRect32& canvasRect, Boolean filled) const;
+    void DrawHandles(const SRect32& r, const RGBColor& color) const;
     void TrackHandScroll(const SMouseDownEvent& event);
     void ClearLinkItem();
 
@@ -121,19 +128,25 @@ private:
     void DisposeMovie();
 
     // Link editing (CPreviewViewLinks.cpp).
-    static void CalcHandleRects(const Rect& r, Rect (&handles)[4]);
+    static void CalcHandleRects(const SRect32& r, SRect32 (&handles)[4]);
     // Only a still slide that was composed has link areas to edit.
     Boolean EditsLinks() const;
-    Point ToCanvas(Point local) const;
-    Point ToLocal(Point canvas) const;
-    Rect ToLocal(const Rect& canvas) const;
-    Rect ToCanvas(const Rect& local) const;
-    Point CanvasMouse() const;
+    SPoint32 ToCanvas(Point local) const;
+    // Local coordinates far outside the frame are held at 16 bits: only drawing that shows
+    // nothing there and the marquee's far anchor meet them.
+    Point ToLocal(SPoint32 canvas) const;
+    SRect32 ToLocal(const SRect32& canvas) const;
+    SPoint32 CanvasMouse() const;
     // The picture as shown on the canvas: what the mouse and the areas are held in.
-    Rect ConfinementRect() const;
-    // A canvas point relative to the picture origin.
-    Point FromPictureOrigin(Point canvas) const;
-    Rect CanvasToPicture(const Rect& canvas) const;
+    SRect32 ConfinementRect() const;
+    // A canvas point or rectangle in the picture's own coordinates.
+    Point CanvasToPicture(SPoint32 canvas) const;
+    Rect CanvasToPicture(const SRect32& canvas) const;
+    // The topmost link area under a canvas point.
+    Boolean FindLinkAt(SPoint32 canvas, SInt32& index) const;
+    // Tracks the band of a new or resized area from the anchor (canvas coordinates) and
+    // answers the rectangle from the anchor to where the button went up, held in the picture.
+    SRect32 TrackMarquee(SInt16 shape, const SMouseDownEvent& event, SPoint32 anchor);
     // The arrow tool's click: a resize by a handle of the selected area, else a hit on an
     // area, which becomes selected and follows the mouse; false when neither takes it.
     Boolean ClickLinkArea(const SMouseDownEvent& event);
@@ -141,7 +154,7 @@ private:
     void DrawNewLinkArea(const SMouseDownEvent& event);
     Boolean IsOverLinkArea(Point portPt) const;
     // Draws the outline of a moving area in XOR; a second call erases it.
-    void XorOutline(SInt16 shape, const Rect& canvasRect);
+    void XorOutline(SInt16 shape, const SRect32& canvasRect);
     void LinkEdited();
     void LinkSelectionChanged();
 
@@ -153,8 +166,9 @@ private:
     CMyMovieController* mMovieController = nullptr; // its pane, owned (a subpane)
     CScalePanelView* mScalePanel = nullptr;
     SInt16 mToolMode = kToolArrow;
-    Rect mDrawnRect{};                          // where the slide image landed, image coordinates
+    SRect32 mDrawnRect{};                       // where the slide image landed, image coordinates
     Rect mPictureRect{};                        // screen layout: the picture inside the slide image
+    double mPictureScale = 1.0;                 // slide image pixels per pixel of the picture
     SInt16 mLinkDrawMode = kLinksFilled;
 
 protected:

@@ -1,7 +1,8 @@
 // Link area editing on the slide canvas: selecting, moving and resizing link areas with the
 // arrow tool, drawing new ones with the rectangle and oval tools, all held inside the picture.
-// Areas are stored in picture coordinates; on the canvas they are scaled by the zoom and
-// placed at the picture origin.
+// Areas are stored in the picture's own coordinates, whichever layout and zoom they were drawn
+// in; on the canvas they are scaled by the zoom (and, in screen layout, by the picture's fit
+// into the screen) and placed at the picture origin.
 #include "app/CPreviewView.h"
 
 #include "app/CMyMarqueeTask.h"
@@ -13,50 +14,47 @@
 #include "quickdraw/QDDrawing.h"
 #include "quickdraw/StColorPenState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr SInt16 kHandleSize = 8;
+constexpr SInt32 kHandleSize = 8;
 constexpr SInt32 kMinLinkSize = 2;
 
-Rect Moved(const Rect& r, SInt64 dh, SInt64 dv)
+SRect32 Moved(const SRect32& r, SInt32 dh, SInt32 dv)
 {
-    return Rect{ClampCoordinate(r.top + dv), ClampCoordinate(r.left + dh), ClampCoordinate(r.bottom + dv),
-                ClampCoordinate(r.right + dh)};
+    return SRect32{r.left + dh, r.top + dv, r.right + dh, r.bottom + dv};
 }
 
-Point Moved(Point p, SInt64 dh, SInt64 dv)
+// The rectangle between two corners.
+SRect32 Spanning(SPoint32 a, SPoint32 b)
 {
-    return Point{ClampCoordinate(p.v + dv), ClampCoordinate(p.h + dh)};
+    return SRect32{std::min(a.h, b.h), std::min(a.v, b.v), std::max(a.h, b.h), std::max(a.v, b.v)};
 }
+
+bool Contains(const SRect32& r, SPoint32 p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
 
 // A band smaller than this both ways is a click, not an area.
-bool TooSmall(const Rect& r) { return r.Width() < kMinLinkSize && r.Height() < kMinLinkSize; }
+bool TooSmall(const SRect32& r) { return r.Width() < kMinLinkSize && r.Height() < kMinLinkSize; }
 
 } // namespace
 
-void CPreviewView::CalcHandleRects(const Rect& r, Rect (&handles)[4])
+void CPreviewView::CalcHandleRects(const SRect32& r, SRect32 (&handles)[4])
 {
-    const SInt16 top = r.top;
-    const SInt16 left = r.left;
-    const SInt16 topIn = ClampCoordinate(SInt64(r.top) + kHandleSize);
-    const SInt16 leftIn = ClampCoordinate(SInt64(r.left) + kHandleSize);
-    const SInt16 bottomIn = ClampCoordinate(SInt64(r.bottom) - kHandleSize);
-    const SInt16 rightIn = ClampCoordinate(SInt64(r.right) - kHandleSize);
-    handles[0] = Rect{top, left, topIn, leftIn};
-    handles[1] = Rect{top, rightIn, topIn, r.right};
-    handles[2] = Rect{bottomIn, left, r.bottom, leftIn};
-    handles[3] = Rect{bottomIn, rightIn, r.bottom, r.right};
+    handles[0] = SRect32{r.left, r.top, r.left + kHandleSize, r.top + kHandleSize};
+    handles[1] = SRect32{r.right - kHandleSize, r.top, r.right, r.top + kHandleSize};
+    handles[2] = SRect32{r.left, r.bottom - kHandleSize, r.left + kHandleSize, r.bottom};
+    handles[3] = SRect32{r.right - kHandleSize, r.bottom - kHandleSize, r.right, r.bottom};
 }
 
-void CPreviewView::GetHandleRects(SInt32 index, Rect& topLeft, Rect& topRight, Rect& bottomLeft,
-                                  Rect& bottomRight) const
+void CPreviewView::GetHandleRects(SInt32 index, SRect32& topLeft, SRect32& topRight, SRect32& bottomLeft,
+                                  SRect32& bottomRight) const
 {
     ImageLinkRec rec;
     if (mCurMedia == nullptr || !mCurMedia->GetLinkObject(index, rec))
         return;
-    Rect handles[4];
+    SRect32 handles[4];
     CalcHandleRects(LinkCanvasRect(rec), handles);
     topLeft = handles[0];
     topRight = handles[1];
@@ -69,68 +67,63 @@ Boolean CPreviewView::EditsLinks() const
     return mCurMedia != nullptr && mSlideImage != nullptr && !mCurMedia->IsMovie();
 }
 
-Point CPreviewView::ToCanvas(Point local) const
+SPoint32 CPreviewView::ToCanvas(Point local) const
 {
     const SPoint32 image = GetImageLocation();
-    return Moved(local, -SInt64(image.h), -SInt64(image.v));
+    return SPoint32{local.h - image.h, local.v - image.v};
 }
 
-Point CPreviewView::ToLocal(Point canvas) const
+Point CPreviewView::ToLocal(SPoint32 canvas) const
 {
     const SPoint32 image = GetImageLocation();
-    return Moved(canvas, image.h, image.v);
+    return Point{ClampCoordinate(SInt64(canvas.v) + image.v), ClampCoordinate(SInt64(canvas.h) + image.h)};
 }
 
-Rect CPreviewView::ToCanvas(const Rect& local) const
-{
-    const SPoint32 image = GetImageLocation();
-    return Moved(local, -SInt64(image.h), -SInt64(image.v));
-}
-
-Rect CPreviewView::ToLocal(const Rect& canvas) const
+SRect32 CPreviewView::ToLocal(const SRect32& canvas) const
 {
     const SPoint32 image = GetImageLocation();
     return Moved(canvas, image.h, image.v);
 }
 
-Point CPreviewView::CanvasMouse() const
+SPoint32 CPreviewView::CanvasMouse() const
 {
     Point mouse = GetGlobalMouse();
     GlobalToPortPoint(mouse);
     return ToCanvas(mouse);
 }
 
-Point CPreviewView::FromPictureOrigin(Point canvas) const
-{
-    const Point origin = PictureOrigin();
-    return Moved(canvas, -SInt64(origin.h), -SInt64(origin.v));
-}
-
-Rect CPreviewView::ConfinementRect() const
+SRect32 CPreviewView::ConfinementRect() const
 {
     if (EmptyRect(mPictureRect))
         return mDrawnRect;
-    const Point origin = PictureOrigin();
-    const auto at = [this](SInt16 coordinate, SInt16 base) {
-        return ClampCoordinate(SInt64(std::trunc(coordinate * mScale + base)));
-    };
-    return Rect{origin.v, origin.h, at(mPictureRect.bottom, mDrawnRect.top), at(mPictureRect.right, mDrawnRect.left)};
+    const SPoint32 origin = PictureOrigin();
+    return SRect32{origin.h, origin.v, SInt32(std::trunc(mPictureRect.right * mScale + mDrawnRect.left)),
+                   SInt32(std::trunc(mPictureRect.bottom * mScale + mDrawnRect.top))};
 }
 
-Rect CPreviewView::CanvasToPicture(const Rect& canvas) const
+Point CPreviewView::CanvasToPicture(SPoint32 canvas) const
 {
-    const Point origin = PictureOrigin();
-    const Rect r = Moved(canvas, -SInt64(origin.h), -SInt64(origin.v));
-    const double inverse = 1.0 / mScale;
-    const auto back = [inverse](SInt16 coordinate) {
-        return ClampCoordinate(SInt64(std::trunc(coordinate * inverse)));
-    };
-    return Rect{back(r.top), back(r.left), back(r.bottom), back(r.right)};
+    const SPoint32 origin = PictureOrigin();
+    const double inverse = 1.0 / LinkScale();
+    return Point{ClampCoordinate(SInt64(std::trunc((SInt64(canvas.v) - origin.v) * inverse))),
+                 ClampCoordinate(SInt64(std::trunc((SInt64(canvas.h) - origin.h) * inverse)))};
 }
 
-void CPreviewView::ConstrainPoint(Point& ioPoint, UInt16) const
+Rect CPreviewView::CanvasToPicture(const SRect32& canvas) const
 {
-    const Rect area = ConfinementRect();
+    const Point topLeft = CanvasToPicture(SPoint32{canvas.left, canvas.top});
+    const Point bottomRight = CanvasToPicture(SPoint32{canvas.right, canvas.bottom});
+    return Rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+}
+
+Boolean CPreviewView::FindLinkAt(SPoint32 canvas, SInt32& index) const
+{
+    return mCurMedia->FindLinkObject(CanvasToPicture(canvas), 1.0, index);
+}
+
+void CPreviewView::ConstrainPoint(SPoint32& ioPoint, UInt16) const
+{
+    const SRect32 area = ConfinementRect();
     if (ioPoint.h < area.left)
         ioPoint.h = area.left;
     if (ioPoint.v < area.top)
@@ -141,9 +134,9 @@ void CPreviewView::ConstrainPoint(Point& ioPoint, UInt16) const
         ioPoint.v = area.bottom;
 }
 
-void CPreviewView::ConstrainRect(Rect& ioRect) const
+void CPreviewView::ConstrainRect(SRect32& ioRect) const
 {
-    const Rect area = ConfinementRect();
+    const SRect32 area = ConfinementRect();
     if (ioRect.left < area.left)
         ioRect = Moved(ioRect, area.left - ioRect.left, 0);
     if (ioRect.top < area.top)
@@ -156,7 +149,7 @@ void CPreviewView::ConstrainRect(Rect& ioRect) const
 
 void CPreviewView::ConstrainMouse(const LMarqueeTask&, Point& ioMouse, UInt16 modifiers)
 {
-    Point canvas = ToCanvas(ioMouse);
+    SPoint32 canvas = ToCanvas(ioMouse);
     ConstrainPoint(canvas, modifiers);
     ioMouse = ToLocal(canvas);
 }
@@ -165,14 +158,14 @@ Boolean CPreviewView::IsOverLinkArea(Point portPt) const
 {
     if (!EditsLinks())
         return false;
-    const Point p = ToCanvas(portPt);
-    Rect handles[4]{};
+    const SPoint32 p = ToCanvas(portPt);
+    SRect32 handles[4]{};
     GetHandleRects(mCurrentLinkItem, handles[0], handles[1], handles[2], handles[3]);
-    for (const Rect& handle : handles)
-        if (PtInRect(p, handle))
+    for (const SRect32& handle : handles)
+        if (Contains(handle, p))
             return true;
     SInt32 index = 0;
-    return mCurMedia->FindLinkObject(FromPictureOrigin(p), mScale, index);
+    return FindLinkAt(p, index);
 }
 
 // Even a click that moved or resized nothing counts as an edit.
@@ -198,7 +191,7 @@ Boolean CPreviewView::ClickLinkArea(const SMouseDownEvent& event)
         return true;
     }
     SInt32 index = 0;
-    if (!mCurMedia->FindLinkObject(FromPictureOrigin(ToCanvas(event.whereLocal)), mScale, index))
+    if (!FindLinkAt(ToCanvas(event.whereLocal), index))
         return false;
     mCurrentLinkItem = SInt16(index);
     LinkSelectionChanged();
@@ -207,7 +200,7 @@ Boolean CPreviewView::ClickLinkArea(const SMouseDownEvent& event)
     return true;
 }
 
-void CPreviewView::XorOutline(SInt16 shape, const Rect& canvasRect)
+void CPreviewView::XorOutline(SInt16 shape, const SRect32& canvasRect)
 {
     if (!FocusDraw())
         return;
@@ -216,11 +209,7 @@ void CPreviewView::XorOutline(SInt16 shape, const Rect& canvasRect)
     PenMode(patXor);
     PenSize(2, 2);
     PenPat(&GetQDGlobalsGray());
-    const Rect r = ToLocal(canvasRect);
-    if (shape == kLinkShapeRect)
-        FrameRect(r);
-    else if (shape == kLinkShapeOval)
-        FrameOval(r);
+    DrawLinkShape(shape, canvasRect, false);
     GetContainingWindow()->PresentPort(&GetFrame());
 }
 
@@ -234,18 +223,18 @@ void CPreviewView::DoTrackMove(const SMouseDownEvent& event)
         return;
     // Pending drawing first: once the outline is up, nothing may paint over it.
     UpdatePort();
-    const Rect start = LinkCanvasRect(rec);
-    const Point click = ToCanvas(event.whereLocal);
-    Rect shown = start;
-    Point last = click;
+    const SRect32 start = LinkCanvasRect(rec);
+    const SPoint32 click = ToCanvas(event.whereLocal);
+    SRect32 shown = start;
+    SPoint32 last = click;
     XorOutline(rec.shape, shown);
     while (StillDown()) {
-        Point pt = CanvasMouse();
+        SPoint32 pt = CanvasMouse();
         ConstrainPoint(pt, event.macEvent.modifiers);
         if (pt == last)
             continue;
         last = pt;
-        Rect next = Moved(start, pt.h - click.h, pt.v - click.v);
+        SRect32 next = Moved(start, pt.h - click.h, pt.v - click.v);
         ConstrainRect(next);
         if (next == shown)
             continue;
@@ -256,12 +245,25 @@ void CPreviewView::DoTrackMove(const SMouseDownEvent& event)
     }
     if (shown == start)
         return;
-    const Rect moved = CanvasToPicture(shown);
+    const Point moved = CanvasToPicture(SPoint32{shown.left, shown.top});
     const SInt32 width = rec.area.Width();
     const SInt32 height = rec.area.Height();
-    rec.area = Rect{moved.top, moved.left, ClampCoordinate(SInt64(moved.top) + height),
-                    ClampCoordinate(SInt64(moved.left) + width)};
+    rec.area = Rect{moved.v, moved.h, ClampCoordinate(SInt64(moved.v) + height),
+                    ClampCoordinate(SInt64(moved.h) + width)};
     mCurMedia->SetLinkObject(mCurrentLinkItem, rec);
+}
+
+// The band is drawn in local coordinates; the rectangle is taken from the anchor and the
+// mouse in canvas coordinates, which stay whole however far the band reaches.
+SRect32 CPreviewView::TrackMarquee(SInt16 shape, const SMouseDownEvent& event, SPoint32 anchor)
+{
+    UpdatePort();
+    CMyMarqueeTask task(shape, *this, event);
+    task.SetAnchor(ToLocal(anchor));
+    task.DoMarquee();
+    SPoint32 end = CanvasMouse();
+    ConstrainPoint(end, event.macEvent.modifiers);
+    return Spanning(anchor, end);
 }
 
 Boolean CPreviewView::DoTrackResize(const SMouseDownEvent& event)
@@ -269,25 +271,19 @@ Boolean CPreviewView::DoTrackResize(const SMouseDownEvent& event)
     ImageLinkRec rec;
     if (mCurMedia == nullptr || !mCurMedia->GetLinkObject(mCurrentLinkItem, rec))
         return false;
-    const Rect r = LinkCanvasRect(rec);
-    Rect handles[4];
+    const SRect32 r = LinkCanvasRect(rec);
+    SRect32 handles[4];
     GetHandleRects(mCurrentLinkItem, handles[0], handles[1], handles[2], handles[3]);
     // The corner opposite each handle stays where it is; where handles overlap, the last wins.
-    const Point fixedCorners[4] = {{r.bottom, r.right}, {r.bottom, r.left}, {r.top, r.right}, {r.top, r.left}};
-    const Point click = ToCanvas(event.whereLocal);
-    const Point* fixed = nullptr;
+    const SPoint32 fixedCorners[4] = {{r.right, r.bottom}, {r.left, r.bottom}, {r.right, r.top}, {r.left, r.top}};
+    const SPoint32 click = ToCanvas(event.whereLocal);
+    const SPoint32* fixed = nullptr;
     for (int i = 0; i < 4; ++i)
-        if (PtInRect(click, handles[i]))
+        if (Contains(handles[i], click))
             fixed = &fixedCorners[i];
     if (fixed == nullptr)
         return false;
-    UpdatePort();
-    CMyMarqueeTask task(rec.shape, *this, event);
-    task.SetAnchor(ToLocal(*fixed));
-    task.DoMarquee();
-    Rect m;
-    task.GetMarqueeRect(m);
-    m = ToCanvas(m);
+    const SRect32 m = TrackMarquee(rec.shape, event, *fixed);
     if (!TooSmall(m) && m != r) {
         rec.area = CanvasToPicture(m);
         mCurMedia->SetLinkObject(mCurrentLinkItem, rec);
@@ -302,19 +298,12 @@ void CPreviewView::DrawNewLinkArea(const SMouseDownEvent& event)
     if (!EditsLinks())
         return;
     const SInt16 shape = mToolMode == kToolRect ? kLinkShapeRect : kLinkShapeOval;
-    Point anchor = ToCanvas(event.whereLocal);
+    SPoint32 anchor = ToCanvas(event.whereLocal);
     ConstrainPoint(anchor, event.macEvent.modifiers);
-    UpdatePort();
-    CMyMarqueeTask task(shape, *this, event);
-    task.SetAnchor(ToLocal(anchor));
-    task.DoMarquee();
-    Rect r;
-    task.GetMarqueeRect(r);
-    r = ToCanvas(r);
+    const SRect32 r = TrackMarquee(shape, event, anchor);
     if (TooSmall(r))
         return;
-    const Point origin = PictureOrigin();
-    mCurMedia->AddLinkObject(Moved(r, -SInt64(origin.h), -SInt64(origin.v)), mScale, shape);
+    mCurMedia->AddLinkObject(CanvasToPicture(r), 1.0, shape);
     LinkEdited();
     if (mApp != nullptr)
         mApp->SetTimeType(3);

@@ -1,6 +1,7 @@
 #include "app/CSlidaraApp.h"
 
 #include "files/Files.h"
+#include "framework/UTerminationSignals.h"
 #include "media/Movies.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
@@ -59,7 +60,9 @@ void CSlidaraApp::InitOptionRecords()
 CSlidaraApp::~CSlidaraApp()
 {
     mQuitting = true;
+    mPrefAutoSave.reset();
     if (mLaunched) {
+        UTerminationSignals::Uninstall();
         ExitMovies();
         try {
             WritePreferences();
@@ -115,12 +118,18 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
     found = FSSpec();
     if (stored.name.IsEmpty())
         return fnfErr;
-    OSErr err = MakeFileSpec(stored.vRefNum, stored.parID, stored.name, found);
+    // While a set is read, its files are looked for beside it, not beside the open one.
+    const FSSpec& setFile = mSetBeingRead ? *mSetBeingRead : mCurSetSpec;
+    OSErr err = noErr;
+    {
+        // A folder of the set's that was renamed or moved is looked for near its last place,
+        // then in the set's own folder tree.
+        const StMovedFoldersSearchIn setFolder(setFile.name.IsEmpty() ? 0 : setFile.parID);
+        err = MakeFileSpec(stored.vRefNum, stored.parID, stored.name, found);
+    }
     if (err == noErr)
         return noErr;
 
-    // While a set is read, its files are looked for beside it, not beside the open one.
-    const FSSpec& setFile = mSetBeingRead ? *mSetBeingRead : mCurSetSpec;
     if (!setFile.name.IsEmpty()) {
         err = MakeFileSpec(setFile.vRefNum, setFile.parID, stored.name, found);
         if (err == noErr)
@@ -259,8 +268,7 @@ Boolean CSlidaraApp::SaveSet()
     FSSpec file = mCurSetSpec;
     if (file.name.IsEmpty() && !AskSetFileToSave(file))
         return false;
-    WriteSetDocument(file);
-    return true;
+    return WriteSetDocument(file);
 }
 
 void CSlidaraApp::WriteSetFile(const FSSpec& file)

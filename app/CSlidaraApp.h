@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/CBGMList.h"
+#include "app/CPrefAutoSave.h"
 #include "app/CScoreHandler.h"
 #include "app/CSlidaraPref.h"
 #include "engine/CTextStyleList.h"
@@ -238,6 +239,8 @@ private:
 
     Boolean mOptionPaletteTempHidden = false;
     Boolean mQuitting = false;
+    // The save question asked is the one before quitting.
+    Boolean mSavingToQuit = false;
     // Open-documents events that came during a show.
     std::vector<AppleEvent> mHeldAppleEvents;
     Boolean mScorePaletteTempHidden = false;
@@ -297,10 +300,15 @@ private:
     void LocateModulesFolder();
     void LocatePlugInsFolder();
     void FindPlayerApps();
+    // Reads the preferences and keeps them written as they change.
     void OpenPreferences();
     void ListSystemSounds();
     // Puts the working copies back into the preferences object and writes the file.
     void WritePreferences();
+    // Puts the working copies and the option palette's place into the preferences object.
+    void CopyPreferencesOut();
+    // A signal to end: the preferences are written and the program quits without questions.
+    void QuitOnSignal();
     void SortOpenedItems(const AEDescList& docList, std::vector<FSSpec>& sets, std::vector<FSSpec>& folders,
                          std::vector<FSSpec>& others) const;
 
@@ -726,7 +734,10 @@ private:
     MessageT AskSaveChanges();
     Boolean AskSetFileToSave(FSSpec& file);
     Boolean AskSetFileToOpen(FSSpec& file);
-    void WriteSetDocument(const FSSpec& file);
+    // Writes the set into the file and makes it the set's file; false, after an alert naming
+    // the file and the cause, when it could not be written (the set stays modified).
+    Boolean WriteSetDocument(const FSSpec& file);
+    void ReportSaveFailure(const FSSpec& file, OSErr err);
     void CloseTransSndFile();
     // After an open: one alert when the slide set left slides out; the set stays unmodified.
     void ReportLeftOutSlides();
@@ -838,6 +849,7 @@ private:
     SInt16 mAppResRef;
     FSSpec mAppSpec;
     std::unique_ptr<CSlidaraPref> mPrefHandler;
+    std::unique_ptr<CPrefAutoSave> mPrefAutoSave;
     std::unique_ptr<CTransPlugInManager> mPlugInManager;
     std::unique_ptr<CImageTrack> mTrack;
     CImageMedia* mCurMedia = nullptr;

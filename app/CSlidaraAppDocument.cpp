@@ -11,17 +11,21 @@
 #include "app/CTransListView.h"
 #include "app/UOptionalCalls.h"
 
+#include "export/CExportWriteError.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
+#include "files/ReplacingFile.h"
 #include "framework/LWindow.h"
 #include "framework/UNavServicesDialogs.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
 #include "toolbox/Handles.h"
+#include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,8 +100,7 @@ Boolean CSlidaraApp::SaveSetAs()
     FSSpec file;
     if (!AskSetFileToSave(file))
         return false;
-    WriteSetDocument(file);
-    return true;
+    return WriteSetDocument(file);
 }
 
 Boolean CSlidaraApp::AskSetFileToSave(FSSpec& file)
@@ -117,12 +120,23 @@ Boolean CSlidaraApp::AskSetFileToSave(FSSpec& file)
     return designator.AskDesignateFile(defaultName.ToString(), file);
 }
 
-void CSlidaraApp::WriteSetDocument(const FSSpec& file)
+Boolean CSlidaraApp::WriteSetDocument(const FSSpec& file)
 {
     // A file that is replaced is written over whole rather than deleted first, so that a
     // failed write leaves it as it was; it becomes a set file all the same.
     const bool replacing = FSpExists(file);
-    WriteSetFile(file);
+    try {
+        WriteSetFile(file);
+    } catch (const LException& e) {
+        ReportSaveFailure(file, OSErr(e.GetErrorCode()));
+        return false;
+    } catch (const std::bad_alloc&) {
+        ReportSaveFailure(file, memFullErr);
+        return false;
+    }
+    // What saves killed part-way left beside the set goes now.
+    if (const auto where = FSpGetPath(file))
+        RemoveLeftoverReplacements(where->parent_path());
     if (replacing) {
         FInfo info;
         if (FSpGetFInfo(file, info) == noErr
@@ -144,6 +158,15 @@ void CSlidaraApp::WriteSetDocument(const FSSpec& file)
             entry.AdoptAlias(alias);
         recent->AddNewRecentSets(std::move(entry), false);
     }
+    return true;
+}
+
+void CSlidaraApp::ReportSaveFailure(const FSSpec& file, OSErr err)
+{
+    const StResFileSaver saver(mAppResRef);
+    // Asked before quitting, the alert says why the program is still there.
+    CExportWriteError(file, err).Report(mSavingToQuit ? CExportWriteError::kQuitCancelledItem
+                                                      : CExportWriteError::kSetNotSavedItem);
 }
 
 void CSlidaraApp::OpenSet()

@@ -28,6 +28,7 @@
 #include "files/Folders.h"
 #include "framework/LWindow.h"
 #include "framework/UNavServicesDialogs.h"
+#include "framework/UTerminationSignals.h"
 #include "framework/URegistrar.h"
 #include "media/Movies.h"
 #include "quickdraw/Screens.h"
@@ -101,6 +102,7 @@ CSlidaraApp::CSlidaraApp(LaunchTag) : CSlidaraApp()
     // The player's notes open the sound device: a failure is told now, once.
     CheckSoundOutput();
     mLaunched = true;
+    UTerminationSignals::Install([this] { QuitOnSignal(); });
     ObeyCommand(cmd_New, nullptr);
     if (mPrefHandler->TakeReadProblem() != noErr)
         GiveError(kErrPrefsNotRead);
@@ -184,6 +186,9 @@ void CSlidaraApp::OpenPreferences()
     mHandoutOptions = mPrefHandler->mHandoutOptions;
     mPrefs = mPrefHandler->mPrefs;
     UNavServicesDialogs::SetLastFolders(mPrefHandler->mDialogFolders);
+    // Choices are kept as they are made, not only at quit.
+    mPrefAutoSave = std::make_unique<CPrefAutoSave>(
+        *mPrefHandler, [this] { CopyPreferencesOut(); }, [this](OSErr) { GiveError(kErrPrefsNotWritten); });
 }
 
 void CSlidaraApp::ListSystemSounds()
@@ -200,6 +205,15 @@ void CSlidaraApp::ListSystemSounds()
 
 void CSlidaraApp::WritePreferences()
 {
+    CopyPreferencesOut();
+    // The score palette's handler stores the palette's place and visibility as it goes.
+    mScoreHandler.reset();
+    if (mPrefHandler->WriteSelf() != noErr)
+        GiveError(kErrPrefsNotWritten);
+}
+
+void CSlidaraApp::CopyPreferencesOut()
+{
     mPrefHandler->mHTMLOptions = mHTMLOptions;
     mPrefHandler->mXMLOptions = mXMLOptions;
     mPrefHandler->mJPEGOptions = mJPEGOptions;
@@ -215,16 +229,28 @@ void CSlidaraApp::WritePreferences()
         pos.visible = mOptionPalette->IsVisible();
         mPrefHandler->SetWinBound_Option(pos);
     }
-    // The score palette's handler stores the palette's place and visibility as it goes.
-    mScoreHandler.reset();
-    if (mPrefHandler->WriteSelf() != noErr)
-        GiveError(kErrPrefsNotWritten);
+}
+
+// Asked to end by a signal (a kill, Ctrl-C, the end of the session), the program ends without
+// the save question, which nobody may be there to answer: the set file stays as last saved,
+// the preferences are written now and again as the program ends.
+void CSlidaraApp::QuitOnSignal()
+{
+    mPrefAutoSave->WriteIfChanged();
+    LApplication::DoQuit(0);
 }
 
 void CSlidaraApp::DoQuit(SInt32 saveOption)
 {
-    if (!CheckSave())
-        return;
+    {
+        struct SavingToQuit {
+            Boolean& flag;
+            explicit SavingToQuit(Boolean& f) : flag(f) { flag = true; }
+            ~SavingToQuit() { flag = false; }
+        } saving(mSavingToQuit);
+        if (!CheckSave())
+            return;
+    }
     if (GetPreview() != nullptr)
         GetPreview()->SetCurMedia(nullptr, false, false, false);
     LApplication::DoQuit(saveOption);

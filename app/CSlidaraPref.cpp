@@ -217,9 +217,11 @@ void CSlidaraPref::ReadRecords()
 
 void CSlidaraPref::ReadRecentSets()
 {
-    const std::vector<ResIDT> ids = SortedIDs(kRecentSetType);
-
-    for (ResIDT id : ids) {
+    // The entries are numbered from 128 without gaps: as many IDs are read as the file has
+    // entries, and one beyond a gap is not read.
+    const SInt16 count = Count1Resources(kRecentSetType);
+    for (SInt16 i = 0; i < count; ++i) {
+        const ResIDT id = ResIDT(kFirstRecentID + i);
         Handle h = Read1Resource(kRecentSetType, id);
         if (h == nullptr)
             continue;
@@ -284,6 +286,39 @@ OSErr CSlidaraPref::WriteSelf()
     return err != noErr ? err : closeErr;
 }
 
+std::vector<UInt8> CSlidaraPref::StoredImage() const
+{
+    std::vector<UInt8> image;
+    // Each piece with its length, so that pieces never run into each other.
+    const auto add = [&image](std::span<const UInt8> bytes) {
+        std::array<UInt8, 4> size{};
+        StoreU32(size.data(), UInt32(bytes.size()));
+        image.insert(image.end(), size.begin(), size.end());
+        image.insert(image.end(), bytes.begin(), bytes.end());
+    };
+    add(mJPEGOptions.Store());
+    add(mMovieOptions.Store());
+    add(mHTMLOptions.Store());
+    add(mXMLOptions.Store());
+    add(mEncapOptions.Store());
+    add(mHandoutOptions.Store());
+    add(mPrefs.Store());
+    for (const MyRecentSets& entry : mRecentSets) {
+        add(entry.Store());
+        add(entry.alias ? std::span<const UInt8>(entry.alias->bytes) : std::span<const UInt8>());
+    }
+    add(mOptionPalette.Store());
+    add(mSlidePalette.Store());
+    add(mScorePalette.Store());
+    for (const auto& [key, path] : mDialogFolders) {
+        std::array<UInt8, 4> stored{};
+        StoreU32(stored.data(), key);
+        add(stored);
+        add(std::span<const UInt8>(reinterpret_cast<const UInt8*>(path.data()), path.size()));
+    }
+    return image;
+}
+
 void CSlidaraPref::WriteBytes(ResType type, ResIDT id, std::span<const UInt8> bytes)
 {
     Handle h = Read1Resource(type, id);
@@ -327,11 +362,24 @@ void CSlidaraPref::RemoveAll(ResType type)
     }
 }
 
+void CSlidaraPref::RemoveIfPresent(ResType type, ResIDT id)
+{
+    Handle h = Read1Resource(type, id);
+    if (h == nullptr)
+        return;
+    RemoveResource(h);
+    ThrowIfOSErr_(ResError());
+    DisposeHandle(h);
+}
+
 void CSlidaraPref::WriteRecentSets()
 {
-    // Every stored entry goes; the list is written again from ID 128 without gaps.
-    RemoveAll(kRecentSetType);
-    RemoveAll(kAliasType);
+    // The IDs that reading takes go; the list is written again from ID 128 without gaps.
+    const SInt16 count = Count1Resources(kRecentSetType);
+    for (SInt16 i = 0; i < count; ++i) {
+        RemoveIfPresent(kRecentSetType, ResIDT(kFirstRecentID + i));
+        RemoveIfPresent(kAliasType, ResIDT(kFirstRecentID + i));
+    }
     ResIDT id = kFirstRecentID;
     for (MyRecentSets& entry : mRecentSets) {
         if (id == kMaxResID)
@@ -339,8 +387,11 @@ void CSlidaraPref::WriteRecentSets()
         if (!LocateRecentSet(entry))
             continue;
         WriteBytes(kRecentSetType, id, entry.Store());
+        // An entry beyond a gap that this one takes the place of leaves no alias to it.
         if (entry.alias)
             WriteBytes(kAliasType, id, entry.alias->bytes);
+        else
+            RemoveIfPresent(kAliasType, id);
         ++id;
     }
 }

@@ -58,6 +58,9 @@ public:
     // Writes every record into a new copy of the file that replaces the old one when it is
     // complete; the error, if any, is for the application to show.
     OSErr WriteSelf();
+    // What WriteSelf would write, record after record: two equal images hold the same
+    // preferences.
+    std::vector<UInt8> StoredImage() const;
 
     // Why the defaults are in force (noErr when the file was read, or did not exist yet), once:
     // later calls give noErr.
@@ -100,6 +103,7 @@ private:
     // Replaces the resource (type, ID 128 or the given ID) by these bytes, adding it when new.
     void WriteBytes(ResType type, ResIDT id, std::span<const UInt8> bytes);
     void RemoveAll(ResType type);
+    void RemoveIfPresent(ResType type, ResIDT id);
 
     WinPosRec mOptionPalette;
     WinPosRec mSlidePalette;

@@ -5,6 +5,7 @@
 // and folders named on the command line arrive as an open-documents event once the loop runs.
 #include "app/CSlidaraApp.h"
 #include "framework/AppleEvents.h"
+#include "framework/UTerminationSignals.h"
 #include "resources/ApplicationResFile.h"
 #include "system/SingleInstance.h"
 #include "toolbox/LException.h"
@@ -58,5 +59,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "SlidaraLive: %s\n", e.what());
         return 1;
     }
+    // Ended in order on a signal: the status tells which, as the signal's own end would.
+    if (const int signal = UTerminationSignals::Received())
+        return 128 + signal;
     return 0;
 }

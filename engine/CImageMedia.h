@@ -15,6 +15,8 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+struct MyFileInfo;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,9 @@ public:
     // It counts as unsupported until one of them has made the thumbnail.
     struct ThumbnailLater {};
     CImageMedia(const FSSpec& file, ThumbnailLater);
+    // The same for a file that a folder scan has just described: its type, date and lengths
+    // are taken as the scan found them, not read again.
+    CImageMedia(const MyFileInfo& described, ThumbnailLater);
     virtual ~CImageMedia() = default;
     CImageMedia(const CImageMedia&) = delete;
     CImageMedia& operator=(const CImageMedia&) = delete;
@@ -207,6 +212,11 @@ public:
     static void DrawPictureCenter(PicHandle pic, const Rect& frame, double scale);
     // Mode 1 natural size centred, 2 fitted (shrink only) and centred, 3 stretched.
     static void DrawPictureMode(PicHandle pic, const Rect& r, SInt8 mode, Rect* out);
+    // Draws the slide's text layer, when it has one, over its picture shown at `drawn`, as
+    // large against the picture as the full-screen show on that screen draws it: the show fits
+    // the picture into the screen (shrinking only) and draws the text at 1.0 there. A slide
+    // without a picture counts as the screen's size.
+    void DrawTextAsShown(const Rect& drawn, const Rect& screen) const;
     // pic drawn into a 32-bit image of r and recorded as a bitmap picture; caller owns it.
     static PicHandle CreateThumbnailPicture(PicHandle pic, const Rect& r);
     // Writes the world's pixels as a new JPEG file (creator 'ogle', type 'JPEG'); on failure
@@ -238,6 +248,8 @@ private:
     void TakeFields(const UInt8* rec);
     void ReadSubRecords(LStream& stream, const SubRecordCounts& counts);
     void ReadFileInfo();
+    void TakeFileInfo(OSType type, UInt32 date, UInt32 dataLength, UInt32 resourceLength);
+    void TypeFromName();
     void SaveSubRecords(LStream& stream) const;
     // The caption block is written when the caption or the description has text.
     Boolean HasCaptionBlock() const;

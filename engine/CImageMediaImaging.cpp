@@ -303,6 +303,10 @@ PicHandle CImageMedia::CreateThumbnailPicture(PicHandle pic, const Rect& r)
 {
     if (!pic || EmptyRect(r))
         return nullptr;
+    // A picture decoded at the thumbnail's size (as a file's usually is) and opaque is its own
+    // thumbnail: drawing it into an image and recording that would only copy its pixels.
+    if (const PicHandle same = NewCompactPicture(pic, r))
+        return same;
     try {
         LGWorld world(r);
         world.BeginDrawing();
@@ -412,6 +416,20 @@ void CImageMedia::CalcFitInRect(const Rect& src, Rect& dst, SInt16 maxW, SInt16 
             dst.right = SInt16(w * maxH / h);
         }
     }
+}
+
+void CImageMedia::DrawTextAsShown(const Rect& drawn, const Rect& screen) const
+{
+    if (!mTextLayer)
+        return;
+    Rect poster;
+    GetPosterRect(poster);
+    Rect shown = screen;
+    if (!EmptyRect(poster))
+        CalcFitInRect(poster, shown, ClampCoordinate(screen.Width()), ClampCoordinate(screen.Height()));
+    const double sx = shown.Width() > 0 ? double(drawn.Width()) / shown.Width() : 1.0;
+    const double sy = shown.Height() > 0 ? double(drawn.Height()) / shown.Height() : 1.0;
+    mTextLayer->DrawText(drawn, sx, sy);
 }
 
 void CImageMedia::CalcCenterRect(const Rect& src, const Rect& frame, Rect& out, double scale)

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <string>
 
 namespace {
@@ -170,12 +171,9 @@ Boolean CImageTrack::BeginShow()
     Rect screen;
     CEngineHost::GetMainDeviceRect(screen);
     mShowRect = Rect{0, 0, SInt16(screen.Height()), SInt16(screen.Width())};
-    try {
-        MakeShowImages();
-    } catch (const LException&) {
-        CEngineHost::ShowMemoryWarning();
-        return false;
-    }
+    // The show's two images are made on another core while the window is made: the first
+    // touch of their memory costs about as much as the window's own.
+    std::future<void> images = std::async(std::launch::async, [this] { MakeShowImages(); });
     mPrevWorld = nullptr;
     mCurWorld = nullptr;
     mScreenPrepared = true;
@@ -190,6 +188,12 @@ Boolean CImageTrack::BeginShow()
     mSlideWindow->SetImageTrack(this);
     mShowWindow->ResizeWindowTo(mShowRect.right, mShowRect.bottom);
     mShowWindow->MoveWindowTo(0, 0);
+    try {
+        images.get();
+    } catch (const LException&) {
+        CEngineHost::ShowMemoryWarning();
+        return false;
+    }
     mShowWindow->ShowFullScreen();
     mShowWindow->Select();
     SetPort(mShowWindow->GetMacPort());
@@ -444,7 +448,6 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
 
     pictRect = r;
     pictScale = 1.0;
-    Rect posterFrame = layout.screen;
     // A fitted picture never needs more pixels than the frame: it may come decoded smaller.
     UniquePicture poster{layout.fitMode == 2 ? slide->GetPosterWithin(SInt16(r.Width()), SInt16(r.Height()))
                                              : slide->GetPoster()};
@@ -452,6 +455,7 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
         CImageMedia::DrawPictureMode(poster.get(), r, layout.fitMode, &pictRect);
         // The picture's own size: link areas are kept in its pixels and follow the scale at
         // which it was drawn.
+        Rect posterFrame;
         slide->GetPosterRect(posterFrame);
         if (posterFrame.Width() > 0)
             pictScale = double(pictRect.Width()) / posterFrame.Width();
@@ -464,8 +468,7 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
             text->DrawText(r, double(r.Width()) / std::max<SInt32>(layout.screen.Width(), 1),
                            double(r.Height()) / std::max<SInt32>(layout.screen.Height(), 1));
         } else {
-            text->DrawText(pictRect, double(pictRect.Width()) / std::max<SInt32>(posterFrame.Width(), 1),
-                           double(pictRect.Height()) / std::max<SInt32>(posterFrame.Height(), 1));
+            slide->DrawTextAsShown(pictRect, layout.screen);
         }
     }
 }

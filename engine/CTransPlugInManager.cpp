@@ -116,9 +116,15 @@ void CTransPlugInManager::InitPlugIns()
 
 void CTransPlugInManager::InitSetPlugIns(const FSSpec& folder)
 {
-    if (folder.IsNone() || !MaySetFolderLoad(folder))
+    if (folder.IsNone())
         return;
+    AskAboutSetPlugIns(folder);
     mData.HostResFile = CurResFile();
+    mLoadingSetPlugIns = true;
+    struct Done {
+        Boolean& loading;
+        ~Done() { loading = false; }
+    } done{mLoadingSetPlugIns};
     LoadFolder(folder);
 }
 
@@ -131,38 +137,39 @@ void CTransPlugInManager::LoadFolder(const FSSpec& folder)
         Add1PlugIn(entry.spec);
 }
 
-std::vector<Str31> CTransPlugInManager::NewPlugInNames(const FSSpec& folder) const
+std::vector<CPlugInConsent::Seen> CTransPlugInManager::UnansweredPlugIns(const FSSpec& folder) const
 {
-    std::vector<Str31> names;
+    std::vector<CPlugInConsent::Seen> unanswered;
     const std::unique_ptr<MyFileList> files = CFiler::MakeFileList(&folder, kPlugInCreator, kPlugInFileType, true);
     if (files == nullptr)
-        return names;
+        return unanswered;
     const StResFileSaver saver;
     for (const MyFileInfo& entry : *files) {
         SInt16 refNum = 0;
         std::string whyNot;
         const std::optional<PlugInHeader> header = ReadHeader(entry.spec, refNum, whyNot, nullptr);
         CloseFork(refNum, nullptr);
-        if (header && FindPlugIn(header->plugInID) == 0)
-            names.push_back(header->name);
+        if (!header || FindPlugIn(header->plugInID) != 0 || mSetPlugInConsent.IsAnswered(entry.spec))
+            continue;
+        if (auto seen = CPlugInConsent::See(entry.spec, header->name))
+            unanswered.push_back(std::move(*seen));
     }
-    return names;
+    return unanswered;
 }
 
-Boolean CTransPlugInManager::MaySetFolderLoad(const FSSpec& folder)
+void CTransPlugInManager::AskAboutSetPlugIns(const FSSpec& folder)
 {
-    const auto known = std::find_if(mSetFolderAnswers.begin(), mSetFolderAnswers.end(),
-                                    [&](const SetFolderAnswer& a) { return a.folder == folder; });
-    if (known != mSetFolderAnswers.end())
-        return known->agreed;
-    // Code that came with a document runs only when the user says so. A folder with nothing
-    // new to load asks nothing (its damaged files are reported without running anything).
-    const std::vector<Str31> names = NewPlugInNames(folder);
-    if (names.empty())
-        return true;
+    // Code that came with a document runs only when the user says so. Files with nothing new
+    // to load ask nothing (their damaged files are reported without running anything).
+    const std::vector<CPlugInConsent::Seen> unanswered = UnansweredPlugIns(folder);
+    if (unanswered.empty())
+        return;
+    std::vector<Str31> names;
+    for (const CPlugInConsent::Seen& seen : unanswered)
+        names.push_back(seen.name);
     const Boolean agreed = mApp != nullptr && mApp->AskLoadSetPlugIns(folder, names);
-    mSetFolderAnswers.push_back(SetFolderAnswer{folder, agreed});
-    return agreed;
+    for (const CPlugInConsent::Seen& seen : unanswered)
+        mSetPlugInConsent.Remember(seen, agreed);
 }
 
 void CTransPlugInManager::Skip(const FSSpec& file, const std::string& reason) const
@@ -190,6 +197,11 @@ Boolean CTransPlugInManager::Add1PlugIn(const FSSpec& file)
     UseResFile(saver.GetSaved());
     // A set's copy of a plug-in the application has: the first one loaded stays.
     if (FindPlugIn(header->plugInID) != 0) {
+        closeFork();
+        return false;
+    }
+    // A set's plug-in is loaded only as the user agreed to it: not when it changed since.
+    if (mLoadingSetPlugIns && !mSetPlugInConsent.IsAgreed(file)) {
         closeFork();
         return false;
     }

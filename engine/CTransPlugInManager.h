@@ -1,12 +1,13 @@
 // The transition plug-in host: loads the plug-in files of the application's plug-ins folder
-// and of an opened set's own plug-ins folder (the latter only after the user agreed, once per
-// folder), looks up their ten entry points by name, keeps the table of the loaded plug-ins in
+// and of an opened set's own plug-ins folder (the latter only after the user agreed to each
+// file as it is: a file added or changed later is asked about again), looks up their ten entry points by name, keeps the table of the loaded plug-ins in
 // loading order (the application's first), fills the parameter block every entry point
 // receives, lists the plug-ins in the transition list and makes the instances that slides'
 // transitions own. A plug-in file that cannot be loaded is skipped and the application is
 // told why, naming the file.
 #pragma once
 
+#include "engine/CPlugInConsent.h"
 #include "engine/CTransPlugIn.h"
 #include "engine/PlugInRecords.h"
 #include "engine/SlideRecords.h"
@@ -56,8 +57,9 @@ public:
     virtual void InitPlugIns();
     // Unloads every plug-in.
     virtual void ClearPlugIns();
-    // Loads the plug-ins of a set's own folder once the user agreed to it (asked once per
-    // folder in this run; a refusal loads none of them).
+    // Loads the plug-ins of a set's own folder that the user agreed to, each file as it is now:
+    // the files not asked about yet are named in one question first (in this run, a file
+    // unchanged since is not asked about again; a refused file is not loaded).
     virtual void InitSetPlugIns(const FSSpec& folder);
     // Takes the set's plug-ins out of the table; each is unloaded once no transition uses it.
     virtual void ClearSetPlugIns();
@@ -94,15 +96,12 @@ protected:
     virtual UniqueHandle GetDefData(PlugInRec& rec);
 
 private:
-    struct SetFolderAnswer {
-        FSSpec folder;
-        Boolean agreed = false;
-    };
-
     void LoadFolder(const FSSpec& folder);
-    // The names of the folder's plug-ins that would be loaded (valid header, ID not loaded).
-    std::vector<Str31> NewPlugInNames(const FSSpec& folder) const;
-    Boolean MaySetFolderLoad(const FSSpec& folder);
+    // The folder's plug-in files that would be loaded (valid header, ID not loaded) and that
+    // the user has not answered about as they are now.
+    std::vector<CPlugInConsent::Seen> UnansweredPlugIns(const FSSpec& folder) const;
+    // Asks once about the unanswered files of the folder and remembers the answer for each.
+    void AskAboutSetPlugIns(const FSSpec& folder);
     void Skip(const FSSpec& file, const std::string& reason) const;
     void Unload(PlugInRec& rec);
     // Closes a plug-in file's fork unless another entry than owner still uses it.
@@ -119,7 +118,9 @@ private:
     // Set plug-ins out of the table whose instances still live.
     std::vector<std::unique_ptr<PlugInRec>> mRetired;
     std::vector<CTransPlugIn*> mInstances;
-    std::vector<SetFolderAnswer> mSetFolderAnswers;
+    CPlugInConsent mSetPlugInConsent;
+    // While a set's folder is loaded: a file loads only as the user agreed to it.
+    Boolean mLoadingSetPlugIns = false;
     PlugInData mData{};
     PlugInPort mPortA{};
     PlugInPort mPortB{};

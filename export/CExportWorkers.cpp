@@ -59,10 +59,7 @@ void CExportWorkers::TakeNext()
 void CExportWorkers::Cancel()
 {
     std::unique_lock lock(mMutex);
-    for (const auto& slot : mSlots) {
-        if (slot->state == Slot::EState::Waiting)
-            slot->state = Slot::EState::Done;
-    }
+    std::erase_if(mSlots, [](const auto& slot) { return slot->state == Slot::EState::Waiting; });
     mDone.wait(lock, [this] {
         return std::all_of(mSlots.begin(), mSlots.end(),
                            [](const auto& slot) { return slot->state == Slot::EState::Done; });

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr SInt16 kErrorListID = 210;
-// Items of the error list: the message and the reasons it gives.
-constexpr SInt16 kWriteFailedItem = 16;
+// Items of the error list: the reasons a message gives.
+constexpr SInt16 kNoMemoryItem = 8;
 constexpr SInt16 kDiskFullItem = 17;
 constexpr SInt16 kNoPermissionItem = 18;
 constexpr SInt16 kDiskErrorItem = 19;
@@ -39,6 +39,7 @@ SInt16 ReasonItem(OSErr err)
     case wPrErr:
     case vLckdErr:
     case fLckdErr: return kNoPermissionItem;
+    case memFullErr: return kNoMemoryItem;
     case dupFNErr: return kNameTakenItem;
     default: return kDiskErrorItem;
     }
@@ -62,11 +63,11 @@ Boolean CExportWriteError::Reporting(const std::function<Boolean()>& write)
     }
 }
 
-void CExportWriteError::Report() const
+void CExportWriteError::Report(SInt16 messageItem) const
 {
     const auto where = FSpGetPath(mFile);
     std::string path = where ? where->string() : mFile.name.ToString();
-    std::string message = ErrorText(kWriteFailedItem);
+    std::string message = ErrorText(messageItem);
     Replace(message, "^2", ErrorText(ReasonItem(mError)));
     // A long path keeps its end, where the file's own name is.
     static constexpr std::string_view kEllipsis = "…";

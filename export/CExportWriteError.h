@@ -1,6 +1,7 @@
 // A file of an export that could not be written (a page, a picture, a sheet, the XML file, a
 // folder or a copied movie). It ends the export: Report tells the user which file and why,
-// and the export does not go on as if it had succeeded.
+// and the export does not go on as if it had succeeded. A set file that could not be saved is
+// reported the same way, with a message of its own.
 #pragma once
 
 #include "files/FSSpec.h"
@@ -17,8 +18,14 @@ public:
 
     const FSSpec& GetFile() const { return mFile; }
     OSErr GetError() const { return mError; }
-    // Stop alert: the file's path and the reason (full disk, no permission, other).
-    void Report() const;
+    // Items of the error list: the message that names the file (^1) and the reason (^2).
+    static constexpr SInt16 kExportStoppedItem = 16;
+    static constexpr SInt16 kSetNotSavedItem = 6;
+    static constexpr SInt16 kQuitCancelledItem = 7;
+
+    // Stop alert: the message with the file's path and the reason (full disk, no permission,
+    // no memory, other).
+    void Report(SInt16 messageItem = kExportStoppedItem) const;
 
     // Runs an export's writing; a file that could not be written is reported and the result
     // is false.

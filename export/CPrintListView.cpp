@@ -3,7 +3,6 @@
 #include "engine/CEngineHost.h"
 #include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
-#include "engine/CTextLayer.h"
 #include "engine/ShowOptions.h"
 #include "framework/LPrintSpec.h"
 #include "framework/LPrintout.h"
@@ -291,8 +290,7 @@ void CPrintListView::DrawSlide(CImageMedia& slide, const Rect& frame)
         DrawPicture(pic, at.drawn);
         KillPicture(pic);
     }
-    if (const CTextLayer* text = slide.GetTextLayer())
-        text->DrawText(at.drawn, sx, sy);
+    slide.DrawTextAsShown(at.drawn, CEngineHost::sMainDeviceRect);
     world->EndDrawing();
     world->CopyImage(page, at.placed, srcCopy);
 }

@@ -1,5 +1,6 @@
 #include "export/CSlideRendering.h"
 
+#include "engine/CEngineHost.h"
 #include "engine/CTextLayer.h"
 #include "media/ImageCompression.h"
 #include "quickdraw/QDDrawing.h"
@@ -150,7 +151,7 @@ void CSlideRendering::Compose(LGWorld& world, const Rect& r, PicHandle poster, c
     if (poster != nullptr)
         DrawPicture(poster, r);
     if (text != nullptr)
-        text->DrawText(r, 1.0, 1.0);
+        mSlide.DrawTextAsShown(r, CEngineHost::sMainDeviceRect);
     world.EndDrawing();
 }
 

@@ -8,8 +8,17 @@
 
 // Row loops compiled twice where the processor may have wider vectors: the better one is
 // chosen when the program loads. Such functions need names of their own across the library
-// (their load-time choosers are named after them).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// (their load-time choosers are named after them). ThreadSanitizer would instrument the
+// choosers, which run before it is set up: its builds compile the loops once.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define EFFECT_ROW_LOOPS_ONCE
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define EFFECT_ROW_LOOPS_ONCE
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(EFFECT_ROW_LOOPS_ONCE)
 #define EFFECT_ROW_LOOPS __attribute__((target_clones("avx2", "default")))
 #else
 #define EFFECT_ROW_LOOPS

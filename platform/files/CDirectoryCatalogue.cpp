@@ -129,8 +129,7 @@ OSErr CDirectoryCatalogue::FolderForID(SInt32 dirID, std::filesystem::path& fold
     if (it == mEntries.end() || !IsRecordedFolder(it->second)) {
         Refresh();
         it = mEntries.find(dirID);
-        // A folder replaced by another at the same path is taken, as a path would be.
-        if (it == mEntries.end() || !FolderIdentity(it->second.path))
+        if (it == mEntries.end() || (!IsRecordedFolder(it->second) && !Relocate(dirID)))
             return dirNFErr;
     }
     folder = it->second.path;
@@ -146,7 +145,7 @@ SInt32 CDirectoryCatalogue::IDForFolder(const std::filesystem::path& folder)
     if (ec)
         return 0;
     const std::string clean = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
-    const auto identity = FolderIdentity(clean);
+    const auto identity = ReadFolderIdentity(clean);
     if (!identity)
         return 0;
     std::lock_guard lock(mMutex);
@@ -196,6 +195,48 @@ void CDirectoryCatalogue::ReleaseChecks()
         return;
     mCheckedFolders.clear();
     mCheckedVolumes.clear();
+    mMissedSearches.clear();
+}
+
+void CDirectoryCatalogue::AddSearchTree(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(mMutex);
+    mSearchTrees.push_back(folder.string());
+}
+
+void CDirectoryCatalogue::RemoveSearchTree()
+{
+    std::lock_guard lock(mMutex);
+    if (!mSearchTrees.empty())
+        mSearchTrees.pop_back();
+}
+
+bool CDirectoryCatalogue::Relocate(SInt32 id)
+{
+    const Entry last = mEntries[id];
+    std::optional<std::string> moved;
+    if (!RecentlyMissed(id)) {
+        // The trees named last are the nearest to the work at hand.
+        const std::vector<std::string> trees(mSearchTrees.rbegin(), mSearchTrees.rend());
+        moved = MovedFolderSearch(last.identity, trees).Find(last.path);
+        if (!moved)
+            mMissedSearches[id] = std::chrono::steady_clock::now();
+    }
+    const std::string path = moved.value_or(last.path);
+    const auto identity = ReadFolderIdentity(path);
+    if (!identity)
+        return false;
+    LogLock logLock(mFile);
+    ReadNewLines();
+    Record(id, {path, *identity});
+    return true;
+}
+
+bool CDirectoryCatalogue::RecentlyMissed(SInt32 id) const
+{
+    const auto missed = mMissedSearches.find(id);
+    return missed != mMissedSearches.end()
+        && (mHolds > 0 || std::chrono::steady_clock::now() - missed->second < kMissKept);
 }
 
 SInt16 CDirectoryCatalogue::VolumeOnDisk(const std::filesystem::path& path)
@@ -240,9 +281,7 @@ bool CDirectoryCatalogue::UsesCurrentFile() const
 
 bool CDirectoryCatalogue::IsRecordedFolder(const Entry& entry)
 {
-    const auto there = FolderIdentity(entry.path);
-    return there && there->dev == entry.identity.dev && there->ino == entry.identity.ino
-        && there->born == entry.identity.born;
+    return ReadFolderIdentity(entry.path) == entry.identity;
 }
 
 void CDirectoryCatalogue::Refresh()
@@ -255,6 +294,7 @@ void CDirectoryCatalogue::Refresh()
         mByPath.clear();
         mByInode.clear();
         mVolumes.clear();
+        mMissedSearches.clear();
     }
     ReadNewLines();
 }
@@ -346,6 +386,7 @@ void CDirectoryCatalogue::Remember(SInt32 id, const Entry& entry)
             mByInode.erase(i);
     }
     mEntries[id] = entry;
+    mMissedSearches.erase(id);
     mByPath[entry.path] = id;
     mByInode[{entry.identity.dev, entry.identity.ino}] = id;
 }
@@ -369,7 +410,7 @@ SInt32 CDirectoryCatalogue::Register(const std::string& path, const Identity& id
     if (sameFolder) {
         id = byInode->second;
         const Entry& known = mEntries[id];
-        const auto there = FolderIdentity(known.path);
+        const auto there = ReadFolderIdentity(known.path);
         // Another path to the same folder (a link) keeps the first; a moved folder is followed.
         if (known.path == path || (there && there->dev == identity.dev && there->ino == identity.ino))
             return id;
@@ -378,19 +419,14 @@ SInt32 CDirectoryCatalogue::Register(const std::string& path, const Identity& id
     } else {
         id = NewID(identity.ino);
     }
-    Remember(id, {path, identity});
-    Append("D " + std::to_string(id) + " " + std::to_string(identity.dev) + " " + std::to_string(identity.ino) + " "
-           + std::to_string(identity.born) + " " + EscapePath(path));
+    Record(id, {path, identity});
     return id;
 }
 
-std::optional<CDirectoryCatalogue::Identity> CDirectoryCatalogue::FolderIdentity(const std::string& path)
+void CDirectoryCatalogue::Record(SInt32 id, const Entry& entry)
 {
-    struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0 || !S_ISDIR(sx.stx_mode))
-        return std::nullopt;
-    Identity identity{::makedev(sx.stx_dev_major, sx.stx_dev_minor), static_cast<ino_t>(sx.stx_ino), 0};
-    if ((sx.stx_mask & STATX_BTIME) != 0)
-        identity.born = sx.stx_btime.tv_sec * 1'000'000'000LL + sx.stx_btime.tv_nsec;
-    return identity;
+    Remember(id, entry);
+    const Identity& identity = entry.identity;
+    Append("D " + std::to_string(id) + " " + std::to_string(identity.dev) + " " + std::to_string(identity.ino) + " "
+           + std::to_string(identity.born) + " " + EscapePath(entry.path));
 }

@@ -3,10 +3,15 @@
 // reference number (-1 for the one holding "/"). Kept in $XDG_DATA_HOME/slidaralive as an
 // append-only log that several processes may share; checked against the disk on every use.
 // The log is read again only when the disk shows a folder other than the one recorded.
+// A folder's ID follows it when it is renamed or moved within its file system: a folder not
+// at its recorded path is looked for near it (MovedFolderSearch) and recorded where it is
+// found; failing that, a folder that took its place at the path takes its ID.
 #pragma once
 
+#include "files/MovedFolderSearch.h"
 #include "toolbox/MacTypes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -15,6 +20,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
+#include <vector>
 
 class CDirectoryCatalogue {
 public:
@@ -39,18 +45,20 @@ public:
     void HoldChecks();
     void ReleaseChecks();
 
+    // A folder whose tree a moved folder is also looked for in, after the places near its
+    // last one, until it is taken back (the last one added is taken back first).
+    void AddSearchTree(const std::filesystem::path& folder);
+    void RemoveSearchTree();
+
 private:
-    // What tells one folder from another: a later folder that gets the same inode number
-    // is born later (0 where the file system keeps no birth time).
-    struct Identity {
-        dev_t dev = 0;
-        ino_t ino = 0;
-        SInt64 born = 0;
-    };
+    using Identity = FolderIdentity;
     struct Entry {
         std::string path;
         Identity identity;
     };
+    // A search that found nothing is not made again for the ID while checks are held, or for
+    // this long.
+    static constexpr std::chrono::seconds kMissKept{2};
 
     CDirectoryCatalogue() = default;
     // The log in use is the one the environment names now.
@@ -66,7 +74,12 @@ private:
     void Remember(SInt32 id, const Entry& entry);
     SInt32 NewID(ino_t ino) const;
     SInt32 Register(const std::string& path, const Identity& identity);
-    static std::optional<Identity> FolderIdentity(const std::string& path);
+    // Remembers the entry under the ID and adds it to the log.
+    void Record(SInt32 id, const Entry& entry);
+    // The entry's folder where it is now: the folder itself where it moved to, else the one
+    // that took its place; the ID then leads there. False when there is neither.
+    bool Relocate(SInt32 id);
+    bool RecentlyMissed(SInt32 id) const;
 
     std::mutex mMutex;
     bool mFollowsEnvironment = true;
@@ -79,4 +92,6 @@ private:
     int mHolds = 0;
     std::unordered_map<SInt32, std::string> mCheckedFolders;
     std::unordered_map<std::string, SInt16> mCheckedVolumes;
+    std::unordered_map<SInt32, std::chrono::steady_clock::time_point> mMissedSearches;
+    std::vector<std::string> mSearchTrees;
 };

@@ -61,7 +61,14 @@ std::filesystem::path ResolveStoredName(const std::filesystem::path& folder, std
         return literal;
     if (std::filesystem::symlink_status(literal, ec).type() != std::filesystem::file_type::not_found && !ec)
         return literal;
-    if (auto found = FindLongNameByInode(folder, *inode))
+    // A copy, a download, a restored backup or an editor's save under a new name gives the
+    // file another inode: it is the one long name there of the same start and extension. One
+    // renamed keeps its inode, and its kind when its extension stays.
+    const std::string_view suffix = stored.substr(stored.rfind('#'));
+    const auto shortened = [&](const std::string& name) { return StoredNameFor(name, *inode); };
+    if (auto found = FindLongName(
+            folder, *inode, [&](const std::string& name) { return shortened(name).Bytes() == stored; },
+            [&](const std::string& name) { return shortened(name).Bytes().ends_with(suffix); }))
         return *found;
     return literal;
 }

@@ -35,6 +35,22 @@ StFolderChecksHeld::~StFolderChecksHeld()
     CDirectoryCatalogue::Instance().ReleaseChecks();
 }
 
+StMovedFoldersSearchIn::StMovedFoldersSearchIn(SInt32 dirID)
+{
+    CDirectoryCatalogue& catalogue = CDirectoryCatalogue::Instance();
+    std::filesystem::path folder;
+    if (dirID != 0 && catalogue.FolderForID(dirID, folder) == noErr) {
+        catalogue.AddSearchTree(folder);
+        mAdded = true;
+    }
+}
+
+StMovedFoldersSearchIn::~StMovedFoldersSearchIn()
+{
+    if (mAdded)
+        CDirectoryCatalogue::Instance().RemoveSearchTree();
+}
+
 std::optional<std::filesystem::path> FSpGetPath(const FSSpec& spec)
 {
     std::filesystem::path path;

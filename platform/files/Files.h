@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "files/FileBytes.h"
 #include "files/FinderInfo.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/MacErrors.h"
@@ -85,6 +86,20 @@ public:
     StFolderChecksHeld& operator=(const StFolderChecksHeld&) = delete;
 };
 
+// While one lives, a folder that was renamed or moved is looked for in the tree of this folder
+// too (the folder of the document whose files are being found), after the places near its
+// last one.
+class StMovedFoldersSearchIn {
+public:
+    explicit StMovedFoldersSearchIn(SInt32 dirID);
+    ~StMovedFoldersSearchIn();
+    StMovedFoldersSearchIn(const StMovedFoldersSearchIn&) = delete;
+    StMovedFoldersSearchIn& operator=(const StMovedFoldersSearchIn&) = delete;
+
+private:
+    bool mAdded = false;
+};
+
 // Creates an empty file (dupFNErr when the name is taken). The Finder information goes to a
 // sidecar only when the name does not imply it.
 OSErr FSpCreate(const FSSpec& spec, OSType creator, OSType fileType, ScriptCode script);
@@ -98,6 +113,11 @@ OSErr FSpRename(const FSSpec& spec, const Str255& newName);
 OSErr FSpGetFInfo(const FSSpec& spec, FInfo& info);
 OSErr FSpSetFInfo(const FSSpec& spec, const FInfo& info);
 OSErr FSpSetModDate(const FSSpec& spec, UInt32 macDate);
+
+// The stamp of a file's data fork (its device and inode, length and the times of its last
+// change of contents and of any change): a file written, replaced, copied over or touched gets
+// another. fnfErr when there is no file; notAFileErr for a folder or another kind of item.
+OSErr FSpGetFileStamp(const FSSpec& spec, FileStamp& stamp);
 
 // Directory ID of the item spec names when it is a folder (isDirectory true); a file gives
 // noErr, isDirectory false and dirID 0. fnfErr when the item is not there.

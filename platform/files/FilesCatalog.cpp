@@ -129,3 +129,18 @@ OSErr FSpSetModDate(const FSSpec& spec, UInt32 macDate)
     const timespec times[2] = {{0, UTIME_OMIT}, {MacDateToUnixTime(macDate), 0}};
     return ::utimensat(AT_FDCWD, path->c_str(), times, 0) == 0 ? OSErr(noErr) : LastOSErr();
 }
+
+OSErr FSpGetFileStamp(const FSSpec& spec, FileStamp& stamp)
+{
+    const auto path = FSpGetPath(spec);
+    struct stat st {};
+    if (!path || spec.name.IsEmpty() || ::stat(path->c_str(), &st) != 0)
+        return fnfErr;
+    if (!S_ISREG(st.st_mode))
+        return notAFileErr;
+    const std::optional<FileStamp> found = StampOf(*path);
+    if (!found)
+        return fnfErr;
+    stamp = *found;
+    return noErr;
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <dirent.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -178,7 +179,13 @@ FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t 
     return names;
 }
 
-std::optional<std::filesystem::path> FindLongNameByInode(const std::filesystem::path& folder, std::uint64_t inode)
+namespace {
+
+// The answer that the folder's map of long names gives: the kept map while the folder is
+// unchanged, read again when it is not, or when a map made before the folder settled has no
+// answer.
+template <typename Ask>
+std::optional<std::filesystem::path> AskLongNames(const std::filesystem::path& folder, const Ask& ask)
 {
     const auto stamp = StampOf(folder);
     if (!stamp)
@@ -187,9 +194,40 @@ std::optional<std::filesystem::path> FindLongNameByInode(const std::filesystem::
     std::lock_guard lock(gCacheMutex);
     const auto it = gLongNames.find(key);
     if (it != gLongNames.end() && it->second.stamp == *stamp) {
-        if (auto found = Lookup(it->second, folder, inode); found || it->second.settled)
+        if (auto found = ask(it->second); found || it->second.settled)
             return found;
     }
     MakeRoom(gLongNames);
-    return Lookup(gLongNames.insert_or_assign(key, ReadLongNames(folder, *stamp)).first->second, folder, inode);
+    return ask(gLongNames.insert_or_assign(key, ReadLongNames(folder, *stamp)).first->second);
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& folder, std::uint64_t inode,
+                                                  const LongNameTest& fits, const LongNameTest& keepsKind)
+{
+    return AskLongNames(folder, [&](const LongNames& names) -> std::optional<std::filesystem::path> {
+        // Of the names that fit, the item of that inode, else the only one.
+        const std::string* only = nullptr;
+        std::size_t fitting = 0;
+        for (const auto& [itemInode, name] : names.byInode) {
+            if (IsSidecarName(name) || !fits(name))
+                continue;
+            if (itemInode == inode)
+                return Lookup(names, folder, inode);
+            only = &name;
+            ++fitting;
+        }
+        if (fitting == 1) {
+            const std::filesystem::path path = folder / *only;
+            struct stat st {};
+            return ::lstat(path.c_str(), &st) == 0 ? std::optional(path) : std::nullopt;
+        }
+        // None fits: the item of that inode renamed, when its name keeps the kind.
+        const auto renamed = names.byInode.find(inode);
+        if (fitting > 0 || renamed == names.byInode.end() || IsSidecarName(renamed->second)
+            || !keepsKind(renamed->second))
+            return std::nullopt;
+        return Lookup(names, folder, inode);
+    });
 }

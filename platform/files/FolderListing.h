@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,12 @@ FolderItems ListFolder(const std::filesystem::path& folder);
 // is unchanged, so that a pass over a large folder lists it once.
 FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t index);
 
-// The item of the folder whose name is longer than a stored name and whose inode this is.
-// The folder's long names are listed once and kept while the folder is unchanged.
-std::optional<std::filesystem::path> FindLongNameByInode(const std::filesystem::path& folder,
-                                                         std::uint64_t inode);
+using LongNameTest = std::function<bool(const std::string& name)>;
+
+// The item that a shortened stored name stands for, among the folder's items whose names are
+// longer than a stored name (sidecars left out): of the names that fit it, the one of its inode,
+// else the only one (a copy or a new save of the file has another inode); when none fits, the
+// item of its inode (renamed) if its name keeps the kind. The folder's long names are listed
+// once and kept while the folder is unchanged.
+std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& folder, std::uint64_t inode,
+                                                  const LongNameTest& fits, const LongNameTest& keepsKind);

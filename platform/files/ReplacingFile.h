@@ -1,5 +1,7 @@
 // A file written beside its target under a temporary name, that takes the target's place
 // only when committed; dropped otherwise. The committed file keeps the old file's permissions.
+// The temporary file is locked while its writer lives, so that what a killed writer left can
+// be told from a file being written.
 #pragma once
 
 #include "toolbox/MacTypes.h"
@@ -30,11 +32,17 @@ private:
     std::filesystem::path mTarget;
     std::filesystem::path mTemp;
     int mFd = -1;
+    int mLockFd = -1;
     OSErr mError = 0;
 };
 
 // Replaces a whole file with bytes.
 OSErr WriteFileReplacing(const std::filesystem::path& target, std::span<const UInt8> bytes, bool durable = true);
+
+// Removes from the folder the temporary files of writes that were killed part-way: files of
+// the temporary names of this user that no writer holds and that were not written to for a
+// minute. How many were removed.
+std::size_t RemoveLeftoverReplacements(const std::filesystem::path& folder);
 
 // The process's file-creation mask.
 unsigned int CurrentUmask();

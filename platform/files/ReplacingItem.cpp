@@ -18,8 +18,9 @@ namespace {
 // placeholder is removed again at once.
 OSErr MakeTempBeside(const std::filesystem::path& folder, ReplacingItem::EKind kind, std::filesystem::path& out)
 {
-    // A short hidden name: the target's own name may already be as long as names can be.
-    std::string pattern = (folder / ".sltmp-XXXXXX").string();
+    // A short hidden name: the target's own name may already be as long as names can be. Not
+    // the name of a replacing file's temporary file, whose leftovers are removed by name.
+    std::string pattern = (folder / ".slitem-XXXXXX").string();
     if (kind == ReplacingItem::EKind::Folder) {
         if (::mkdtemp(pattern.data()) == nullptr)
             return LastOSErr();

@@ -22,6 +22,17 @@ struct SDimension32 {
     SInt32 height = 0;
 };
 
+// A rectangle in image coordinates, which pass 16 bits in a large image.
+struct SRect32 {
+    SInt32 left = 0;
+    SInt32 top = 0;
+    SInt32 right = 0;
+    SInt32 bottom = 0;
+    constexpr SInt32 Width() const { return right - left; }
+    constexpr SInt32 Height() const { return bottom - top; }
+    friend constexpr bool operator==(const SRect32&, const SRect32&) = default;
+};
+
 class LView : public LPane {
 public:
     static constexpr ClassIDT class_ID = 'view';

@@ -268,6 +268,8 @@ OSErr MovieFileWriter::State::OpenVideo(SInt16 width, SInt16 height, const Video
     picture->format = c.pix_fmt;
     picture->width = width;
     picture->height = height;
+    // The default alignment, never a wider one: FFmpeg 5.1's Apple Video encoder walks its own copy
+    // of the previous frame (allocated with the default alignment) with this frame's row stride.
     if (av_frame_get_buffer(picture.get(), 0) < 0)
         return memFullErr;
     // The ports' pixels are premultiplied ARGB words, BGRA bytes in memory; a movie frame is

@@ -1,5 +1,6 @@
 #include "media/TimeManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -51,7 +52,7 @@ public:
             return qErr;
         const Clock::duration delay = count >= 0 ? Clock::duration(std::chrono::milliseconds(count))
                                                  : Clock::duration(std::chrono::microseconds(-SInt64(count)));
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = Now();
         Entry& entry = found->second;
         // From inside its routine, the delay counts from the deadline the task ran for.
         const bool fromRoutine = mRunning == task && std::this_thread::get_id() == mThread.get_id();
@@ -74,6 +75,31 @@ public:
         return noErr;
     }
 
+    // The test clock: time stands still from Install on and moves only through Advance.
+    void UseTestClock(bool on)
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mTestClock = on;
+            mTestNow = Clock::time_point{};
+        }
+        mWake.notify_all();
+    }
+
+    void Advance(std::chrono::microseconds by)
+    {
+        std::unique_lock lock(mMutex);
+        mTestNow += by;
+        mWake.notify_all();
+        mRunDone.wait(lock, [this] { return mRunning == nullptr && !AnyDue(); });
+    }
+
+    SInt64 TestNow()
+    {
+        const std::lock_guard lock(mMutex);
+        return std::chrono::duration_cast<std::chrono::microseconds>(mTestNow.time_since_epoch()).count();
+    }
+
 private:
     struct Entry {
         bool primed = false;
@@ -82,6 +108,17 @@ private:
     };
 
     TimerThread() = default;
+
+    // Under mMutex.
+    Clock::time_point Now() const { return mTestClock ? mTestNow : Clock::now(); }
+
+    // Under mMutex: a primed task whose deadline has come.
+    bool AnyDue() const
+    {
+        const Clock::time_point now = Now();
+        return std::any_of(mTasks.begin(), mTasks.end(),
+                           [now](const auto& task) { return task.second.primed && task.second.due <= now; });
+    }
 
     void Run()
     {
@@ -99,9 +136,12 @@ private:
                 mWake.wait(lock);
                 continue;
             }
-            if (Clock::now() < due) {
-                mWake.wait_until(lock, due);
-                continue; // the tasks may have changed meanwhile
+            if (Now() < due) {
+                if (mTestClock)
+                    mWake.wait(lock);
+                else
+                    mWake.wait_until(lock, due);
+                continue; // the tasks or the time may have changed meanwhile
             }
             Entry& entry = mTasks[next];
             entry.primed = false;
@@ -123,6 +163,8 @@ private:
     std::map<TMTask*, Entry> mTasks;
     TMTask* mRunning = nullptr;
     bool mStop = false;
+    bool mTestClock = false;
+    Clock::time_point mTestNow{};
     std::thread mThread;
 };
 
@@ -158,3 +200,27 @@ OSErr RmvTime(TMTask* task)
         return paramErr;
     return TimerThread::Instance().Remove(task);
 }
+
+namespace TestTimeManager {
+
+void Install()
+{
+    TimerThread::Instance().UseTestClock(true);
+}
+
+void Uninstall()
+{
+    TimerThread::Instance().UseTestClock(false);
+}
+
+void Advance(SInt64 micros)
+{
+    TimerThread::Instance().Advance(std::chrono::microseconds(micros));
+}
+
+SInt64 Now()
+{
+    return TimerThread::Instance().TestNow();
+}
+
+} // namespace TestTimeManager

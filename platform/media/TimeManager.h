@@ -32,3 +32,25 @@ OSErr InsXTime(TMTask* task);
 // Runs the task once after the delay: count > 0 milliseconds, count < 0 microseconds (-count).
 OSErr PrimeTime(TMTask* task, SInt32 count);
 OSErr RmvTime(TMTask* task);
+
+// Tests run the tasks on a clock of their own, in microseconds, still on the Time Manager's
+// thread: from Install on the time stands at 0 and moves only when the test advances it.
+namespace TestTimeManager {
+void Install();
+// Back to the monotonic clock (tasks primed meanwhile are then overdue).
+void Uninstall();
+// Moves the time on and returns once every task due by then has run, also those that a run
+// primes for a time already reached. Never from inside a task.
+void Advance(SInt64 micros);
+// Microseconds since Install.
+SInt64 Now();
+
+// The test clock for as long as it lives.
+class Scope {
+public:
+    Scope() { Install(); }
+    ~Scope() { Uninstall(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+} // namespace TestTimeManager

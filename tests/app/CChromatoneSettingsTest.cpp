@@ -14,6 +14,7 @@
 #include "framework/UModalScript.h"
 #include "framework/URegistrar.h"
 #include "media/NoteAllocatorObject.h"
+#include "media/TimeManager.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "tests/app/SetFileFixture.h"
@@ -22,11 +23,9 @@
 
 #include <QApplication>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -132,6 +131,8 @@ protected:
         return set;
     }
 
+    // The player's task runs when the test moves the Time Manager's clock on.
+    TestTimeManager::Scope mTaskClock;
     TempFolder mFolder;
     SInt16 mResRef = 0;
     std::unique_ptr<PlayerApp> mApp;
@@ -235,9 +236,7 @@ TEST_F(ChromatoneSettings, ThePictureIsPlayedUnderTheMouseAndNoNoteIsLeftAfterwa
         Idle(),
         [](LWindow&) { EXPECT_EQ(CChromatone::GetNote(CChromatone::kRed), 96) << "transposed by 7 at once"; },
         [](LWindow&) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (CChromatone::GetPlayedNote(CChromatone::kRed) == 0 && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            TestTimeManager::Advance(CChromatone::GetMasterDelay());
             EXPECT_EQ(CChromatone::GetPlayedNote(CChromatone::kRed), 96) << "the task plays it";
         },
         MoveMouseTo(2, 2),

@@ -4,6 +4,9 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
 #include "engine/CImageMedia.h"
+#include "engine/CImageTrack.h"
+#include "engine/ShowOptions.h"
+#include "export/CExportHTML.h"
 #include "events/UScriptedInput.h"
 #include "files/Files.h"
 #include "framework/LLayoutData.h"
@@ -12,18 +15,26 @@
 #include "framework/URegistrar.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/LGWorld.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/QtBridge.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "tests/engine/TrackTestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +57,30 @@ Rect LTRB(int left, int top, int right, int bottom)
 
 // A window point.
 Point At(int h, int v) { return Point{SInt16(v), SInt16(h)}; }
+
+// Where the pure red of a marked picture shows in an image (within `area`): the bounds of its
+// pixels, blended edges left out.
+std::optional<QRect> RedBounds(const QImage& image, const QRect& area)
+{
+    QRect bounds;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds.isEmpty() ? std::nullopt : std::optional<QRect>(bounds);
+}
+
+// A rectangle's edges against another's, each within the tolerance (in pixels).
+void ExpectEdgesNear(const QRect& actual, const QRect& expected, double tolerance, const std::string& what)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), tolerance) << what;
+    EXPECT_NEAR(actual.top(), expected.top(), tolerance) << what;
+    EXPECT_NEAR(actual.right(), expected.right(), tolerance) << what;
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance) << what;
+}
 
 // The mouse of one tracking: each step of the script runs on one Qt pump, and the canvas
 // pumps every time it polls the mouse. Each position is held for a few polls; the button goes
@@ -114,6 +149,26 @@ protected:
         mOrigin = At((600 - int(width * scale)) / 2, (500 - int(height * scale)) / 2);
         return mSlides.back().get();
     }
+    // A gray picture with a red block, the only slide of the application's set, shown.
+    CImageMedia* ShowMarkedPicture(int width, int height, const QRect& block)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(0x80, 0x80, 0x80));
+        QPainter(&image).fillRect(block, Qt::red);
+        const std::string name = "marked" + std::to_string(width) + ".png";
+        const std::filesystem::path path = mFolder / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string())));
+        FSSpec file;
+        EXPECT_EQ(FSpFromPath(path, file), noErr);
+        CImageTrack& set = *mApp->GetTrack();
+        while (set.GetMediaCount() > 0)
+            set.RemoveMedia(1, true);
+        set.AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(file));
+        CImageMedia* slide = set.GetMedia(1);
+        mPreview->SetCurMedia(slide, false, true, false);
+        return slide;
+    }
+    QImage WindowImage() const { return GrafPortImage(*mWindow->GetMacPort()).copy(); }
     void Redraw()
     {
         mPreview->Refresh();
@@ -440,37 +495,37 @@ TEST_F(CPreviewViewLinksTest, HandlesAndConfinement)
 {
     ShowPicture(100, 60, 1.0); // at (250, 220) to (350, 280)
     mPreview->GetCurMedia()->AddLinkObject(LTRB(10, 10, 50, 40), 1.0, kLinkShapeRect);
-    Rect handles[4];
-    const Rect unset = LTRB(1, 2, 3, 4);
-    for (Rect& h : handles)
+    SRect32 handles[4];
+    const SRect32 unset{1, 2, 3, 4};
+    for (SRect32& h : handles)
         h = unset;
     mPreview->GetHandleRects(0, handles[0], handles[1], handles[2], handles[3]);
-    for (const Rect& h : handles)
+    for (const SRect32& h : handles)
         EXPECT_EQ(h, unset);
     mPreview->GetHandleRects(1, handles[0], handles[1], handles[2], handles[3]);
-    EXPECT_EQ(handles[0], LTRB(260, 230, 268, 238));
-    EXPECT_EQ(handles[1], LTRB(292, 230, 300, 238));
-    EXPECT_EQ(handles[2], LTRB(260, 252, 268, 260));
-    EXPECT_EQ(handles[3], LTRB(292, 252, 300, 260));
+    EXPECT_EQ(handles[0], (SRect32{260, 230, 268, 238}));
+    EXPECT_EQ(handles[1], (SRect32{292, 230, 300, 238}));
+    EXPECT_EQ(handles[2], (SRect32{260, 252, 268, 260}));
+    EXPECT_EQ(handles[3], (SRect32{292, 252, 300, 260}));
 
     struct PointCase {
-        Point in, out;
+        SPoint32 in, out;
     };
-    for (const PointCase& c : {PointCase{At(300, 250), At(300, 250)}, PointCase{At(10, 10), At(250, 220)},
-                               PointCase{At(500, 490), At(350, 280)}, PointCase{At(200, 270), At(250, 270)}}) {
-        Point p = c.in;
+    for (const PointCase& c : {PointCase{{300, 250}, {300, 250}}, PointCase{{10, 10}, {250, 220}},
+                               PointCase{{500, 490}, {350, 280}}, PointCase{{200, 270}, {250, 270}}}) {
+        SPoint32 p = c.in;
         mPreview->ConstrainPoint(p, 0);
         EXPECT_EQ(p, c.out) << c.in.h << "," << c.in.v;
     }
     struct RectCase {
-        Rect in, out;
+        SRect32 in, out;
     };
-    for (const RectCase& c : {RectCase{LTRB(260, 230, 300, 250), LTRB(260, 230, 300, 250)},
-                              RectCase{LTRB(240, 200, 280, 220), LTRB(250, 220, 290, 240)},
-                              RectCase{LTRB(330, 270, 370, 290), LTRB(310, 260, 350, 280)},
+    for (const RectCase& c : {RectCase{{260, 230, 300, 250}, {260, 230, 300, 250}},
+                              RectCase{{240, 200, 280, 220}, {250, 220, 290, 240}},
+                              RectCase{{330, 270, 370, 290}, {310, 260, 350, 280}},
                               // Larger than the picture: aligned with its right and bottom edges.
-                              RectCase{LTRB(0, 0, 150, 100), LTRB(200, 180, 350, 280)}}) {
-        Rect r = c.in;
+                              RectCase{{0, 0, 150, 100}, {200, 180, 350, 280}}}) {
+        SRect32 r = c.in;
         mPreview->ConstrainRect(r);
         EXPECT_EQ(r, c.out) << c.in.left << "," << c.in.top;
     }
@@ -500,6 +555,185 @@ TEST_F(CPreviewViewLinksTest, ArrowOverAreasAndHandlesHandElsewhere)
     mPreview->SetToolMode(CPreviewView::kToolOval);
     pane.AdjustMouse(FromOrigin(30, 25), idle);
     EXPECT_EQ(UCursor::GetCurrentID(), 1006);
+}
+
+// The image maps of an exported site as lxml reads them: (picture, shape, coordinates).
+struct MapArea {
+    std::string picture, shape;
+    std::vector<int> coords;
+};
+
+std::vector<MapArea> ReadImageMaps(const std::filesystem::path& site)
+{
+    const std::string command = "/usr/bin/python3 '" + std::string(std::getenv("SLIDARA_TEST_DATA"))
+        + "/export/image_maps.py' '" + site.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << out;
+    }
+    std::vector<MapArea> areas;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        MapArea area;
+        std::string coords;
+        std::getline(fields, area.picture, '\t');
+        std::getline(fields, area.shape, '\t');
+        std::getline(fields, coords);
+        std::istringstream numbers(coords);
+        for (std::string n; std::getline(numbers, n, ',');)
+            area.coords.push_back(std::stoi(n));
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+// A link area drawn over the red block of a picture, in either layout, at any zoom, larger or
+// smaller than the screen, is kept in the picture's own pixels: the show finds it under the
+// block where the picture is fitted into the screen, and the web page's image map puts it on
+// the block of the exported picture.
+TEST_F(CPreviewViewLinksTest, AnAreaDrawnOverThePictureStaysThereInTheShowAndTheWebPage)
+{
+    struct Case {
+        SInt8 layout;
+        double zoom;
+        int width, height;
+        QRect block;
+    };
+    const QRect large(900, 700, 200, 150); // in a picture twice the 1024 x 768 screen's size
+    const QRect small(120, 100, 80, 60);   // in a picture smaller than the screen
+    std::vector<Case> cases;
+    for (const SInt8 layout : {0, 1})
+        for (const double zoom : {0.5, 1.0, 2.0}) {
+            cases.push_back({layout, zoom, 2048, 1536, large});
+            cases.push_back({layout, zoom, 400, 300, small});
+        }
+    const Rect screen = CSlidaraApp::sMainDeviceRect;
+    for (const Case& c : cases) {
+        const std::string name = (c.layout == 1 ? "screen layout " : "picture layout ") + std::to_string(c.zoom)
+            + " " + std::to_string(c.width);
+        SCOPED_TRACE(name);
+        mApp->GetShowOptions()->screenLayout = c.layout;
+        CImageMedia* slide = ShowMarkedPicture(c.width, c.height, c.block);
+        mPreview->ChangeViewScale(c.zoom);
+        // Scroll to where the block shows on the canvas: the picture is fitted into the screen
+        // in screen layout, which is centred on it.
+        const double fit = c.layout == 1 ? std::min({1.0, 1024.0 / c.width, 768.0 / c.height}) : 1.0;
+        const double left = c.layout == 1 ? (1024 - int(c.width * fit)) / 2 : 0;
+        const double top = c.layout == 1 ? (768 - int(c.height * fit)) / 2 : 0;
+        mPreview->ScrollImageTo(SInt32((left + c.block.left() * fit) * c.zoom) - 50,
+                                SInt32((top + c.block.top() * fit) * c.zoom) - 50, false);
+        Redraw();
+        const std::optional<QRect> shown = RedBounds(WindowImage(), QRect(0, 0, 600, 500));
+        ASSERT_TRUE(shown.has_value());
+
+        // Drawn over the block as the user sees it.
+        mPreview->SetToolMode(CPreviewView::kToolRect);
+        Drag(At(shown->left(), shown->top()), {At(shown->left() + 4, shown->top() + 4),
+                                               At(shown->right() + 1, shown->bottom() + 1)});
+        ASSERT_EQ(slide->GetLinkCount(), 1);
+        const Rect area = Area(1);
+        const double canvasPixel = 1.0 / (c.zoom * fit);
+        ExpectEdgesNear(ToQRect(area), c.block, canvasPixel + 2, "stored");
+
+        // The show: the picture fitted into the screen, the area placed and found from there.
+        LGWorld world(screen);
+        Rect pictRect;
+        double pictScale = 1.0;
+        {
+            StGWorldDrawing drawing(world);
+            mApp->GetTrack()->ComposeSlideImage(slide, screen, CImageTrack::SlideLayout{2, screen, false}, pictRect,
+                                                pictScale);
+        }
+        const std::optional<QRect> inShow = RedBounds(GrafPortImage(*world.GetMacGWorld()), ToQRect(screen));
+        ASSERT_TRUE(inShow.has_value());
+        const auto placed = [&](SInt16 x) { return SInt32(std::trunc(x * pictScale)); };
+        const QRect outline(QPoint(placed(area.left) + pictRect.left, placed(area.top) + pictRect.top),
+                            QPoint(placed(area.right) + pictRect.left - 1, placed(area.bottom) + pictRect.top - 1));
+        ExpectEdgesNear(outline, *inShow, pictScale * canvasPixel + 3, "outlined in the show");
+        SInt32 hit = 0;
+        const QPoint middle = inShow->center();
+        EXPECT_TRUE(slide->FindLinkObject(
+            Point{SInt16(middle.y() - pictRect.top), SInt16(middle.x() - pictRect.left)}, pictScale, hit));
+        EXPECT_EQ(hit, 1);
+        const Point beside{SInt16(middle.y() - pictRect.top), SInt16(inShow->left() - 12 - pictRect.left)};
+        EXPECT_FALSE(slide->FindLinkObject(beside, pictScale, hit)) << "left of the block";
+
+        // The web page: the map's coordinates are the block's in the exported picture.
+        const std::filesystem::path site = mFolder / "site";
+        std::filesystem::remove_all(site);
+        std::filesystem::create_directories(site);
+        FSSpec folder;
+        ASSERT_EQ(FSpFromPath(site, folder), noErr);
+        HTMLOptions html;
+        InitHTMLOptions(html);
+        {
+            CExportHTML job(mApp.get(), mApp->GetTrack(), html, nullptr, nullptr);
+            job.SetDestinationFolder(folder);
+            job.BuildPages();
+        }
+        const std::vector<MapArea> maps = ReadImageMaps(site);
+        ASSERT_EQ(maps.size(), 1u);
+        ASSERT_EQ(maps[0].coords.size(), 4u);
+        const QImage picture((site / maps[0].picture).c_str());
+        ASSERT_EQ(picture.size(), QSize(c.width, c.height));
+        const std::optional<QRect> inPicture = RedBounds(picture, picture.rect());
+        ASSERT_TRUE(inPicture.has_value());
+        const QRect coords(QPoint(maps[0].coords[0], maps[0].coords[1]),
+                           QPoint(maps[0].coords[2] - 1, maps[0].coords[3] - 1));
+        ExpectEdgesNear(coords, *inPicture, canvasPixel + 3, "web image map");
+    }
+}
+
+// At 3200 % a 3840 x 2160 picture is 122,880 pixels wide, and the 1920 x 1080 screen of the
+// screen layout 61,440: far past 16 bits. Scrolled near the picture's bottom-right corner, the
+// canvas shows that corner where it lies, and an area there, old or newly drawn, is drawn,
+// picked, moved and stored in the picture's own pixels.
+TEST_F(CPreviewViewLinksTest, TheHighestZoomPlacesPictureAndAreasPast16Bits)
+{
+    CSlidaraApp::sMainDeviceRect = Rect{0, 0, 1080, 1920};
+    const QRect block(3800, 2120, 4, 4);
+    for (const SInt8 layout : {0, 1}) {
+        SCOPED_TRACE(layout == 1 ? "screen layout" : "picture layout");
+        mApp->GetShowOptions()->screenLayout = layout;
+        CImageMedia* slide = ShowMarkedPicture(3840, 2160, block);
+        slide->AddLinkObject(LTRB(3801, 2115, 3804, 2119), 1.0, kLinkShapeRect);
+        mPreview->ChangeViewScale(CPreviewView::kMaxScale);
+        // Canvas pixels per picture pixel: the screen layout fits the picture into the screen
+        // at one half.
+        const int unit = layout == 1 ? 16 : 32;
+        mPreview->ScrollImageTo(3795 * unit, 2115 * unit, false);
+        Redraw();
+        SPoint32 scroll;
+        mPreview->GetScrollPosition(scroll);
+        ASSERT_EQ(scroll, (SPoint32{3795 * unit, 2115 * unit}));
+        // The block shows 5 picture pixels in from the frame's corner, at its zoomed size (its
+        // edges smoothed over a zoomed pixel).
+        const std::optional<QRect> shown = RedBounds(WindowImage(), QRect(0, 0, 600, 500));
+        ASSERT_TRUE(shown.has_value());
+        ExpectEdgesNear(*shown, QRect(5 * unit, 5 * unit, 4 * unit, 4 * unit), unit / 2.0 + 1, "the block");
+        // The area beside it is laid over the picture where its pixels are.
+        const RGBColor gray = Pixel(At(2, 2));
+        EXPECT_NE(Pixel(At(7 * unit, 2 * unit)), gray);
+        EXPECT_EQ(Pixel(At(5 * unit, 2 * unit)), gray);
+
+        // Picked there by a click, and moved two picture pixels to the left.
+        Click(At(7 * unit, 2 * unit));
+        EXPECT_EQ(mPreview->GetCurrentLinkItem(), 1);
+        Drag(At(7 * unit, 2 * unit), {At(7 * unit - 8, 2 * unit), At(5 * unit, 2 * unit)});
+        EXPECT_EQ(Area(1), LTRB(3799, 2115, 3802, 2119));
+
+        // Drawn over the block.
+        mPreview->SetToolMode(CPreviewView::kToolRect);
+        Drag(At(shown->left(), shown->top()),
+             {At(shown->left() + 4, shown->top() + 4), At(shown->right() + 1, shown->bottom() + 1)});
+        mPreview->SetToolMode(CPreviewView::kToolArrow);
+        ASSERT_EQ(slide->GetLinkCount(), 2);
+        ExpectEdgesNear(ToQRect(Area(2)), block, 1.0, "the new area");
+    }
 }
 
 } // namespace

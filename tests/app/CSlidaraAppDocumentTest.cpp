@@ -15,10 +15,12 @@
 #include "resources/Resources.h"
 #include "resources/StringResources.h"
 #include "tests/engine/GoldenBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -236,6 +238,63 @@ TEST_F(DocumentTest, SaveAsWritesToTheNewNameAndKeepsTheOldFile)
     ASSERT_EQ(FSpGetFInfo(Spec("sets/notes.txt"), info), noErr);
     EXPECT_EQ(info.fdType, CSlidaraApp::kSetFileType);
     EXPECT_EQ(info.fdCreator, CSlidaraApp::kCreator);
+}
+
+// A disk that takes no more bytes: each way of saving tells which file could not be written
+// and why, and leaves the set modified and the file on the disk as it was.
+TEST_F(DocumentTest, AFailedSaveShowsAnAlertAndKeepsTheChanges)
+{
+    SaveNamedSet();
+    const auto onDisk = ReadAllBytes(mFolder / "sets/show.slidara");
+    ChangeSet();
+    const fs::path copy = mFolder / "sets/copy.slidara";
+    struct Case {
+        const char* name;
+        std::function<void()> answer; // the dialog before the alert
+        std::function<Boolean()> save;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"Save", [] {}, [&] { return mApp->SaveSet(); }, mFolder / "sets/show.slidara"},
+        {"Save As", [&] { UModalScript::ChooseFile(Spec("sets/copy.slidara")); }, [&] { return mApp->SaveSetAs(); },
+         copy},
+        {"the save question", [] { UModalScript::ClickPane('save'); }, [&] { return mApp->CheckSave(); },
+         mFolder / "sets/show.slidara"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        UModalScript::AnswerAlert(1);
+        Boolean saved = true;
+        {
+            const FileSizeLimit full(64);
+            saved = c.save();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(UModalScript::HasAnswers()) << "the alert was shown";
+        EXPECT_EQ(UModalAlerts::AlertText(129), "The set could not be saved, because “" + c.file.string()
+                                                    + "” could not be written. The disk reported an error. Its changes "
+                                                      "are still open; Save As can put them elsewhere.");
+        EXPECT_TRUE(CSlidaraApp::sSetDirty);
+        EXPECT_EQ(CurrentSpec(), mSetSpec);
+        EXPECT_EQ(ReadAllBytes(mFolder / "sets/show.slidara"), onDisk);
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(std::distance(fs::directory_iterator(mFolder / "sets"), fs::directory_iterator()), 1)
+            << "nothing of the failed save is left";
+    }
+}
+
+// A save killed part-way leaves its temporary file; the next save in that folder removes it.
+TEST_F(DocumentTest, SavingRemovesWhatKilledSavesLeftBeside)
+{
+    mFolder.Write("sets/.sltmp-k1LLed", std::string(600, 'x'));
+    mFolder.Write("sets/.sltmp-notes", "not a temporary name");
+    fs::last_write_time(mFolder / "sets/.sltmp-k1LLed", fs::file_time_type::clock::now() - std::chrono::hours(2));
+    SaveNamedSet();
+    ChangeSet();
+    EXPECT_TRUE(mApp->SaveSet());
+    EXPECT_FALSE(fs::exists(mFolder / "sets/.sltmp-k1LLed"));
+    EXPECT_TRUE(fs::exists(mFolder / "sets/.sltmp-notes"));
 }
 
 TEST_F(DocumentTest, NewSetKeepsTheShowOptionsButNotTheMasterSlide)

@@ -139,6 +139,42 @@ TEST_F(PackageTest, APackageMovedElsewhereOpensWithEverySlideAndItsPlugIns)
     EXPECT_NE(mApp->GetCurSetSndFileResRef(), 0) << "the transition-sound file is found in the audio folder";
 }
 
+// A copy of the package has files of new inodes: the names too long to be stored whole are
+// found again by their stem and extension.
+TEST_F(PackageTest, APackageCopiedElsewhereOpensWithItsLongNamedFiles)
+{
+    const std::string longName = "Summer at the lake house with the whole family on the jetty at sunset";
+    fs::create_directories(mFolder / "trip");
+    const FSSpec set = Spec(mFolder / "trip/show.pset");
+    mApp->WriteSetFile(set);
+    ASSERT_EQ(mApp->_OpenSet(set), 0);
+    CImageMedia* first = AddFile(Picture("photos/" + longName + ".png", Qt::red));
+    first->SetPlayAudioFile(true);
+    first->SetAudioFile(Spec(Sound("voice/" + longName + " (narration).wav")));
+    AddFile(Picture("photos/short.png", Qt::green));
+    SaveAndReopen();
+    MakePackage(mFolder / "out/Trip Package");
+
+    const fs::path copy = mFolder / "elsewhere/Trip Package";
+    fs::create_directories(copy.parent_path());
+    fs::copy(mFolder / "out/Trip Package", copy, fs::copy_options::recursive);
+    for (const char* gone : {"out", "photos", "voice", "trip"})
+        fs::remove_all(mFolder / gone);
+
+    mApp = nullptr;
+    UseResFile(mResRef);
+    mApp = std::make_unique<PackageTestApp>();
+    ASSERT_EQ(mApp->_OpenSet(Spec(copy / "show.pset")), 0);
+    EXPECT_EQ(mApp->GetTrack()->GetLeftOut().Count(), 0);
+    ASSERT_EQ(mApp->GetTrack()->GetMediaCount(), 2);
+    EXPECT_EQ(FileOf(1), (copy / "Images" / (longName + ".png")).string());
+    EXPECT_EQ(FileOf(2), (copy / "Images/short.png").string());
+    FSSpec audio;
+    mApp->GetTrack()->GetMedia(1)->GetAudioFile(audio);
+    EXPECT_TRUE(mApp->GetTrack()->GetMedia(1)->GetPlayAudioFile());
+    EXPECT_EQ(FSpGetPath(audio)->string(), (copy / "Audio" / (longName + " (narration).wav")).string());
+}
+
 TEST_F(PackageTest, TransitionSoundsAreStoredPerSlideFromThirtyThousand)
 {
     MakeRealSet();

@@ -1,3 +1,4 @@
+#include "app/CPrefAutoSave.h"
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
 #include "effects/EffectParameterDialog.h"
@@ -12,11 +13,14 @@
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "tests/engine/TrackTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/LException.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -218,6 +222,57 @@ TEST_F(CSlidaraAppStartupTest, QuitWritesThePreferencesThatTheNextLaunchReads)
     EXPECT_EQ(second.GetPrefHandler()->mHTMLOptions.title.ToString(), "Holiday");
 }
 
+// Choices reach the preferences file a few seconds after they are made, without a quit, so
+// that a crash or a kill afterwards keeps them; a file that cannot be written is told once.
+TEST_F(CSlidaraAppStartupTest, ChoicesAreWrittenSoonAfterTheyAreMade)
+{
+    CSlidaraApp& app = Launch();
+    const fs::path file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "SlidaraLive Preferences";
+    const auto onDisk = [&file] { return fs::exists(file) ? ReadAllBytes(file) : std::vector<unsigned char>(); };
+    const auto idle = [](UInt32 ticks) {
+        UScriptedInput::AdvanceClock(ticks);
+        EventRecord event;
+        LPeriodical::DevoteTimeToIdlers(event);
+    };
+    idle(CPrefAutoSave::kIntervalTicks); // whatever the start-up placed is written now
+    const std::vector<unsigned char> before = onDisk();
+
+    MiscPrefRec prefs = *app.GetPrefs();
+    prefs.loopShow = !prefs.loopShow;
+    app.SetPrefs(prefs);
+    UModalScript::ChooseFile(MakeFile("show.pset", 'COSL', 'pSET'));
+    ASSERT_TRUE(app.SaveSetAs());
+    idle(CPrefAutoSave::kIntervalTicks - 1);
+    EXPECT_EQ(onDisk(), before) << "not more often than every few seconds";
+    idle(1);
+    {
+        const CSlidaraPref written(Str255("SlidaraLive Preferences"), false);
+        EXPECT_EQ(written.mPrefs.loopShow, prefs.loopShow);
+        ASSERT_EQ(written.mRecentSets.size(), 1u);
+        EXPECT_EQ(FSpGetPath(written.mRecentSets[0].spec), mFolder / "show.pset");
+    }
+    const std::vector<unsigned char> written = onDisk();
+    idle(CPrefAutoSave::kIntervalTicks);
+    EXPECT_EQ(onDisk(), written) << "nothing changed, nothing written";
+
+    prefs.loopShow = !prefs.loopShow;
+    app.SetPrefs(prefs);
+    UModalScript::AnswerAlert(1);
+    {
+        const FileSizeLimit full(64);
+        idle(CPrefAutoSave::kIntervalTicks);
+        EXPECT_FALSE(UModalScript::HasAnswers()) << "the failure was told";
+        EXPECT_EQ(UModalAlerts::AlertText(129).rfind("SlidaraLive could not save its preferences file", 0), 0u);
+        UModalScript::AnswerAlert(1);
+        idle(CPrefAutoSave::kIntervalTicks);
+        EXPECT_TRUE(UModalScript::HasAnswers()) << "and only once";
+        UModalScript::Clear();
+    }
+    EXPECT_EQ(onDisk(), written);
+    idle(CPrefAutoSave::kIntervalTicks);
+    EXPECT_NE(onDisk(), written) << "written once it can be";
+}
+
 TEST_F(CSlidaraAppStartupTest, AnUnreadablePreferencesFileIsReportedOnce)
 {
     const fs::path prefs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "SlidaraLive Preferences";
@@ -251,6 +306,41 @@ TEST_F(CSlidaraAppStartupTest, CancelledQuitLeavesEverything)
     UModalScript::ClickPane(CSlidaraApp::msg_DontSave);
     app.DoQuit(0);
     EXPECT_EQ(app.GetPreview()->GetCurMedia(), nullptr) << "quitting clears the canvas";
+}
+
+TEST_F(CSlidaraAppStartupTest, AQuitWhoseSaveFailsSaysWhyTheProgramStays)
+{
+    CSlidaraApp& app = Launch();
+    const FSSpec set = WriteSet("show.pset", "saved");
+    ASSERT_EQ(app._OpenSet(set), 0);
+    const std::vector<UInt8> onDisk = ReadAllBytes(mFolder / "show.pset");
+    app.GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(true));
+    CImageMedia* slide = app.GetTrack()->GetMedia(1);
+    app.GetPreview()->SetCurMedia(slide, false, false, false);
+    CSlidaraApp::SetDirty(true);
+
+    UModalScript::ClickPane('save');
+    UModalScript::AnswerAlert(1);
+    {
+        const FileSizeLimit full(64);
+        app.DoQuit(0);
+    }
+    EXPECT_FALSE(UModalScript::HasAnswers()) << "the question and the alert were shown";
+    EXPECT_EQ(UModalAlerts::AlertText(129), "SlidaraLive did not quit: the set could not be saved, because “"
+                                                + (mFolder / "show.pset").string()
+                                                + "” could not be written. The disk reported an error. Its changes "
+                                                  "are still open.");
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(app.GetPreview()->GetCurMedia(), slide) << "the program did not quit";
+    EXPECT_EQ(ReadAllBytes(mFolder / "show.pset"), onDisk);
+
+    // Saved alone, the same failure says nothing of quitting.
+    UModalScript::AnswerAlert(1);
+    {
+        const FileSizeLimit full(64);
+        EXPECT_FALSE(app.SaveSet());
+    }
+    EXPECT_EQ(UModalAlerts::AlertText(129).rfind("The set could not be saved", 0), 0u);
 }
 
 TEST_F(CSlidaraAppStartupTest, OpenDocumentsAddsFilesThenFolders)
@@ -324,6 +414,41 @@ TEST_F(CSlidaraAppStartupTest, ALaterLaunchsDocumentsOpenOnceNoDialogIsUnderWay)
     pumpUntil([&] { return !main->isMinimized(); });
     EXPECT_FALSE(main->isMinimized());
     EXPECT_EQ(slides(), 1);
+}
+
+TEST_F(CSlidaraAppStartupTest, TheSplashComesUpInTheMiddleOfTheScreenAndDialogsOverTheMainWindow)
+{
+    CSlidaraApp& app = Launch();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The main window made smaller and moved out of the middle of the screen.
+    LWindow* main = app.GetMainWindow();
+    main->ResizeWindowTo(SInt16(area.width() / 2), SInt16(area.height() / 2));
+    main->MoveWindowTo(SInt16(area.left() + 10), SInt16(area.top() + 40));
+    main->Select();
+    PumpQtEvents();
+    const QPoint mainCentre = main->GetFrameWidget()->frameGeometry().center();
+    ASSERT_GT((mainCentre - area.center()).manhattanLength(), 100);
+
+    struct Case {
+        const char* what;
+        ResIDT layout;
+        QPoint centre;
+    };
+    const Case cases[] = {
+        {"the splash", 301, area.center()},
+        {"the save question", 201, mainCentre},
+        {"the about box", 300, mainCentre},
+    };
+    for (const Case& c : cases) {
+        UseResFile(mResRef);
+        const std::unique_ptr<LWindow> window(LWindow::CreateWindow(c.layout, &app));
+        window->Show();
+        PumpQtEvents();
+        // The title bar that the window manager adds may move it down by its height.
+        const QPoint offset = window->GetFrameWidget()->geometry().center() - c.centre;
+        EXPECT_LE(std::abs(offset.x()), 1) << c.what;
+        EXPECT_TRUE(offset.y() >= -1 && offset.y() <= 40) << c.what << ": " << offset.y();
+    }
 }
 
 TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
@@ -469,6 +594,7 @@ TEST_F(CSlidaraAppStartupTest, AShowHoldsTheStartCommandsAndOpenedDocumentsUntil
     Launch();
     WritePicture(mFolder, "docs/a.bmp");
     WritePicture(mFolder, "docs/b.bmp");
+    WritePicture(mFolder, "docs/c.bmp");
     OpenDocuments({mFolder / "docs/a.bmp"});
     EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
 
@@ -479,16 +605,22 @@ TEST_F(CSlidaraAppStartupTest, AShowHoldsTheStartCommandsAndOpenedDocumentsUntil
             duringShow.push_back(CommandEnabled(*mApp, command));
         mApp->ObeyCommand('plsh', nullptr); // no second show inside the first
         OpenDocuments({mFolder / "docs/b.bmp"});
+        mApp->HandleLaterLaunch({mFolder / "docs/c.bmp"});
+        PumpQtEvents();
         countDuringShow = mApp->GetTrack()->GetMediaCount();
         UScriptedInput::PressKey(kKeyEscape);
     });
     mApp->ObeyCommand('plsh', nullptr);
     UScriptedInput::ReleaseKey(kKeyEscape);
     EXPECT_EQ(duringShow, (std::vector<bool>(5, false)));
-    EXPECT_EQ(countDuringShow, 1) << "the document waits for the end of the show";
+    EXPECT_EQ(countDuringShow, 1) << "the documents wait for the end of the show";
     EXPECT_TRUE(CommandEnabled(*mApp, 'plsh'));
-    PumpQtEvents();
-    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    // A later launch's documents come from the event loop once no show runs.
+    for (int pass = 0; pass < 800 && mApp->GetTrack()->GetMediaCount() < 3; ++pass) {
+        PumpQtEvents();
+        QThread::msleep(25);
+    }
+    EXPECT_EQ(SlideNames(*mApp->GetTrack()), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
 
 TEST_F(CSlidaraAppStartupTest, OpeningASetStartsItsShowWhenThePreferencesSaySo)

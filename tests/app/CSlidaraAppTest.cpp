@@ -216,7 +216,12 @@ TEST_F(SetFileFixture, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
 
     mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<UnwritableSlide>());
     CSlidaraApp::SetDirty(true);
-    EXPECT_THROW(mApp->SaveSet(), LException);
+    UModalScript::AnswerAlert(1);
+    EXPECT_FALSE(mApp->SaveSet());
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_EQ(UModalAlerts::AlertText(129), "The set could not be saved, because “" + mSetPath.string()
+                                                + "” could not be written. The disk is full. Its changes are still "
+                                                  "open; Save As can put them elsewhere.");
     EXPECT_TRUE(CSlidaraApp::sSetDirty);
     EXPECT_EQ(ReadAllBytes(mSetPath), old);
     for (const auto& entry : fs::directory_iterator(mSetPath.parent_path()))
@@ -260,6 +265,59 @@ TEST_F(SetFileFixture, MovedPictureIsFoundBesideTheSetOrInItsImagesFolder)
         again->GetTrack()->GetMedia(1)->GetFile(stored);
         EXPECT_EQ(stored, found);
         fs::remove(mFolder / movedTo);
+    }
+}
+
+// A folder of pictures renamed or moved within its file system keeps its slides, as its folder
+// ID followed it on the original system; the set saved then finds them there at once. One moved
+// out of reach is left out like any missing picture.
+TEST_F(SetFileFixture, ARenamedOrMovedPictureFolderKeepsItsSlides)
+{
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        bool found;
+    };
+    const Case cases[] = {
+        {"renamed", "photos/trip", "photos/trip 2024", true},
+        {"moved one level down", "photos/trip", "photos/2024/trip", true},
+        {"moved one level up", "photos/trip", "trip", true},
+        {"moved into the set's folder", "a/b/c/d/trip", "set/pictures/trip", true},
+        {"moved out of reach", "a/b/c/d/trip", "far/away/from/it/all/trip", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder / "photos");
+        fs::remove_all(mFolder / "a");
+        mApp = MakeApp();
+        mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile(c.from + "/one.png")));
+        mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile(c.from + "/two.png")));
+        mApp->WriteSetFile(mSetSpec);
+        fs::create_directories((mFolder / c.to).parent_path());
+        fs::rename(mFolder / c.from, mFolder / c.to);
+
+        auto reopened = MakeApp();
+        UModalScript::AnswerAlert(1);   // for the slides left out
+        ASSERT_EQ(reopened->_OpenSet(mSetSpec), 0);
+        EXPECT_EQ(UModalScript::HasAnswers(), c.found);
+        UModalScript::Clear();
+        if (!c.found) {
+            EXPECT_EQ(reopened->GetTrack()->GetMediaCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(reopened->GetTrack()->GetMediaCount(), 2);
+        FSSpec found;
+        reopened->GetTrack()->GetMedia(2)->GetFile(found);
+        EXPECT_EQ(FSpGetPath(found), mFolder / c.to / "two.png");
+
+        reopened->WriteSetFile(mSetSpec);
+        auto again = MakeApp();
+        ASSERT_EQ(again->_OpenSet(mSetSpec), 0);
+        ASSERT_EQ(again->GetTrack()->GetMediaCount(), 2);
+        again->GetTrack()->GetMedia(1)->GetFile(found);
+        EXPECT_EQ(FSpGetPath(found), mFolder / c.to / "one.png");
+        fs::remove_all(mFolder / c.to);
     }
 }
 

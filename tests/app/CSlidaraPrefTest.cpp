@@ -307,7 +307,9 @@ TEST_F(CSlidaraPrefTest, RecentSetsAreFoundByPlaceOrAliasAndLostOnesDropped)
     EXPECT_FALSE(stored.contains({'alis', 130}));
 }
 
-TEST_F(CSlidaraPrefTest, RecentSetsAreReadInIDOrderWhateverTheGaps)
+// As many IDs are read from 128 up as the file has entries: one beyond a gap is not read, and
+// stays in the file, unread, when the list is written again.
+TEST_F(CSlidaraPrefTest, RecentSetsAreReadFrom128AsManyAsTheFileHas)
 {
     const FSSpec a = MakeSetFile("a.sls");
     const FSSpec b = MakeSetFile("b.sls");
@@ -315,25 +317,43 @@ TEST_F(CSlidaraPrefTest, RecentSetsAreReadInIDOrderWhateverTheGaps)
     MyRecentSets unnamed;
     unnamed.spec = a;
     unnamed.spec.name = "";
-    WriteFile({{'RCNT', 131, Bytes(Entry(c, 3, false).Store())},
-               {'RCNT', 128, Bytes(Entry(a, 1, false).Store())},
-               {'RCNT', 129, Bytes(Entry(b, 2, false).Store())},
-               {'RCNT', 140, Bytes(unnamed.Store())},
-               {'RCNT', 141, std::vector<UInt8>(89, 0)}});
-    {
-        auto prefs = Open();
-        ASSERT_EQ(prefs->mRecentSets.size(), 3u);
-        EXPECT_EQ(prefs->mRecentSets[0].spec, a);
-        EXPECT_EQ(prefs->mRecentSets[1].spec, b);
-        EXPECT_EQ(prefs->mRecentSets[2].spec, c);
-        ASSERT_EQ(prefs->WriteSelf(), noErr);
+    const auto entry = [](const FSSpec& spec, SInt16 slides, bool alias) { return Bytes(Entry(spec, slides, alias).Store()); };
+    struct Case {
+        const char* name;
+        std::vector<StoredResource> file;
+        std::vector<FSSpec> read;
+        std::vector<ResIDT> keptUnread;
+    };
+    const Case cases[] = {
+        {"a gap", {{'RCNT', 131, entry(c, 3, false)}, {'RCNT', 128, entry(a, 1, false)}, {'RCNT', 129, entry(b, 2, false)}},
+         {a, b}, {131}},
+        {"damaged entries",
+         {{'RCNT', 128, entry(a, 1, false)}, {'RCNT', 129, Bytes(unnamed.Store())},
+          {'RCNT', 130, std::vector<UInt8>(89, 0)}, {'RCNT', 131, entry(b, 2, false)}},
+         {a, b}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<StoredResource> file = k.file;
+        // The alias of the entry that is not read stays with it.
+        file.push_back({'alis', 131, {1, 2, 3}});
+        WriteFile(file);
+        {
+            auto prefs = Open();
+            ASSERT_EQ(prefs->mRecentSets.size(), k.read.size());
+            for (std::size_t i = 0; i < k.read.size(); ++i)
+                EXPECT_EQ(prefs->mRecentSets[i].spec, k.read[i]) << i;
+            ASSERT_EQ(prefs->WriteSelf(), noErr);
+        }
+        const auto stored = ReadFile();
+        for (std::size_t i = 0; i < k.read.size(); ++i)
+            EXPECT_EQ(MyRecentSets::Load(stored.at({'RCNT', ResIDT(128 + i)}))->spec, k.read[i]) << i;
+        for (ResIDT id = ResIDT(128 + k.read.size()); id <= 131; ++id) {
+            const bool kept = std::count(k.keptUnread.begin(), k.keptUnread.end(), id) > 0;
+            EXPECT_EQ(stored.contains({'RCNT', id}), kept) << id;
+            EXPECT_EQ(stored.contains({'alis', id}), kept) << id;
+        }
     }
-    const auto stored = ReadFile();
-    for (ResIDT id : {128, 129, 130})
-        EXPECT_TRUE(stored.contains({'RCNT', id})) << id;
-    for (ResIDT id : {131, 140, 141})
-        EXPECT_FALSE(stored.contains({'RCNT', id})) << id;
-    EXPECT_EQ(MyRecentSets::Load(stored.at({'RCNT', 130}))->spec, c);
 }
 
 TEST_F(CSlidaraPrefTest, ADamagedFileIsKeptAsideAndTheDefaultsTakeOver)

@@ -8,16 +8,14 @@
 #include "engine/CChromatone.h"
 #include "engine/CImageTrack.h"
 #include "media/NoteAllocatorObject.h"
+#include "media/TimeManager.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 #include "toolbox/ByteOrder.h"
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -79,17 +77,8 @@ protected:
         TMTask task;
         CChromatone::ChromaTask(&task);
     }
-    // Waits (at most two seconds of real time) for the task's thread to get somewhere.
-    static bool Eventually(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    // The task's runs in one period of the player, on the Time Manager's thread.
+    static void RunsOfOnePeriod() { TestTimeManager::Advance(CChromatone::GetMasterDelay()); }
     int SoundingVoicesAfter(int ticks)
     {
         for (int i = 0; i < ticks; ++i)
@@ -107,6 +96,8 @@ protected:
         mPlayer->UseChromatoneSet(set);
     }
 
+    // The task runs when the test moves the Time Manager's clock on.
+    TestTimeManager::Scope mTaskClock;
     SInt16 mResRef = 0;
     std::unique_ptr<CChromatone> mPlayer;
     std::unique_ptr<LGWorld> mWorld;
@@ -282,24 +273,29 @@ TEST_F(Chromatone, WhileTheTaskRunsItAloneEndsNotesAndNoneHangsAfterIt)
     mPlayer->StartTask();
     ASSERT_TRUE(mPlayer->IsTaskInstalled());
     Look(ForLevel(64), ForLevel(30), ForLevel(90));
-    ASSERT_TRUE(Eventually([] { return CChromatone::GetPlayedNote(CChromatone::kRed) != 0; })) << "the task plays the notes";
+    RunsOfOnePeriod();
+    ASSERT_NE(CChromatone::GetPlayedNote(CChromatone::kRed), 0) << "the task plays the notes";
     EXPECT_GT(SoundingVoicesAfter(6), 0);
 
     // Leaving the picture asks the task to end the notes: it does at its next run.
     LookOutside();
-    ASSERT_TRUE(Eventually([] { return Played() == std::array<SInt32, 3>{0, 0, 0}; }));
+    EXPECT_NE(CChromatone::GetPlayedNote(CChromatone::kRed), 0) << "until its next run";
+    RunsOfOnePeriod();
+    ASSERT_EQ(Played(), (std::array<SInt32, 3>{0, 0, 0}));
     EXPECT_EQ(SoundingVoicesAfter(kReleaseTicks), 0);
 
     // Ending the task ends what still sounds (the fade alone would leave it at volume 0).
     Look(ForLevel(64), ForLevel(30), ForLevel(90));
-    ASSERT_TRUE(Eventually([] { return CChromatone::GetPlayedNote(CChromatone::kBlue) != 0; }));
+    RunsOfOnePeriod();
+    ASSERT_NE(CChromatone::GetPlayedNote(CChromatone::kBlue), 0);
     mPlayer->EndTask();
     EXPECT_FALSE(mPlayer->IsTaskInstalled());
     EXPECT_EQ(Played(), (std::array<SInt32, 3>{0, 0, 0}));
     EXPECT_EQ(SoundingVoicesAfter(kReleaseTicks), 0);
     // Started again, it plays at full volume.
     mPlayer->StartTask();
-    ASSERT_TRUE(Eventually([] { return CChromatone::GetPlayedNote(CChromatone::kRed) != 0; }));
+    RunsOfOnePeriod();
+    ASSERT_NE(CChromatone::GetPlayedNote(CChromatone::kRed), 0);
     EXPECT_GT(SoundingVoicesAfter(6), 0);
     // Deleting the player with the task running ends the task first.
     mPlayer.reset();

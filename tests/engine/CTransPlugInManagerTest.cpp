@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 
 #ifdef SLIDARA_SAMPLE_PLUGIN
 
@@ -335,6 +338,62 @@ TEST_F(PlugInHost, ASetsPlugInsRefusedByTheUserAreNotLoadedAndItsTransitionsKeep
     mManager->InitSetPlugIns(SpecOf(SetFolder()));
     EXPECT_EQ(mHost.setPlugInQuestions.size(), 1u);
     EXPECT_EQ(mManager->GetCount(), 0);
+}
+
+// Consent belongs to each file of a set's plug-ins folder as the user saw it: a library added
+// to a folder the user agreed to, or one changed since, is asked about again; one changed while
+// the question was open is not loaded.
+TEST_F(PlugInHost, ConsentBelongsToEachSetPlugInFileAsItWasShown)
+{
+    Load(AppFolder());
+    const auto change = [this](const std::string& fileName) {
+        std::ofstream(SetFolder() / fileName, std::ios::binary | std::ios::app) << '\0';
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Boolean agree;
+        std::vector<std::string> asked;
+        std::vector<UInt32> loaded;
+    };
+    const Step steps[] = {
+        {"the first question", [&] { Install(SetFolder(), {.fileName = "Stripes", .name = "Stripes", .id = 'STRP'}); },
+         true, {"Stripes"}, {'STRP'}},
+        {"nothing changed", [] {}, true, {}, {'STRP'}},
+        {"a library added", [&] { Install(SetFolder(), {.fileName = "Dots", .name = "Dots", .id = 'DOTS'}); }, false,
+         {"Dots"}, {'STRP'}},
+        {"a refused library as it was", [] {}, true, {}, {'STRP'}},
+        {"an agreed library changed", [&] { change("Stripes"); }, false, {"Stripes"}, {}},
+        {"a refused library changed", [&] { change("Dots"); change("Stripes"); }, true, {"Stripes", "Dots"},
+         {'STRP', 'DOTS'}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        mManager->ClearSetPlugIns();
+        step.before();
+        mHost.agreeToSetPlugIns = step.agree;
+        mHost.setPlugInQuestions.clear();
+        mManager->InitSetPlugIns(SpecOf(SetFolder()));
+        std::set<std::string> asked;
+        for (const auto& question : mHost.setPlugInQuestions)
+            for (const Str31& name : question.names)
+                asked.insert(name.ToString());
+        EXPECT_LE(mHost.setPlugInQuestions.size(), 1u);
+        EXPECT_EQ(asked, std::set<std::string>(step.asked.begin(), step.asked.end()));
+        EXPECT_EQ(mManager->GetCount(), SInt32(step.loaded.size()));
+        for (const UInt32 id : step.loaded)
+            EXPECT_GT(mManager->FindPlugIn(id), 0) << id;
+    }
+
+    // Changed while the user was asked: what was agreed to is not what is there.
+    mManager->ClearSetPlugIns();
+    Install(SetFolder(), {.fileName = "Waves", .name = "Waves", .id = 'WAVE'});
+    mHost.setPlugInQuestions.clear();
+    mHost.whileAskedAboutSetPlugIns = [&] { change("Waves"); };
+    mManager->InitSetPlugIns(SpecOf(SetFolder()));
+    ASSERT_EQ(mHost.setPlugInQuestions.size(), 1u);
+    EXPECT_EQ(mManager->FindPlugIn('WAVE'), 0);
+    EXPECT_GT(mManager->FindPlugIn('STRP'), 0);
 }
 
 TEST_F(PlugInHost, ASetsPlugInsStayLoadedUntilTheLastTransitionUsingThemIsGone)

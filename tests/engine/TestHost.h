@@ -14,6 +14,7 @@
 #include "files/Files.h"
 #include "resources/Resources.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override
     {
         setPlugInQuestions.push_back({folder, names});
+        if (whileAskedAboutSetPlugIns)
+            whileAskedAboutSetPlugIns();
         return agreeToSetPlugIns;
     }
     void PlugInSkipped(const FSSpec& file, const std::string& reason) override
@@ -103,6 +106,8 @@ public:
     };
     std::vector<SetPlugInQuestion> setPlugInQuestions;
     Boolean agreeToSetPlugIns = false;
+    // What happens on the disk while the question is open.
+    std::function<void()> whileAskedAboutSetPlugIns;
     struct SkippedPlugIn {
         FSSpec file;
         std::string reason;

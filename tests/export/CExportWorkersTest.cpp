@@ -52,8 +52,10 @@ TEST(ExportWorkers, CancelDropsWhatHasNotStarted)
         workers.Queue([&ran] { ++ran; });
     while (!started)
         std::this_thread::yield();
-    std::thread releaser([&release] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The running task ends only once Cancel has dropped the others.
+    std::thread releaser([&release, &workers] {
+        while (workers.Pending() > 1)
+            std::this_thread::yield();
         release = true;
     });
     workers.Cancel();

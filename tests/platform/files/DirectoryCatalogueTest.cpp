@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -63,12 +64,74 @@ TEST(DirectoryCatalogue, AVanishedFolderIsDetectedAndAMovedOneFollowed)
     FSSpec spec;
     EXPECT_EQ(FSMakeFSSpec(0, gone, Str255("x"), spec), dirNFErr);
 
+    // Renamed, the folder is found beside its old place and its ID leads there.
     fs::rename(temp / "old", temp / "new");
-    EXPECT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), dirNFErr);
-    // Once the folder is met at its new place, its ID leads there.
-    EXPECT_EQ(FolderID(temp / "new"), moving);
     ASSERT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), noErr);
     EXPECT_EQ(FSpGetPath(spec), temp / "new/x.txt");
+    EXPECT_EQ(FolderID(temp / "new"), moving);
+}
+
+// A folder renamed or moved within its file system keeps its ID, as it did on the original
+// system: it is looked for near its last place (its former siblings, the trees of its former
+// parents), then in the tree of the folder that the caller names.
+TEST(DirectoryCatalogue, AFolderIDFollowsARenameOrAMoveNearby)
+{
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        bool found;
+        std::string searchIn = {};
+    };
+    const Case cases[] = {
+        {"renamed", "photos/trip", "photos/trip 2024", true},
+        {"moved one level down", "photos/trip", "photos/2024/trip", true},
+        {"moved one level up", "photos/trip", "trip", true},
+        {"its parent renamed", "photos/trip", "pictures/trip", true},
+        {"moved into the named tree", "a/b/c/d/trip", "set/more/trip", true, "set"},
+        {"moved beyond every bound", "a/b/c/d/trip", "set/more/trip", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        temp.Write(c.from + "/x.txt", "x");
+        fs::create_directories(temp / "set");
+        const SInt32 id = FolderID(temp / c.from);
+        if (c.name == std::string("its parent renamed")) {
+            fs::rename(temp / "photos", temp / "pictures");
+        } else {
+            fs::create_directories((temp / c.to).parent_path());
+            fs::rename(temp / c.from, temp / c.to);
+        }
+        std::optional<StMovedFoldersSearchIn> searchIn;
+        if (!c.searchIn.empty())
+            searchIn.emplace(FolderID(temp / c.searchIn));
+        FSSpec spec;
+        EXPECT_EQ(FSMakeFSSpec(0, id, Str255("x.txt"), spec), c.found ? noErr : dirNFErr);
+        if (!c.found)
+            continue;
+        EXPECT_EQ(FSpGetPath(spec), temp / c.to / "x.txt");
+        // The new place is remembered: the log read afresh leads there.
+        CDirectoryCatalogue fresh(fs::path(std::getenv("XDG_DATA_HOME")) / "slidaralive/directories");
+        fs::path folder;
+        ASSERT_EQ(fresh.FolderForID(id, folder), noErr);
+        EXPECT_EQ(folder, temp / c.to);
+    }
+}
+
+// A folder replaced by another at its path (restored from a backup, unpacked again) gives its
+// ID to the new one when the old one is nowhere near.
+TEST(DirectoryCatalogue, AFolderReplacedAtItsPathPassesItsIDOn)
+{
+    TempFolder temp;
+    temp.Write("photos/trip/x.txt", "x");
+    const SInt32 id = FolderID(temp / "photos/trip");
+    fs::remove_all(temp / "photos/trip");
+    temp.Write("photos/trip/x.txt", "restored");
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(0, id, Str255("x.txt"), spec), noErr);
+    EXPECT_EQ(FSpGetPath(spec), temp / "photos/trip/x.txt");
+    EXPECT_EQ(FolderID(temp / "photos/trip"), id);
 }
 
 // Held checks keep the folders found for the operation, and only for it: a folder that moves
@@ -91,8 +154,6 @@ TEST(DirectoryCatalogue, HeldChecksLastAsLongAsTheHold)
         EXPECT_EQ(FSMakeFSSpec(0, gone, Str255(), spec), noErr);
         fs::rename(temp / "old", temp / "new");
     }
-    EXPECT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), dirNFErr);
-    EXPECT_EQ(FolderID(temp / "new"), moving);
     ASSERT_EQ(FSMakeFSSpec(0, moving, Str255("x.txt"), spec), noErr);
     EXPECT_EQ(FSpGetPath(spec), temp / "new/x.txt");
 }

@@ -128,6 +128,50 @@ TEST(FileManager, ShortenedNamesFollowTheirFileThroughChangesOfTheFolder)
     EXPECT_TRUE(FSpExists(second));
 }
 
+// A file under a new inode (an editor's save by rename, a copy of the folder) is found by the
+// stem and extension of its shortened name when it is the only one that fits them.
+TEST(FileManager, AShortenedNameFindsItsFileUnderANewInode)
+{
+    TempFolder temp;
+    const std::string longName = "Summer at the lake house with the whole family on the jetty at sunset.jpg";
+    temp.Write("f/" + longName, "first");
+    const FSSpec spec = SpecFor(temp / "f" / longName);
+    const Str255 stored(spec.name);
+
+    // Saved by writing a new file and renaming it over the old one.
+    temp.Write("f/edited.tmp", "edited");
+    fs::rename(temp / "f/edited.tmp", temp / "f" / longName);
+    FSSpec found;
+    ASSERT_EQ(FSMakeFSSpec(0, spec.parID, stored, found), noErr);
+    EXPECT_EQ(FSpGetPath(found), temp / "f" / longName);
+    EXPECT_NE(found.name, spec.name) << "the name stored from now on carries the new inode";
+
+    // The folder copied: the stored name looked up in the copy.
+    fs::copy(temp / "f", temp / "g", fs::copy_options::recursive);
+    const std::string sameStem = longName.substr(0, longName.size() - 4) + " again.jpg";
+    struct Case {
+        const char* name;
+        std::string added;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the only one", "", true},
+        {"another extension", longName.substr(0, longName.size() - 4) + ".png", true},
+        {"its sidecar", "._" + longName, true},
+        {"another of that stem and extension", sameStem, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.added.empty())
+            temp.Write("g/" + c.added, "x");
+        FSSpec inCopy;
+        EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, inCopy), c.found ? noErr : fnfErr);
+        if (c.found) {
+            EXPECT_EQ(FSpGetPath(inCopy), temp / "g" / longName);
+        }
+    }
+}
+
 TEST(FileManager, CreateDeleteRenameAndFolders)
 {
     TempFolder temp;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 inline FSSpec SpecFor(const std::filesystem::path& path)
 {
@@ -21,4 +23,13 @@ inline SInt32 FolderID(const std::filesystem::path& folder)
     EXPECT_EQ(FSpGetDirectoryID(SpecFor(folder), dirID, isDirectory), noErr);
     EXPECT_TRUE(isDirectory);
     return dirID;
+}
+
+// The names of the items in a folder.
+inline std::set<std::string> Names(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }

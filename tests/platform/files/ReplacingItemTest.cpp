@@ -11,18 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-} // namespace
-
 TEST(ReplacingItem, AFolderTakesTheTargetsPlaceOnlyWhenCommitted)
 {
     TempFolder tmp;

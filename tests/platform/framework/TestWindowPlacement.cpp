@@ -2,8 +2,10 @@
 // not below its minimum size); palettes are kept above the document windows.
 #include "FrameworkTestEnvironment.h"
 
+#include "framework/UQtBridge.h"
 #include "toolbox/LException.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -14,6 +16,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,50 @@ TEST(WindowPlacement, DialogsComeUpCentredOverTheDocumentWindowOrTheScreen)
         }
     }
     palette.reset();
+}
+
+// Alerts and the standard dialogs (files, printing, instruments) are centred by Qt over the
+// window they are given; which one that is.
+TEST(WindowPlacement, AlertsOpenOverTheWindowTheUserWorksIn)
+{
+    const QRect area = FreeArea();
+    auto document = Window("document", area.left() + 40, area.top() + 60, 700, 500, true);
+    document->Show();
+    // The program's other windows: palettes, the splash, a show's window without a title bar.
+    std::vector<std::unique_ptr<LWindow>> others;
+    for (int i = 0; i < 4; ++i)
+        others.push_back(Window("palette", area.left() + 760, area.top() + 60 + 110 * i, 150, 100, false));
+    others.push_back(Window("plain", area.left() + 100, area.top() + 100, 300, 200, false));
+    for (const auto& window : others)
+        window->Show();
+    auto dialog = Positioned("dialog", "");
+    dialog->Show();
+    FrameworkTest::Pump();
+
+    struct Case {
+        const char* what;
+        LWindow* active;
+        const LWindow* parent; // nullptr: none, the middle of the screen
+    };
+    const Case cases[] = {
+        {"the document window", document.get(), document.get()},
+        {"a palette", others.front().get(), document.get()},
+        {"another palette", others[2].get(), document.get()},
+        {"a dialog", dialog.get(), dialog.get()},
+    };
+    for (const Case& c : cases) {
+        c.active->Select();
+        FrameworkTest::Pump();
+        ASSERT_EQ(QApplication::activeWindow(), c.active->GetFrameWidget()) << c.what;
+        EXPECT_EQ(UQt::DialogParent(), c.parent->GetFrameWidget()) << c.what;
+    }
+
+    // The document window put away, the user in a palette: the middle of the screen.
+    document->GetFrameWidget()->showMinimized();
+    others.front()->Select();
+    FrameworkTest::Pump();
+    EXPECT_EQ(UQt::DialogParent(), nullptr);
+    others.clear(); // before the window they are kept above
 }
 
 TEST(WindowPlacement, AWindowThatWasPlacedKeepsItsPlace)

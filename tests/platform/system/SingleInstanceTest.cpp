@@ -17,10 +17,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,11 +130,48 @@ TEST_F(SingleInstanceTest, TheSocketIsTheUsersAlone)
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedProgramIsReplaced)
 {
     LeaveDeadSocket(mSocket);
+    std::ofstream(mSocket.native() + ".lock") << "left too";
     Run();
     LaterLaunch later(mSocket, {"/tmp/a.jpg"});
     EXPECT_EQ(later.Finish(), Launch::HandedOver);
     ServeUntilReceived(1);
     EXPECT_EQ(mReceived, std::vector<Documents>{Documents{"/tmp/a.jpg"}});
+}
+
+// The socket lies in a folder of this user's alone; should it be reached all the same (here:
+// opened to everyone), a process of another user is hung up on.
+TEST_F(SingleInstanceTest, AnotherUsersProcessIsHungUpOn)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "runs a process as another user";
+    Run();
+    fs::permissions(mFolder.Path(), fs::perms::all);
+    fs::permissions(mSocket, fs::perms::all);
+    const std::string message = HandOverMessage::Encode({"/tmp/e.jpg"});
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, mSocket.c_str(), sizeof address.sun_path - 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls after the fork. Exit 0: hung up on without an answer.
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            _exit(3);
+        if (write(fd, message.data(), message.size()) != ssize_t(message.size()))
+            _exit(4);
+        char answer = 0;
+        _exit(read(fd, &answer, 1) > 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mReceived.empty());
 }
 
 TEST_F(SingleInstanceTest, ALaunchWaitsForOneThatIsStartingAndHandsItsDocumentsToIt)
@@ -228,4 +267,16 @@ TEST(SingleInstanceSocket, ThePlaceDependsOnTheDisplayAndThePreferences)
     EXPECT_NE(place, placeWith(":2", "/home/ann/.config"));
     EXPECT_NE(place, placeWith(":1", "/tmp/other/.config"));
     EXPECT_LT(place.native().size(), sizeof(sockaddr_un::sun_path));
+
+    // Also where the runtime folder named is open to others: the folder used is the user's alone.
+    TempFolder open;
+    fs::permissions(open.Path(), fs::perms::all);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", open.Path().c_str());
+    const fs::path socket = placeWith(":1", "/home/ann/.config");
+    if (!socket.empty()) {
+        struct stat folder{};
+        ASSERT_EQ(stat(socket.parent_path().c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, getuid());
+        EXPECT_EQ(folder.st_mode & 077, 0u) << std::oct << folder.st_mode;
+    }
 }
