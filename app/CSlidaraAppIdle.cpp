@@ -38,13 +38,13 @@ void CSlidaraApp::AddDroppedFiles()
         const SInt32 index = SInt32(std::clamp<UInt32>(drop.index, 1, CImageTrack::kAtEnd));
         // A folder gives the files of its tree in its place; a scan the user stops drops the
         // whole drop.
-        std::vector<FSSpec> files;
+        std::vector<MyFileInfo> files;
         Boolean stopped = false;
         for (auto item = drop.files->begin(); item != drop.files->end() && !stopped; ++item) {
             if (CFiler::IsDirectory(&*item))
                 stopped = !mTrack->ScanFolder(*item, files);
             else
-                files.push_back(*item);
+                files.push_back(MyFileInfo{*item});
         }
         if (stopped) {
             mTrack->CloseProgressWindow();

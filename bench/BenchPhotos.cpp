@@ -6,11 +6,13 @@
 #include "media/ImageCompression.h"
 #include "quickdraw/LGWorld.h"
 #include "quickdraw/QDDrawing.h"
+#include "quickdraw/QtBridge.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -56,7 +58,23 @@ void PaintPhoto(LGWorld& world, std::mt19937& random, SInt16 width, SInt16 heigh
     world.EndDrawing();
 }
 
-void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile, const std::function<fs::path(int)>& pathOf)
+// Noise of a few levels on every channel, as a camera's sensor leaves.
+void AddGrain(LGWorld& world, std::mt19937& random)
+{
+    QImage& image = GrafPortImage(*world.GetMacGWorld());
+    std::uniform_int_distribution<int> noise(-6, 6);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + noise(random), 0, 255), std::clamp(qGreen(c) + noise(random), 0, 255),
+                           std::clamp(qBlue(c) + noise(random), 0, 255));
+        }
+    }
+}
+
+void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile, const std::function<fs::path(int)>& pathOf,
+                CodecQ quality, bool grain)
 {
     std::mt19937 random(1904);
     LGWorld world(Rect{0, 0, height, width});
@@ -66,9 +84,11 @@ void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile, const std::
             continue;
         fs::create_directories(path.parent_path());
         PaintPhoto(world, random, width, height, tile);
+        if (grain)
+            AddGrain(world, random);
         FSSpec spec;
         FSpFromPath(path, spec);
-        if (WriteJPEGFile(world.GetMacGWorld(), codecNormalQuality, spec, '?\?\?\?', 'JPEG') != noErr)
+        if (WriteJPEGFile(world.GetMacGWorld(), quality, spec, '?\?\?\?', 'JPEG') != noErr)
             std::abort();
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/FSSpec.h"
+#include "media/ImageCompression.h"
 #include "toolbox/MacTypes.h"
 
 #include <filesystem>
@@ -18,9 +19,11 @@ constexpr int kHeight = 3000;
 // Writes the photos that the cache folder lacks (the Qt application must exist).
 void Make();
 // Writes count photos of that size, in tiles of that size, to the paths that pathOf gives,
-// keeping those already there.
+// keeping those already there. With grain, each pixel gets a camera sensor's noise, so that
+// the JPEG (at the codec quality given) weighs what a camera's does.
 void MakePhotos(int count, SInt16 width, SInt16 height, SInt16 tile,
-                const std::function<std::filesystem::path(int)>& pathOf);
+                const std::function<std::filesystem::path(int)>& pathOf, CodecQ quality = codecNormalQuality,
+                bool grain = false);
 std::filesystem::path Path(int i);
 std::vector<FSSpec> Specs();
 

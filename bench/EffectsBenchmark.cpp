@@ -1,6 +1,10 @@
 // One step of every visual effect at 1920 x 1080 (and the cross fade and an edge wipe at
-// 3840 x 2160), against FFmpeg's xfade filter on the same two pictures, run through the
-// ffmpeg command in the same run. The table at the end gives both and the ratio. A step must take no memory: each effect reports its allocations per step.
+// 3840 x 2160). The table at the end compares only like with like: the cross fade with
+// FFmpeg's xfade "fade" and the left-to-right edge wipe with its "wipeleft", run through the
+// ffmpeg command on the same two pictures in the same run; every other effect is given as its
+// time per step. Beside each: the memory-bandwidth floor of a step of that size (two frames
+// read and one written, on as many threads as the effect may use). A step must take no
+// memory: each effect reports its allocations per step.
 #include "effects/EffectAtoms.h"
 #include "effects/EffectRenderer.h"
 #include "effects/EffectSamplePictures.h"
@@ -176,6 +180,27 @@ void TimeSequenceStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize
     QTDisposeAtomContainer(container);
 }
 
+// The floor of any step: the cheapest work that reads both pictures and writes the result
+// (a halving average of each pixel pair), spread over the threads a light kernel may use.
+void TimeBandwidthFloor(benchmark::State& state, QSize size)
+{
+    Pictures& pics = PicturesOf(size);
+    const auto* a = reinterpret_cast<const quint32*>(pics.a.constBits());
+    const auto* b = reinterpret_cast<const quint32*>(pics.b.constBits());
+    auto* dest = reinterpret_cast<quint32*>(pics.dest.bits());
+    const SInt32 width = size.width();
+    const SInt32 bands = std::max(EffectWorkers::BandsFor(width, size.height(), true),
+                                  EffectWorkers::BandsFor(width, size.height(), false));
+    for (auto _ : state) {
+        EffectWorkers::Run(bands, size.height(), [&](SInt32 top, SInt32 bottom, SInt32) {
+            for (std::size_t i = std::size_t(top) * width; i < std::size_t(bottom) * width; ++i)
+                dest[i] = ((a[i] >> 1) & 0x7F7F7F7Fu) + ((b[i] >> 1) & 0x7F7F7F7Fu);
+        });
+        benchmark::DoNotOptimize(pics.dest.bits());
+        benchmark::ClobberMemory();
+    }
+}
+
 // ---- FFmpeg's xfade on the same pictures.
 
 fs::path Scratch()
@@ -312,22 +337,37 @@ private:
         }
         return -1;
     }
+    // The xfade transition that does the same work as one of our effects, if any: the cross
+    // fade and the left-to-right edge wipe.
+    static std::string SameWorkIn(const std::string& effect)
+    {
+        if (effect.rfind("dslv/", 0) == 0)
+            return "fade";
+        if (effect.rfind("smpt-1/", 0) == 0)
+            return "wipeleft";
+        return {};
+    }
     void PrintTable() const
     {
-        std::printf("\n%-34s %10s %12s %8s %12s %8s\n", "effect step", "ours ms", "xfade fade", "ratio", "xfade wipe", "ratio");
+        std::printf("\n%-34s %9s %9s %7s %9s %7s\n", "effect step", "ours ms", "floor ms", "x floor", "xfade ms",
+                    "x xfade");
         for (const auto& [name, ms] : mMilliseconds) {
             if (name.rfind("Effect/", 0) != 0 && name.rfind("Sequence/", 0) != 0)
                 continue;
             const std::string size = name.find("3840x2160") != std::string::npos ? "3840x2160" : "1920x1080";
-            const double fade = Find("FFmpegXfade/fade/" + size);
-            const double wipe = Find("FFmpegXfade/wipeleft/" + size);
             const std::string shown = name.rfind("Effect/", 0) == 0 ? name.substr(7) : name;
-            std::printf("%-34s %10.3f %12.3f %8.2f %12.3f %8.2f\n", shown.c_str(), ms, fade,
-                        fade > 0 ? ms / fade : 0.0, wipe, wipe > 0 ? ms / wipe : 0.0);
+            const double floor = Find("Floor/bandwidth/" + size);
+            std::printf("%-34s %9.3f %9.3f %7.2f", shown.c_str(), ms, floor, floor > 0 ? ms / floor : 0.0);
+            const std::string same = name.rfind("Effect/", 0) == 0 ? SameWorkIn(shown) : std::string();
+            const double xfade = same.empty() ? -1 : Find("FFmpegXfade/" + same + "/" + size);
+            if (xfade > 0)
+                std::printf(" %9.3f %7.2f  (%s)\n", xfade, ms / xfade, same.c_str());
+            else
+                std::printf(" %9s %7s\n", "-", "-");
         }
-        std::printf("ours: the best of five runs of one step; xfade: the extra time of a 240-frame (4K: 180) over\n"
-                    "a 60-frame (30) ffmpeg run per extra frame, each run the best of five\n"
-                    "ratio: our step over xfade's time per frame (the goal: at most 0.5)\n");
+        std::printf("ours: the best of five runs of one step; floor: reading both pictures and writing one, the\n"
+                    "best of five; xfade (only for the same work): the extra time of a 240-frame (4K: 180) over a\n"
+                    "60-frame (30) ffmpeg run per extra frame, each run the best of five\n");
     }
 
     std::map<std::string, double> mMilliseconds;
@@ -363,6 +403,10 @@ void RegisterAll()
     repeated(benchmark::RegisterBenchmark("Effect/dslv/3840x2160", TimeStep, kCrossFadeEffect, 0, uhd));
     repeated(benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd));
     repeated(benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd));
+    for (const QSize size : {hd, uhd}) {
+        const std::string name = "Floor/bandwidth/" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        repeated(benchmark::RegisterBenchmark(name.c_str(), TimeBandwidthFloor, size));
+    }
     for (const QSize size : {hd, uhd}) {
         for (const std::string transition : {"fade", "wipeleft"}) {
             const std::string name = "FFmpegXfade/" + transition + "/" + std::to_string(size.width()) + "x" + std::to_string(size.height());

@@ -1,9 +1,13 @@
 // The movie export of a 20-slide 1280 x 720 set with a one-second cross fade into every slide
-// (and out of the last), 30 frames per second, H.264, beside ffmpeg making the same slideshow
-// from the same pictures in the same run: black opening, each picture faded in with its xfade
-// filter and held, a fade to black at the end, libx264 with the same preset, constant rate
-// factor and no B-frames. Prints both times and their ratio (the goal: at most 1).
+// (and out of the last), 30 frames per second, H.264. Our movie has a variable frame rate (a
+// held slide is one long frame); ffmpeg's slideshow of the same pictures (black opening, each
+// picture faded in with xfade and held, a fade to black, libx264 with the same preset,
+// constant rate factor and no B-frames) writes every held frame at the constant rate. So the
+// table at the end gives each per frame written and per second of movie, and beside them the
+// floor: x264 alone encoding the very frames of our movie (ffmpeg re-encoding our movie, less
+// the time it takes to decode it).
 #include "app/CSlidaraApp.h"
+#include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "export/CExportMovie.h"
@@ -14,7 +18,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -54,8 +60,26 @@ fs::path OutputFolder()
     return folder;
 }
 
-double sExportSeconds = 0;
-double sFFmpegSeconds = 0;
+struct Made {
+    double seconds = 0;        // to make the movie
+    double frames = 0;         // frames in it
+    double movieSeconds = 0;   // its length
+};
+
+Made sOurs;
+Made sFFmpeg;
+double sX264Seconds = 0;
+
+// The frames and length of a movie's video track.
+void Probe(const fs::path& movie, Made& made)
+{
+    const std::string frames = RunFFprobe({"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                                           "stream=nb_read_packets", "-of", "csv=p=0", movie.string()});
+    const std::string length = RunFFprobe({"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
+                                           movie.string()});
+    made.frames = std::atof(frames.c_str());
+    made.movieSeconds = std::atof(length.c_str());
+}
 
 void BM_MovieExport(benchmark::State& state)
 {
@@ -99,7 +123,8 @@ void BM_MovieExport(benchmark::State& state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    sExportSeconds = total / double(state.iterations());
+    sOurs.seconds = total / double(state.iterations());
+    Probe(*FSpGetPath(file), sOurs);
 }
 BENCHMARK(BM_MovieExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -156,18 +181,68 @@ void BM_FFmpegXfade(benchmark::State& state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    sFFmpegSeconds = total / double(state.iterations());
+    sFFmpeg.seconds = total / double(state.iterations());
+    Probe(output, sFFmpeg);
 }
 BENCHMARK(BM_FFmpegXfade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// x264 alone on our movie's frames: re-encoding our movie with the same settings, less the
+// time of decoding it alone; each the best of three.
+void BM_X264Floor(benchmark::State& state)
+{
+    const fs::path ours = OutputFolder() / "export.mov";
+    const auto best = [](const std::vector<std::string>& args) {
+        double fastest = -1;
+        for (int i = 0; i < 3; ++i) {
+            const BenchFloors::Cost run = BenchFloors::RunCommand(args);
+            if (!run.ok)
+                return -1.0;
+            fastest = fastest < 0 ? run.wall : std::min(fastest, run.wall);
+        }
+        return fastest;
+    };
+    const std::vector<std::string> decode{"ffmpeg", "-nostdin", "-v", "error", "-i", ours.string(), "-fps_mode",
+                                          "passthrough", "-f", "null", "-"};
+    std::vector<std::string> encode = decode;
+    encode.insert(encode.end() - 3, {"-c:v", "libx264", "-preset", kPreset, "-crf", kCRF, "-bf", "0", "-pix_fmt",
+                                     "yuv420p"});
+    for (auto _ : state) {
+        const double decoding = best(decode);
+        const double encoding = best(encode);
+        if (decoding < 0 || encoding < 0) {
+            state.SkipWithError("ffmpeg failed, or the export did not run first");
+            return;
+        }
+        sX264Seconds = std::max(0.0, encoding - decoding);
+        state.SetIterationTime(sX264Seconds);
+    }
+}
+BENCHMARK(BM_X264Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void PrintRow(const char* name, const Made& made, double frames, double movieSeconds)
+{
+    std::printf("%-28s %9.2f %8.0f %14.2f %14.1f\n", name, made.seconds, frames, made.seconds * 1000 / frames,
+                made.seconds * 1000 / movieSeconds);
+}
+
+void PrintTable()
+{
+    if (sOurs.frames <= 0 || sFFmpeg.frames <= 0 || sX264Seconds <= 0)
+        return;
+    std::printf("\n%-28s %9s %8s %14s %14s\n", "", "seconds", "frames", "ms per frame", "ms per movie s");
+    PrintRow("our movie export", sOurs, sOurs.frames, sOurs.movieSeconds);
+    PrintRow("ffmpeg xfade (every frame)", sFFmpeg, sFFmpeg.frames, sFFmpeg.movieSeconds);
+    PrintRow("floor: x264 on our frames", Made{sX264Seconds, 0, 0}, sOurs.frames, sOurs.movieSeconds);
+    std::printf("ours per frame over the floor's: %.2f; ours per movie second over ffmpeg's: %.2f\n",
+                sOurs.seconds / sX264Seconds, (sOurs.seconds / sOurs.movieSeconds) / (sFFmpeg.seconds / sFFmpeg.movieSeconds));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int result = BenchPhotos::RunBenchmarks(argc, argv, MakePictures, CSlidaraApp::RegisterClasses);
-    if (sExportSeconds > 0 && sFFmpegSeconds > 0)
-        std::printf("movie export %.2f s, ffmpeg xfade %.2f s, ratio %.2f (goal: at most 1)\n", sExportSeconds,
-                    sFFmpegSeconds, sExportSeconds / sFFmpegSeconds);
+    PrintTable();
     std::error_code ignored;
     fs::remove_all(OutputFolder(), ignored);
     return result;

@@ -3,6 +3,7 @@
 // run (goal: at most 1.5 times ffmpeg's CPU time per frame). And the mixer's CPU time for music
 // plus one sound, as a share of one core (goal: under 2 %). The movie and sounds are made with
 // ffmpeg on the first run and kept in the bench cache.
+#include "bench/BenchFloors.h"
 #include "files/Files.h"
 #include "media/MovieObject.h"
 #include "media/MoviePlayer.h"
@@ -11,11 +12,6 @@
 #include "quickdraw/GrafPort.h"
 
 #include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,35 +34,12 @@ fs::path Cached(const std::string& name)
     return fs::path(SLIDARA_BENCH_CACHE_DIR) / name;
 }
 
-double Seconds(const timeval& t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
 // Runs ffmpeg; the CPU seconds it used (negative when it failed).
 double RunFFmpeg(std::vector<std::string> args)
 {
     args.insert(args.begin(), {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"});
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    const BenchFloors::Cost cost = BenchFloors::RunCommand(args);
+    return cost.ok ? cost.cpu : -1;
 }
 
 fs::path MakeIfMissing(const std::string& name, const std::vector<std::string>& args)
@@ -109,14 +82,14 @@ void BM_PlayMovie1080(benchmark::State& state)
         Movie m = OpenMovie(movie);
         SetMovieGWorld(m, &port, nullptr);
         const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = BenchFloors::ProcessSeconds();
         StartMovie(m);
         // The program's loops give movies time about every few milliseconds.
         while (!IsMovieDone(m)) {
             MoviesTask(m, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        const double cpu = ProcessCpuSeconds() - cpuStart;
+        const double cpu = BenchFloors::ProcessSeconds() - cpuStart;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const MoviePlayer& player = m->Player();
         const double shown = double(player.FramesShown());
@@ -154,13 +127,13 @@ void BM_MixMusicAndSound(benchmark::State& state)
         // The mix as the device takes it, in its blocks, as fast as it can be made.
         constexpr int kBlock = 1024;
         const int blocks = int(kSoundSeconds * kMixRate / kBlock) - 8;
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = BenchFloors::ProcessSeconds();
         for (int i = 0; i < blocks; ++i) {
             benchmark::DoNotOptimize(TestSound::Pull(kBlock));
             if (i % 4 == 0)
                 MoviesTask(nullptr, 0);
         }
-        const double cpu = ProcessCpuSeconds() - cpuStart;
+        const double cpu = BenchFloors::ProcessSeconds() - cpuStart;
         const double audioSeconds = double(blocks) * kBlock / kMixRate;
         const double share = cpu / audioSeconds * 100.0;
         state.counters["cpu_percent_of_one_core"] = share;

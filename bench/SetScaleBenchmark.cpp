@@ -1,15 +1,24 @@
-// A set of 10,000 slides: adding 10,000 small JPEGs (640 x 480), saving the set, opening it
-// without and with valid preview caches; and adding a folder of 18,000 files that are not
+// A large set: adding N small JPEGs (640 x 480; N is 10,000 unless --slides=N says otherwise,
+// so that the growth from 1,000 to 10,000 slides can be measured), saving the set, opening it
+// without and with valid preview caches; and adding a folder of 1.8 N files that are not
 // pictures. Each phase reports its time, slides per second and the peak memory of the process
-// during the phase. The pictures and files are generated once and kept between runs.
+// during the phase, and beside it in the same run its floor: for the pictures, libjpeg-turbo
+// decoding every photo at the thumbnail's scale on every core; for the other files, a stat, an
+// open, a 32-byte read and a close of each; for the caches, the same look at each sidecar. The
+// counters give wall and processor time (of the whole process, and of the main thread per
+// slide) and our ratios to the floor. The pictures and files are generated once and kept.
 #include "app/CSlidaraApp.h"
+#include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
+#include "engine/CImageMedia.h"
 #include "engine/CImageTrack.h"
 #include "files/Files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -20,10 +29,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPhotoCount = 10000;
+using BenchFloors::Cost;
+
+int gPhotoCount = 10000;
 constexpr SInt16 kPhotoWidth = 640;
 constexpr SInt16 kPhotoHeight = 480;
-constexpr int kOtherFileCount = 18000;
+// As many files that are not pictures as 18,000 beside 10,000 photos.
+int OtherFileCount()
+{
+    return gPhotoCount / 10 * 18;
+}
 // As in a folder of manual pages, about one name in thirteen is longer than a stored name.
 constexpr int kLongNameEvery = 13;
 
@@ -39,12 +54,12 @@ fs::path PhotoFolder()
 
 fs::path OtherFolder()
 {
-    return CacheDir() / "not-pictures";
+    return CacheDir() / ("not-pictures-" + std::to_string(OtherFileCount()));
 }
 
 fs::path SetPath()
 {
-    return CacheDir() / "ten-thousand.pset";
+    return CacheDir() / ("set-of-" + std::to_string(gPhotoCount) + ".pset");
 }
 
 fs::path PhotoPath(int i)
@@ -82,14 +97,14 @@ double PeakMB()
 
 void MakePhotos()
 {
-    BenchPhotos::MakePhotos(kPhotoCount, kPhotoWidth, kPhotoHeight, 40, PhotoPath);
+    BenchPhotos::MakePhotos(gPhotoCount, kPhotoWidth, kPhotoHeight, 40, PhotoPath);
 }
 
 // Text files named as manual pages are, some with names longer than a stored name holds.
 void MakeOtherFiles()
 {
     fs::create_directories(OtherFolder());
-    for (int i = 0; i < kOtherFileCount; ++i) {
+    for (int i = 0; i < OtherFileCount(); ++i) {
         std::string name = "page-" + std::to_string(i);
         if (i % kLongNameEvery == 0)
             name += "-with-a-name-longer-than-sixty-three-bytes-as-some-manual-pages-have";
@@ -112,10 +127,28 @@ void RemoveSidecars()
         fs::remove(path);
 }
 
+std::vector<fs::path> PhotoPaths()
+{
+    std::vector<fs::path> paths;
+    for (int i = 0; i < gPhotoCount; ++i)
+        paths.push_back(PhotoPath(i));
+    return paths;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder, bool sidecars)
+{
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if ((entry.path().filename().string().rfind("._", 0) == 0) == sidecars)
+            paths.push_back(entry.path());
+    }
+    return paths;
+}
+
 std::vector<FSSpec> PhotoSpecs()
 {
     std::vector<FSSpec> files;
-    for (int i = 0; i < kPhotoCount; ++i) {
+    for (int i = 0; i < gPhotoCount; ++i) {
         FSSpec spec;
         if (FSpFromPath(PhotoPath(i), spec) != noErr)
             std::abort();
@@ -154,67 +187,100 @@ void Report(benchmark::State& state, double slides, double peakMB)
     state.counters["peak_MB"] = peakMB;
 }
 
+// A phase's own cost, its main thread's processor time per slide, and the floor beside it.
+struct Phase {
+    Cost ours;
+    double mainThread = 0;
+
+    void Run(const std::function<void()>& work)
+    {
+        const double before = BenchFloors::ThreadSeconds();
+        ours += BenchFloors::Measure(work);
+        mainThread += BenchFloors::ThreadSeconds() - before;
+    }
+    void Report(benchmark::State& state, double slides, const Cost& floor) const
+    {
+        const double n = double(state.iterations());
+        const Cost each = ours.Per(n);
+        BenchFloors::Report(state, "ours", each);
+        BenchFloors::Report(state, "floor", floor);
+        BenchFloors::Compare(state, "floor", each, floor);
+        state.counters["main_cpu_us/slide"] = mainThread / n / slides * 1e6;
+        if (!floor.ok)
+            state.SkipWithError("the floor could not be measured");
+    }
+};
+
 // ---- Phases.
 
-void BM_Add10000Photos(benchmark::State& state)
+Cost ThumbnailDecodeFloor()
+{
+    return BenchFloors::DecodeFloor(PhotoPaths(), QSize(CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight));
+}
+
+void BM_AddPhotos(benchmark::State& state)
 {
     const std::vector<FSSpec> files = PhotoSpecs();
     RemoveSidecars();
     double peak = 0;
+    Phase phase;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = MakeApp(false);
         ResetPeakMemory();
         state.ResumeTiming();
-        app->GetTrack()->AddFiles(files, CImageTrack::kAtEnd);
+        phase.Run([&] { app->GetTrack()->AddFiles(files, CImageTrack::kAtEnd); });
         state.PauseTiming();
         peak = PeakMB();
-        if (app->GetTrack()->GetMediaCount() != kPhotoCount)
+        if (app->GetTrack()->GetMediaCount() != gPhotoCount)
             state.SkipWithError("not every photo became a slide");
         app->WriteSetFile(SetSpec());
         app.reset();
         state.ResumeTiming();
     }
-    Report(state, kPhotoCount, peak);
+    Report(state, gPhotoCount, peak);
+    phase.Report(state, gPhotoCount, ThumbnailDecodeFloor());
 }
 
-void BM_Save10000Slides(benchmark::State& state)
+void BM_SaveSlides(benchmark::State& state)
 {
     auto app = MakeApp(false);
     app->GetTrack()->AddFiles(PhotoSpecs(), CImageTrack::kAtEnd);
     ResetPeakMemory();
     for (auto _ : state)
         app->WriteSetFile(SetSpec());
-    Report(state, kPhotoCount, PeakMB());
+    Report(state, gPhotoCount, PeakMB());
 }
 
-void OpenSet(benchmark::State& state)
+void OpenSet(benchmark::State& state, const Cost& floor)
 {
     double peak = 0;
+    Phase phase;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = MakeApp(false);
         ResetPeakMemory();
         state.ResumeTiming();
-        app->_OpenSet(SetSpec());
+        phase.Run([&] { app->_OpenSet(SetSpec()); });
         state.PauseTiming();
         peak = PeakMB();
-        if (app->GetTrack()->GetMediaCount() != kPhotoCount)
+        if (app->GetTrack()->GetMediaCount() != gPhotoCount)
             state.SkipWithError("not every slide was read");
         app.reset();
         state.ResumeTiming();
     }
-    Report(state, kPhotoCount, peak);
+    Report(state, gPhotoCount, peak);
+    phase.Report(state, gPhotoCount, floor);
 }
 
-void BM_Open10000WithoutCaches(benchmark::State& state)
+void BM_OpenWithoutCaches(benchmark::State& state)
 {
     EnsureSavedSet();
     RemoveSidecars();
-    OpenSet(state);
+    OpenSet(state, ThumbnailDecodeFloor());
 }
 
-void BM_Open10000WithCaches(benchmark::State& state)
+void BM_OpenWithCaches(benchmark::State& state)
 {
     EnsureSavedSet();
     {
@@ -222,21 +288,22 @@ void BM_Open10000WithCaches(benchmark::State& state)
         auto app = MakeApp(true);
         app->_OpenSet(SetSpec());
     }
-    OpenSet(state);
+    OpenSet(state, BenchFloors::ProbeFloor(FilesIn(PhotoFolder(), true)));
     RemoveSidecars();
 }
 
-void BM_Add18000OtherFiles(benchmark::State& state)
+void BM_AddOtherFiles(benchmark::State& state)
 {
     FSSpec folder;
     FSpFromPath(OtherFolder(), folder);
     double peak = 0;
+    Phase phase;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = MakeApp(false);
         ResetPeakMemory();
         state.ResumeTiming();
-        app->GetTrack()->AddFromFolder(folder, CImageTrack::kAtEnd);
+        phase.Run([&] { app->GetTrack()->AddFromFolder(folder, CImageTrack::kAtEnd); });
         state.PauseTiming();
         peak = PeakMB();
         if (app->GetTrack()->GetMediaCount() != 0)
@@ -244,19 +311,35 @@ void BM_Add18000OtherFiles(benchmark::State& state)
         app.reset();
         state.ResumeTiming();
     }
-    Report(state, kOtherFileCount, peak);
+    Report(state, OtherFileCount(), peak);
+    phase.Report(state, OtherFileCount(), BenchFloors::ProbeFloor(FilesIn(OtherFolder(), false)));
 }
 
-BENCHMARK(BM_Add10000Photos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Save10000Slides)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Open10000WithoutCaches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Open10000WithCaches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Add18000OtherFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddPhotos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SaveSlides)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_OpenWithoutCaches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_OpenWithCaches)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddOtherFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --slides=N (at least 1) is ours; the others are Google Benchmark's.
+void TakeSlideCount(int& argc, char** argv)
+{
+    constexpr const char* kOption = "--slides=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, std::strlen(kOption)) == 0)
+            gPhotoCount = std::max(1, std::atoi(argv[i] + std::strlen(kOption)));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    TakeSlideCount(argc, argv);
     return BenchPhotos::RunBenchmarks(argc, argv, [] {
         MakePhotos();
         MakeOtherFiles();

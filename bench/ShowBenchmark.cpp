@@ -1,10 +1,14 @@
 // The full-screen show on Qt's offscreen platform: from Play to the first slide on screen for
 // a set whose first slide is a 24-megapixel JPEG, and the time of one transition step of a
 // 1920 x 1080 show including the flush to the window, which is paced at the display's
-// refresh: a step that takes longer than two refreshes drops a frame. Beside the first slide,
-// vipsthumbnail brings the same photo to the screen's size in the same run (one process,
-// writing its own uncompressed format): its time and the ratio are the benchmark's counters.
+// refresh: a step that takes longer than two refreshes drops a frame. The first slide is a
+// camera's photo (24 megapixels at quality 90); beside it, in the same run and the same
+// process, its floor: libjpeg-turbo decoding the same photo at the DCT scale that the screen
+// needs, nothing else. Counters: our time from Play to the first slide on screen and the
+// floor's ("ours_ms", "floor_ms"), and the ratio ("floor_x"; processor times beside them,
+// ours covering the whole show until it ends at the first wait).
 #include "app/CSlidaraApp.h"
+#include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "engine/CSlideWindow.h"
@@ -18,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,53 +104,54 @@ public:
     benchmark::State* steps = nullptr;
 };
 
-// Seconds vipsthumbnail takes to bring the photo to the screen's size; 0 when it failed or
-// is not installed (scripts/install-deps bench).
-double VipsToScreenSeconds(const fs::path& photo)
+// A camera's 24-megapixel photo (quality 90, with a sensor's grain), made once.
+FSSpec CameraPhoto()
 {
-    const fs::path out = fs::temp_directory_path() / "slidara-bench-show.v";
-    const std::string command = "vipsthumbnail '" + photo.string() + "' --size "
-                                + std::to_string(kScreen.right) + "x" + std::to_string(kScreen.bottom) + " -o '"
-                                + out.string() + "' > /dev/null 2>&1";
-    const auto start = Clock::now();
-    const bool ok = std::system(command.c_str()) == 0;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    fs::remove(out);
-    return ok ? seconds : 0.0;
+    const fs::path path = PhotoPath("show-camera.jpg");
+    BenchPhotos::MakePhotos(1, kPhotoWidth, kPhotoHeight, 250, [&path](int) { return path; },
+                            CodecQ(codecMaxQuality * 90 / 100 + 1), true);
+    FSSpec spec;
+    if (FSpFromPath(path, spec) != noErr)
+        std::abort();
+    return spec;
+}
+
+// The size the screen shows the photo at: fitted into the screen, aspect kept.
+QSize ScreenFit()
+{
+    const double scale = std::min(double(kScreen.right) / kPhotoWidth, double(kScreen.bottom) / kPhotoHeight);
+    return QSize(int(kPhotoWidth * scale), int(kPhotoHeight * scale));
 }
 
 void BM_PlayToFirstSlide(benchmark::State& state)
 {
-    double ours = 0;
-    double vips = 0;
-    bool vipsRan = true;
+    const FSSpec photo = CameraPhoto();
+    BenchFloors::Cost ours;
+    BenchFloors::Cost floor;
     for (auto _ : state) {
         state.PauseTiming();
         CEngineHost::sMainDeviceRect = kScreen;
         auto app = std::make_unique<CSlidaraApp>();
         app->GetPrefs()->savePreview = false;
         TimedTrack track(app.get());
-        track.Add1File(Photo("show-photo-0.jpg", 0), CImageTrack::kAtEnd);
+        track.Add1File(photo, CImageTrack::kAtEnd);
         state.ResumeTiming();
         const auto start = Clock::now();
-        track.PlayShow(0);
-        const double seconds = std::chrono::duration<double>(track.firstOnScreen - start).count();
-        state.SetIterationTime(seconds);
-        ours += seconds;
+        BenchFloors::Cost run = BenchFloors::Measure([&track] { track.PlayShow(0); });
+        run.wall = std::chrono::duration<double>(track.firstOnScreen - start).count();
+        state.SetIterationTime(run.wall);
+        ours += run;
         state.PauseTiming();
         app.reset();
-        const double vipsSeconds = VipsToScreenSeconds(PhotoPath("show-photo-0.jpg"));
-        vipsRan = vipsRan && vipsSeconds > 0;
-        vips += vipsSeconds;
+        floor += BenchFloors::DecodeFloor({*FSpGetPath(photo)}, ScreenFit());
         state.ResumeTiming();
     }
-    if (!vipsRan) {
-        state.SkipWithError("vipsthumbnail failed or is not installed (scripts/install-deps bench)");
-        return;
-    }
     const double n = double(state.iterations());
-    state.counters["vips_ms"] = vips / n * 1000;
-    state.counters["ratio"] = ours / vips;
+    BenchFloors::Report(state, "ours", ours.Per(n));
+    BenchFloors::Report(state, "floor", floor.Per(n));
+    state.counters["floor_x"] = floor.wall > 0 ? ours.wall / floor.wall : 0.0;
+    if (!floor.ok)
+        state.SkipWithError("the photo could not be decoded");
 }
 BENCHMARK(BM_PlayToFirstSlide)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 

@@ -101,22 +101,51 @@ CImageMedia::CImageMedia(const FSSpec& file, ThumbnailLater)
     , mUnsupported(true)
 {
     ReadFileInfo();
-    if (mType == 0) {
-        OSType type = 0;
-        OSType creator = 0;
-        if (ICMapFilename(Str255(mFile.name), type, creator) == noErr)
-            mType = type;
-    }
+    TypeFromName();
     InitMore();
+}
+
+CImageMedia::CImageMedia(const MyFileInfo& described, ThumbnailLater)
+    : mFile(described.spec)
+    , mType(0)
+    , mUnsupported(true)
+{
+    // A scan's lengths are cut at its fields' limit: a file that long is looked at again.
+    constexpr SInt32 kCut = std::numeric_limits<SInt32>::max();
+    if (described.dataForkLength < kCut && described.resourceForkLength < kCut)
+        TakeFileInfo(described.fileType, described.modificationDate, UInt32(std::max(described.dataForkLength, 0)),
+                     UInt32(std::max(described.resourceForkLength, 0)));
+    else
+        ReadFileInfo();
+    TypeFromName();
+    InitMore();
+}
+
+void CImageMedia::TypeFromName()
+{
+    if (mType != 0)
+        return;
+    OSType type = 0;
+    OSType creator = 0;
+    if (ICMapFilename(Str255(mFile.name), type, creator) == noErr)
+        mType = type;
 }
 
 void CImageMedia::ReadFileInfo()
 {
+    OSType type = 0;
+    UInt32 date = 0;
     UInt32 dataLength = 0;
     UInt32 resourceLength = 0;
     mForkLengths.reset();
-    if (CFiler::GetFileInfo(&mFile, &mType, nullptr, nullptr, &mDate, &dataLength, &resourceLength) != noErr)
-        return;
+    if (CFiler::GetFileInfo(&mFile, &type, nullptr, nullptr, &date, &dataLength, &resourceLength) == noErr)
+        TakeFileInfo(type, date, dataLength, resourceLength);
+}
+
+void CImageMedia::TakeFileInfo(OSType type, UInt32 date, UInt32 dataLength, UInt32 resourceLength)
+{
+    mType = type;
+    mDate = date;
     mSize = SInt64(dataLength) + resourceLength;
     // Lengths at the field's limit may have been cut: they are read again when needed.
     if (dataLength < std::numeric_limits<UInt32>::max() && resourceLength < std::numeric_limits<UInt32>::max())

@@ -15,6 +15,8 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+struct MyFileInfo;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,9 @@ public:
     // It counts as unsupported until one of them has made the thumbnail.
     struct ThumbnailLater {};
     CImageMedia(const FSSpec& file, ThumbnailLater);
+    // The same for a file that a folder scan has just described: its type, date and lengths
+    // are taken as the scan found them, not read again.
+    CImageMedia(const MyFileInfo& described, ThumbnailLater);
     virtual ~CImageMedia() = default;
     CImageMedia(const CImageMedia&) = delete;
     CImageMedia& operator=(const CImageMedia&) = delete;
@@ -243,6 +248,8 @@ private:
     void TakeFields(const UInt8* rec);
     void ReadSubRecords(LStream& stream, const SubRecordCounts& counts);
     void ReadFileInfo();
+    void TakeFileInfo(OSType type, UInt32 date, UInt32 dataLength, UInt32 resourceLength);
+    void TypeFromName();
     void SaveSubRecords(LStream& stream) const;
     // The caption block is written when the caption or the description has text.
     Boolean HasCaptionBlock() const;

@@ -303,6 +303,10 @@ PicHandle CImageMedia::CreateThumbnailPicture(PicHandle pic, const Rect& r)
 {
     if (!pic || EmptyRect(r))
         return nullptr;
+    // A picture decoded at the thumbnail's size (as a file's usually is) and opaque is its own
+    // thumbnail: drawing it into an image and recording that would only copy its pixels.
+    if (const PicHandle same = NewCompactPicture(pic, r))
+        return same;
     try {
         LGWorld world(r);
         world.BeginDrawing();

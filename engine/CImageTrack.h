@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/CImageMedia.h"
+#include "engine/CFiler.h"
 #include "engine/CImageMediaComparator.h"
 #include "effects/EffectSequence.h"
 #include "effects/QTAtomContainer.h"
@@ -96,10 +97,12 @@ public:
     // Appends the files of the folder tree as AddFromFolder lists them, behind the progress
     // window when the scan takes more than a moment (it stays open for the add that follows);
     // false when the user stopped the scan.
-    virtual Boolean ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files);
+    virtual Boolean ScanFolder(const FSSpec& folder, std::vector<MyFileInfo>& files);
     // Adds the files in list order from `at` on (kAtEnd appends). Shows the progress window;
     // its stop button ends the add and keeps what was added.
     virtual void AddFiles(const std::vector<FSSpec>& files, SInt32 at);
+    // The same for files as a scan described them (or, listed 0, only named).
+    virtual void AddFiles(const std::vector<MyFileInfo>& files, SInt32 at);
     // Adds one file without the progress window.
     virtual void Add1File(const FSSpec& file, SInt32 at);
     // Adds text-only slides after the current slide (or at the start when none is
@@ -367,6 +370,10 @@ private:
     // A movie without its controller fetches no events: the next key pressed since the last look
     // becomes the fetched event (so that a tap counts), the clicks stay for CheckMouse.
     void TakeKeyPress();
+    // A movie acts on a key when it is seen down or when its press is taken from the queue,
+    // whichever comes first: once it has acted, the press still queued is the same one and must
+    // not act again (pause the movie once more, move on one slide more).
+    void ForgetKeyPresses();
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
     // A key of the waits and of a movie: down now, or pressed by the event fetched last, so
@@ -387,7 +394,8 @@ private:
     // on meanwhile.
     void GiveMusicTime();
 
-    void AddFileList(const std::vector<FSSpec>& files, SInt32 at);
+    // The files as a scan described them, or (listed 0) only named.
+    void AddFileList(const std::vector<MyFileInfo>& files, SInt32 at);
     void EndAdding(SInt32 countBefore);
     void NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result);
     void SlidesAdded();

@@ -5,6 +5,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CFiler.h"
 #include "engine/CThumbnailQueue.h"
+#include "files/Files.h"
 #include "toolbox/Ticks.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void CImageTrack::ForgetCurrentIf(const CImageMedia* removed)
 
 void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
 {
-    std::vector<FSSpec> files;
+    std::vector<MyFileInfo> files;
     if (ScanFolder(folder, files))
         AddFileList(files, at);
     else
@@ -48,7 +49,7 @@ void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
 
 // A scan that takes more than a moment opens the progress window (the bar only shows that it
 // works) and shows the item it is at, a few times a second; the stop button ends the scan.
-Boolean CImageTrack::ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files)
+Boolean CImageTrack::ScanFolder(const FSSpec& folder, std::vector<MyFileInfo>& files)
 {
     const UInt32 start = TickCount();
     UInt32 shown = start;
@@ -66,36 +67,56 @@ Boolean CImageTrack::ScanFolder(const FSSpec& folder, std::vector<FSSpec>& files
     const auto list = CFiler::MakeFileList(&folder, kAnyFileCode, kAnyFileCode, true, watcher);
     if (!list || stopped)
         return false;
-    files.reserve(list->size());
-    for (const MyFileInfo& entry : *list)
-        files.push_back(entry.spec);
+    files.insert(files.end(), list->begin(), list->end());
     return true;
 }
 
 void CImageTrack::AddFiles(const std::vector<FSSpec>& files, SInt32 at)
 {
+    std::vector<MyFileInfo> named(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        named[i].spec = files[i];
+    AddFileList(named, at);
+}
+
+void CImageTrack::AddFiles(const std::vector<MyFileInfo>& files, SInt32 at)
+{
     AddFileList(files, at);
 }
+
+namespace {
+
+// A file that a scan has just described is not looked at again.
+std::unique_ptr<CImageMedia> NewSlide(const MyFileInfo& file)
+{
+    if (file.listed != 0)
+        return std::make_unique<CImageMedia>(file, CImageMedia::ThumbnailLater{});
+    return std::make_unique<CImageMedia>(file.spec, CImageMedia::ThumbnailLater{});
+}
+
+} // namespace
 
 // The new slides stay together in list order from `at` on: files dropped at a place arrive
 // there in the order they were dropped. The slides of the next files are made ahead while
 // the current one is placed, their pictures decoded on every core; a file already in the set
 // (or among those made ahead) is skipped. Whatever ends the loop (the stop button, an
 // exception), the window closes and the slides added so far count as a change of the set.
-void CImageTrack::AddFileList(const std::vector<FSSpec>& files, SInt32 at)
+void CImageTrack::AddFileList(const std::vector<MyFileInfo>& files, SInt32 at)
 {
     const SInt32 countBefore = GetMediaCount();
     const std::size_t total = std::min<std::size_t>(files.size(), 0x7FFFFFFF);
     OpenProgressWindow(SInt32(total), kAddingTitleIndex, true);
     try {
+        // The files lie in a few folders, each looked at on the disk once.
+        const StFolderChecksHeld folderChecks;
         SInt32 insertAt = std::max<SInt32>(at, 1);
         CThumbnailQueue queue;
         std::size_t next = 0;
         for (;;) {
             for (; next < total && !queue.IsFull(); ++next) {
-                const FSSpec& file = files[next];
+                const FSSpec& file = files[next].spec;
                 if (!IsExist(file) && !queue.Holds(file))
-                    queue.Push(std::make_unique<CImageMedia>(file, CImageMedia::ThumbnailLater{}), SInt32(next + 1), true);
+                    queue.Push(NewSlide(files[next]), SInt32(next + 1), true);
             }
             if (queue.IsEmpty())
                 break;

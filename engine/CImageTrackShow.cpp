@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <string>
 
 namespace {
@@ -170,12 +171,9 @@ Boolean CImageTrack::BeginShow()
     Rect screen;
     CEngineHost::GetMainDeviceRect(screen);
     mShowRect = Rect{0, 0, SInt16(screen.Height()), SInt16(screen.Width())};
-    try {
-        MakeShowImages();
-    } catch (const LException&) {
-        CEngineHost::ShowMemoryWarning();
-        return false;
-    }
+    // The show's two images are made on another core while the window is made: the first
+    // touch of their memory costs about as much as the window's own.
+    std::future<void> images = std::async(std::launch::async, [this] { MakeShowImages(); });
     mPrevWorld = nullptr;
     mCurWorld = nullptr;
     mScreenPrepared = true;
@@ -190,6 +188,12 @@ Boolean CImageTrack::BeginShow()
     mSlideWindow->SetImageTrack(this);
     mShowWindow->ResizeWindowTo(mShowRect.right, mShowRect.bottom);
     mShowWindow->MoveWindowTo(0, 0);
+    try {
+        images.get();
+    } catch (const LException&) {
+        CEngineHost::ShowMemoryWarning();
+        return false;
+    }
     mShowWindow->ShowFullScreen();
     mShowWindow->Select();
     SetPort(mShowWindow->GetMacPort());
@@ -482,6 +486,11 @@ void CImageTrack::TakeKeyPress()
     }
 }
 
+void CImageTrack::ForgetKeyPresses()
+{
+    FlushEvents(keyDownMask | autoKeyMask, 0);
+}
+
 Boolean CImageTrack::TransitionRuns(const CImageTrans* trans)
 {
     if (trans == nullptr)
@@ -644,6 +653,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                         DrawFitted(*mCurWorld, mShowRect, slide->GetImageFromMovie(movie));
                         paused = true;
                     }
+                    ForgetKeyPresses();
                     Delay(kMoviePauseTicks, nullptr);
                 }
                 if (paused && WaitKey(kKeyT)) {
@@ -660,6 +670,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                 pos = newPos;
                 done = true;
                 mNavigated = true;
+                ForgetKeyPresses();
             };
             // A press of Space was the pause's: Space means next only while it is still held.
             if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {

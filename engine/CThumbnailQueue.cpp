@@ -1,5 +1,6 @@
 #include "engine/CThumbnailQueue.h"
 
+#include "files/Files.h"
 #include "media/ImagePrefetch.h"
 
 #include <algorithm>
@@ -14,11 +15,24 @@ bool DecodesAhead(const CImageMedia& slide)
     return !slide.GetTextOnly() && !slide.IsMovie();
 }
 
-void ForgetPicture(const CImageMedia& slide)
+// The file's path, looked up once for the decode ahead, its taking and its forgetting; empty
+// when the picture is not decoded ahead.
+std::filesystem::path DecodedAhead(const CImageMedia& slide)
 {
+    if (!DecodesAhead(slide))
+        return {};
     FSSpec file;
     slide.GetFile(file);
-    ImagePrefetch::Forget(file);
+    return FSpGetPath(file).value_or(std::filesystem::path());
+}
+
+// A slide turned or flipped by the user has its picture turned after the decode: only an
+// untouched one can take the thumbnail's compact pixels as they come.
+bool KeepsDecodedPixels(const CImageMedia& slide)
+{
+    TransStatus t;
+    slide.GetTransStatus(t);
+    return t.flipHorizontal == 0 && t.flipVertical == 0 && t.rotation == 0;
 }
 
 } // namespace
@@ -37,8 +51,8 @@ CThumbnailQueue::~CThumbnailQueue()
 {
     // A slide forgets its own cached picture when it goes.
     for (const Entry& entry : mEntries) {
-        if (entry.wantsThumbnail && !entry.fromCache && DecodesAhead(*entry.slide))
-            ForgetPicture(*entry.slide);
+        if (!entry.decoded.empty())
+            ImagePrefetch::Forget(entry.decoded);
     }
 }
 
@@ -55,15 +69,15 @@ Boolean CThumbnailQueue::Holds(const FSSpec& file) const
 void CThumbnailQueue::Push(std::unique_ptr<CImageMedia> slide, SInt32 step, Boolean wantsThumbnail)
 {
     const Boolean begin = wantsThumbnail && slide != nullptr;
-    Entry entry{std::move(slide), step, begin, false, false};
+    Entry entry{std::move(slide), step, begin, false, false, {}};
     if (begin) {
         // A valid preview cache opens no decoder.
         entry.fromCache = entry.slide->BeginThumbnailFromCache();
-        if (!entry.fromCache && DecodesAhead(*entry.slide)) {
-            FSSpec file;
-            entry.slide->GetFile(file);
-            ImagePrefetch::Prefetch({file}, CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight);
-        }
+        if (!entry.fromCache)
+            entry.decoded = DecodedAhead(*entry.slide);
+        if (!entry.decoded.empty())
+            ImagePrefetch::Prefetch(entry.decoded, CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight,
+                                    KeepsDecodedPixels(*entry.slide));
     }
     mEntries.push_back(std::move(entry));
 }
@@ -81,13 +95,13 @@ CThumbnailQueue::Entry CThumbnailQueue::Pop()
     }
     // The slide's picture is forgotten whatever happens here: nothing it left is kept.
     struct Forget {
-        const CImageMedia& slide;
+        const std::filesystem::path decoded;
         ~Forget()
         {
-            if (DecodesAhead(slide))
-                ForgetPicture(slide);
+            if (!decoded.empty())
+                ImagePrefetch::Forget(decoded);
         }
-    } forget{*entry.slide};
+    } forget{entry.decoded};
     entry.hasThumbnail = entry.slide->ThumbnailFromFile();
     return entry;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <memory>
 
 class CThumbnailQueue {
@@ -21,6 +22,7 @@ public:
         Boolean wantsThumbnail = false;
         Boolean hasThumbnail = false;
         Boolean fromCache = false;    // its cached picture is being decoded
+        std::filesystem::path decoded;    // the picture file being decoded ahead, if any
     };
 
     CThumbnailQueue();

@@ -4,6 +4,7 @@
 #include "media/GraphicsImport.h"
 #include "media/JpegDecoder.h"
 #include "media/ImagePrefetch.h"
+#include "media/PictureFormats.h"
 
 #include <QImageReader>
 #include <QTransform>
@@ -11,7 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <system_error>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,50 @@ QImage::Format StoredFormat(QImageReader& reader)
                                                                               : QImage::Format_Invalid;
 }
 
+// The transformation that Qt's JPEG reader gives for an EXIF orientation.
+QImageIOHandler::Transformations FromExif(int orientation)
+{
+    switch (orientation) {
+    case 2: return QImageIOHandler::TransformationMirror;
+    case 3: return QImageIOHandler::TransformationRotate180;
+    case 4: return QImageIOHandler::TransformationFlip;
+    case 5: return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6: return QImageIOHandler::TransformationRotate90;
+    case 7: return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8: return QImageIOHandler::TransformationRotate270;
+    default: return QImageIOHandler::TransformationNone;
+    }
+}
+
+// What one open of a file tells: whether it is a regular file, its length and first bytes.
+struct FileHead {
+    bool regular = false;
+    std::uintmax_t size = 0;
+    std::vector<UInt8> bytes;
+};
+
+FileHead ReadHead(const std::filesystem::path& path)
+{
+    FileHead head;
+    // Not blocking: a named pipe is no picture and must not hold the reader up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0) {
+        // A file that cannot be opened is still a file: no reader can read it.
+        head.regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        return head;
+    }
+    head.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (head.regular) {
+        head.size = std::uintmax_t(st.st_size);
+        head.bytes.resize(PictureFormats::kHeadLength);
+        const ssize_t got = ::read(fd, head.bytes.data(), head.bytes.size());
+        head.bytes.resize(std::size_t(std::max<ssize_t>(got, 0)));
+    }
+    ::close(fd);
+    return head;
+}
+
 QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
 {
     const bool mirror = t & QImageIOHandler::TransformationMirror;
@@ -107,20 +156,20 @@ std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesyste
 
 std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFileDirect(const std::filesystem::path& path, OSErr& err)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const FileHead head = ReadHead(path);
+    if (!head.regular) {
         err = fnfErr;
         return nullptr;
     }
     ++gOpened;
-    QImageReader reader(QString::fromStdString(path.string()));
-    const QByteArray format = reader.format();
+    // The file's kind is told from its first bytes and name before any reader is made.
+    const QByteArray format = PictureFormats::Recognise(head.bytes, path.filename().string());
     if (format.isEmpty()) {
         err = cantFindHandler;
         return nullptr;
     }
     std::unique_ptr<GraphicsImporter> importer(new GraphicsImporter(path, format));
-    err = importer->ReadHeader();
+    err = importer->ReadHeader(head.size);
     if (err != noErr)
         return nullptr;
     return importer;
@@ -131,20 +180,21 @@ std::uint64_t GraphicsImporter::OpenedCount()
     return gOpened;
 }
 
-OSErr GraphicsImporter::ReadHeader()
+OSErr GraphicsImporter::ReadHeader(std::uintmax_t fileSize)
 {
-    QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
-    mOrientation = reader.transformation();
     DescribeCodec(mFormat, mDescription);
     mDescription.idSize = SInt32(kImageDescriptionStoredSize);
     mDescription.frameCount = 1;
     mDescription.clutID = -1;
     mDescription.hRes = mDescription.vRes = kDefaultResolution;
-    // A JPEG's size and depth are libjpeg's, which decodes it; Qt's reader gives the others'.
+    // A JPEG's size, depth and orientation are libjpeg's, which decodes it; Qt's reader gives
+    // the others'.
     if (mFormat == "jpeg") {
         if (!ReadJpegHeader())
             return codecErr;
     } else {
+        QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
+        mOrientation = reader.transformation();
         mStoredSize = reader.size();
         mDescription.depth = DepthOf(StoredFormat(reader));
     }
@@ -155,9 +205,7 @@ OSErr GraphicsImporter::ReadHeader()
     const Rect natural = NaturalBounds();
     mDescription.width = natural.right;
     mDescription.height = natural.bottom;
-    std::error_code ec;
-    const auto fileSize = std::filesystem::file_size(mPath, ec);
-    mDescription.dataSize = ec ? 0 : SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
+    mDescription.dataSize = SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
     return noErr;
 }
 
@@ -168,6 +216,7 @@ bool GraphicsImporter::ReadJpegHeader()
     if (!header)
         return false;
     mStoredSize = header->size;
+    mOrientation = FromExif(header->exifOrientation);
     mDescription.depth = header->components == 1 ? 40 : header->components == 4 ? 32 : 24;
     if (header->hRes > 0 && header->vRes > 0) {
         mDescription.hRes = header->hRes;
@@ -258,7 +307,11 @@ OSErr GraphicsImporter::Render(Rendered& out) const
                           FixedToDouble(m[1][0]) / sy, FixedToDouble(m[1][1]) / sy, 0, 0);
     if (!turn.isIdentity())
         image = image.transformed(turn, Qt::SmoothTransformation);
-    out.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A compact picture decoded ahead for a thumbnail stays compact; opaque pixels become
+    // premultiplied ones in place.
+    out.image = image.format() == QImage::Format_RGB16
+        ? std::move(image)
+        : std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (out.image.isNull())
         return memFullErr;
     out.frame = Rect{frame.top, frame.left, ClampCoordinate(SInt64(frame.top) + out.image.height()),

@@ -36,7 +36,8 @@ public:
     void SetPort(GrafPort* port) { mPort = port; }
     GrafPort* Port() const { return mPort; }
 
-    // The picture through the matrix: pixels and the frame they cover. A picture too large
+    // The picture through the matrix: pixels (32-bit premultiplied ARGB, or 16-bit RGB as a
+    // compact picture decoded ahead was kept) and the frame they cover. A picture too large
     // for memory comes back reduced (its frame keeps the top-left and gives the reduced size).
     struct Rendered {
         QImage image;
@@ -51,8 +52,9 @@ public:
 
 private:
     GraphicsImporter(std::filesystem::path path, QByteArray format);
-    OSErr ReadHeader();
-    // The size, depth and resolution from libjpeg's reading of the header; false when it fails.
+    OSErr ReadHeader(std::uintmax_t fileSize);
+    // The size, depth, resolution and orientation from libjpeg's reading of the header; false
+    // when it fails.
     bool ReadJpegHeader();
     QImage DecodeStored(QSize minStoredSize) const;
     bool SwapsSides() const;

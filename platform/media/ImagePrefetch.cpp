@@ -3,6 +3,7 @@
 #include "files/Files.h"
 #include "media/GraphicsImporter.h"
 #include "quickdraw/PICTFormat.h"
+#include "quickdraw/QtBridge.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -45,7 +46,7 @@ public:
         return pool;
     }
 
-    void Queue(std::filesystem::path path, SInt16 boxWidth, SInt16 boxHeight)
+    void Queue(std::filesystem::path path, SInt16 boxWidth, SInt16 boxHeight, bool compact)
     {
         // Qt takes the first thread that touches it for its main thread: workers start only
         // once the application's own thread has made the Qt application.
@@ -57,7 +58,7 @@ public:
             std::string key = path.string();
             if (!mEntries.try_emplace(key).second)
                 return;
-            mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, {}});
+            mPending.push_back(Job{std::move(key), std::move(path), boxWidth, boxHeight, compact, {}});
             // A picture file is no small job: with every worker asleep one wakes for it, or it
             // would wait for its taker (the show's next slide decodes while the one before is
             // on screen).
@@ -76,7 +77,7 @@ public:
             ticket = ++mLastTicket;
             std::string key = PictureKey(ticket);
             mEntries.try_emplace(key);
-            mPending.push_back(Job{std::move(key), {}, 0, 0, std::move(data)});
+            mPending.push_back(Job{std::move(key), {}, 0, 0, false, std::move(data)});
             // Without the Qt application there are no workers: TakePicture decodes it.
             if (QCoreApplication::instance() == nullptr)
                 return ticket;
@@ -182,7 +183,9 @@ public:
         Entry entry = std::move(it->second);
         mEntries.erase(it);
         const QSize diff = entry.size - size;
-        if (entry.image.isNull() || std::abs(diff.width()) > 1 || std::abs(diff.height()) > 1)
+        // A compact picture is taken only as it is: scaled further it would lose more.
+        const int slack = entry.image.format() == QImage::Format_RGB16 ? 0 : 1;
+        if (entry.image.isNull() || std::abs(diff.width()) > slack || std::abs(diff.height()) > slack)
             return false;
         out = std::move(entry.image);
         return true;
@@ -213,6 +216,7 @@ private:
         std::filesystem::path path;
         SInt16 boxWidth = 0;
         SInt16 boxHeight = 0;
+        bool compact = false;
         std::vector<UInt8> pictData;
     };
 
@@ -303,6 +307,11 @@ private:
             entry.image = QImage();
         else if (entry.image.size() != entry.size) // decoded larger: its taker draws it at this size
             entry.image = entry.image.scaled(entry.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (job.compact && !entry.image.isNull()) {
+            QImage compact = CompactImage(entry.image);
+            if (!compact.isNull())
+                entry.image = std::move(compact);
+        }
         entry.importer = std::move(importer);
         return entry;
     }
@@ -325,8 +334,18 @@ void ImagePrefetch::Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, 
 {
     for (const FSSpec& file : files) {
         if (auto path = FSpGetPath(file))
-            Pool::Get().Queue(std::move(*path), boxWidth, boxHeight);
+            Pool::Get().Queue(std::move(*path), boxWidth, boxHeight, false);
     }
+}
+
+void ImagePrefetch::Prefetch(const std::filesystem::path& file, SInt16 boxWidth, SInt16 boxHeight, bool compact)
+{
+    Pool::Get().Queue(file, boxWidth, boxHeight, compact);
+}
+
+void ImagePrefetch::Forget(const std::filesystem::path& file)
+{
+    Pool::Get().Forget(file.string());
 }
 
 void ImagePrefetch::Clear()

@@ -24,12 +24,17 @@ public:
     // Files already queued are not queued again. Nothing is queued before the Qt application
     // exists (the pictures are then decoded when they are imported).
     static void Prefetch(const std::vector<FSSpec>& files, SInt16 boxWidth, SInt16 boxHeight);
+    // As Prefetch, for one file whose path the caller has; with compact (for thumbnails) an
+    // opaque picture is kept compact (CompactImage) by the worker, so that the thread that
+    // takes it neither converts nor allocates its pixels.
+    static void Prefetch(const std::filesystem::path& file, SInt16 boxWidth, SInt16 boxHeight, bool compact);
     // Forgets the pictures not taken and the files not started; waits for running decodes.
     static void Clear();
     // Forgets the file's picture, or drops the file from the queue; a decode that is running
     // is dropped when it ends. A caller that takes its pictures in turn forgets each file once
     // its turn is over, so that no picture it did not take stays behind.
     static void Forget(const FSSpec& file);
+    static void Forget(const std::filesystem::path& file);
 
     // Queues PICT data to be decoded, its pixels compact when opaque (CompactPicture). The
     // ticket names it to TakePicture or ForgetPicture.
@@ -44,7 +49,7 @@ public:
     static std::size_t HeldCount();
 
     // For the importer: the picture of the file, oriented, decoded for that size (within a
-    // pixel, the rounding of a matrix); waits while it is being decoded. False when none was
+    // pixel, the rounding of a matrix; a compact one exactly); waits while it is being decoded. False when none was
     // prefetched (a file still waiting in the queue is left to the caller).
     static bool Take(const std::filesystem::path& path, int width, int height, QImage& out);
     // For the importer: what a worker found when it opened the file (waits while it is being

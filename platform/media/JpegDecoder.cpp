@@ -2,6 +2,7 @@
 
 #include "quickdraw/QtBridge.h"
 
+#include "media/ExifOrientation.h"
 #include "media/ImageLimits.h"
 
 #include <jpeglib.h>
@@ -92,8 +93,11 @@ std::optional<JpegDecoder::Header> JpegDecoder::ReadHeader()
     jpeg_decompress_struct& cinfo = session.Info();
     if (setjmp(err.jump))
         return std::nullopt;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     Header h;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr && h.exifOrientation == 0; m = m->next)
+        h.exifOrientation = ExifOrientation(std::span<const UInt8>(m->data, m->data_length));
     h.size = QSize(int(cinfo.image_width), int(cinfo.image_height));
     h.components = cinfo.num_components;
     if (cinfo.saw_JFIF_marker) {
@@ -131,14 +135,15 @@ bool JpegDecoder::DecodeInto(jpeg_decompress_struct& cinfo, QSize minSize, QImag
         return false;
     }
     const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    // Colour pixels come out as the drawing code keeps them (opaque premultiplied 0xAARRGGBB
-    // words), so that no conversion copies the picture again.
+    // Colour pixels come out as the drawing code keeps them (0xFFRRGGBB words), so that no
+    // conversion copies the picture again; marked opaque, they are scaled on three channels
+    // instead of four, several times faster and to the same pixels.
     cinfo.out_color_space = gray ? JCS_GRAYSCALE : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     ChooseScale(cinfo, minSize);
     if (!ImageLimits::CanAllocate(SInt64(cinfo.output_width), SInt64(cinfo.output_height)))
         return false;
     image = NewPictureImage(int(cinfo.output_width), int(cinfo.output_height),
-                            gray ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
+                            gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull())
         return false;
     jpeg_start_decompress(&cinfo);

@@ -19,11 +19,13 @@ public:
         int components = 0;   // 1 gray, 3 colour, 4 CMYK
         Fixed hRes = 0;       // dots per inch, 0 when the file does not say
         Fixed vRes = 0;
+        int exifOrientation = 0;   // 1 to 8 as the EXIF block gives it, 0 when it gives none
     };
 
     explicit JpegDecoder(std::filesystem::path path);
 
-    // Reads the header only; nullopt when the file is not a usable JPEG.
+    // Reads the header (and the EXIF orientation) only; nullopt when the file is not a usable
+    // JPEG.
     std::optional<Header> ReadHeader();
     // Decodes at the smallest DCT scale (1/8 .. 8/8) whose size is still at least minSize
     // in both directions; a null image when the file is damaged, ends early, is too large

@@ -51,8 +51,9 @@ PicHandle NewPictureFromImage(const QImage& image, const Rect& frame)
     auto* pic = new Picture;
     pic->picFrame = EmptyRect(frame) ? Rect{0, 0, SInt16(image.height()), SInt16(image.width())} : frame;
     QImage& own = pic->GetImpl().image;
-    own = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QSize frameSize(pic->picFrame.Width(), pic->picFrame.Height());
+    const bool keepsCompact = image.format() == QImage::Format_RGB16 && image.size() == frameSize;
+    own = keepsCompact ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (own.size() != frameSize)
         own = own.scaled(frameSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return pic;
@@ -116,16 +117,13 @@ PicHandle CopyPicture(PicHandle pic)
     return copy;
 }
 
-void CompactPicture(PicHandle pic)
+QImage CompactImage(const QImage& image)
 {
-    if (!pic)
-        return;
-    QImage& image = pic->GetImpl().image;
-    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+        return CompactImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QImage compact(image.size(), QImage::Format_RGB16);
     if (compact.isNull())
-        return;
+        return compact;
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -133,12 +131,46 @@ void CompactPicture(PicHandle pic)
         for (int x = 0; x < width; ++x) {
             const QRgb c = in[x];
             if (qAlpha(c) != 255)
-                return; // transparent pixels need the alpha channel
+                return {}; // transparent pixels need the alpha channel
             out[x] = quint16(((unsigned(qRed(c)) >> 3) << 11) | ((unsigned(qGreen(c)) >> 2) << 5)
                              | (unsigned(qBlue(c)) >> 3));
         }
     }
-    image = std::move(compact);
+    return compact;
+}
+
+namespace {
+
+bool CanCompact(const QImage& image)
+{
+    return !image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+void CompactPicture(PicHandle pic)
+{
+    if (!pic || !CanCompact(pic->GetImpl().image))
+        return;
+    QImage compact = CompactImage(pic->GetImpl().image);
+    if (!compact.isNull())
+        pic->GetImpl().image = std::move(compact);
+}
+
+PicHandle NewCompactPicture(PicHandle pic, const Rect& frame)
+{
+    if (!pic || pic->picFrame.Width() != frame.Width() || pic->picFrame.Height() != frame.Height())
+        return nullptr;
+    const QImage& image = pic->GetImpl().image;
+    if (image.size() != QSize(frame.Width(), frame.Height()))
+        return nullptr;
+    QImage compact = image.format() == QImage::Format_RGB16 ? image : CanCompact(image) ? CompactImage(image) : QImage();
+    if (compact.isNull())
+        return nullptr;
+    auto* copy = new Picture;
+    copy->picFrame = frame;
+    copy->GetImpl().image = std::move(compact);
+    return copy;
 }
 
 UniqueHandle PictureToHandle(PicHandle pic)

@@ -51,6 +51,10 @@ PicHandle CopyPicture(PicHandle pic);
 // than 32, for pictures kept by the thousand (the thumbnails of a large set). A picture with
 // transparent pixels is left as it is. Drawing and writing it work as before.
 void CompactPicture(PicHandle pic);
+// A compact picture with the pixels of an opaque picture, at a frame of its size: what drawing
+// the picture into an offscreen image of that frame and recording the image would give, made
+// without either. nullptr when the picture has transparent pixels or the sizes differ.
+PicHandle NewCompactPicture(PicHandle pic, const Rect& frame);
 // The 'PICT' resource of that ID from the resource chain, as a new picture the caller owns
 // (nullptr when missing or unreadable).
 PicHandle GetPicture(SInt16 id);

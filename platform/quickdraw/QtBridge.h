@@ -42,5 +42,9 @@ const QImage& PixPatImage(const PixPat& pat);
 // A new image for pixels (not filled); a large one takes its memory from what a picture
 // freed while a StPictureMemory is alive (an export), instead of from the system.
 QImage NewPictureImage(int width, int height, QImage::Format format);
-// A picture of a copy of the image, with the given frame (of the image's size when empty).
+// A picture of a copy of the image, with the given frame (of the image's size when empty). A
+// compact image (16-bit RGB, CompactImage) of the frame's size stays compact.
 PicHandle NewPictureFromImage(const QImage& image, const Rect& frame);
+// The pixels of an opaque image in 16 bits, as CompactPicture keeps them; a null image when
+// any pixel is not opaque.
+QImage CompactImage(const QImage& image);

@@ -199,9 +199,28 @@ TEST_F(ShowWithSound, ThePreviewPlaysAMovieInsideItsFrame)
     delete preview;
 }
 
-// Space pauses a movie slide, its picture and its sound, and Space again plays it on; a tap
-// counts as a longer press does. A tap of Escape ends the movie and the show.
-TEST_F(ShowWithSound, ATapOfSpacePausesAMovieAndAnotherResumesIt)
+// Space pauses a movie slide, its picture and its sound, and Space again plays it on: each
+// press once, whether it is a tap between two looks or held a moment as a person holds it.
+struct PressCase {
+    const char* name;
+    UInt32 held; // ticks the key stays down (0: pressed and let go at once)
+};
+
+class MoviePress : public ShowWithSound, public ::testing::WithParamInterface<PressCase> {
+protected:
+    void PressAt(UInt32 tick, UInt16 key) const
+    {
+        const UInt32 held = GetParam().held;
+        if (held == 0) {
+            UScriptedInput::At(tick, [key] { UScriptedInput::TypeKey(key); });
+            return;
+        }
+        UScriptedInput::At(tick, [key] { UScriptedInput::PressKey(key); });
+        UScriptedInput::At(tick + held, [key] { UScriptedInput::ReleaseKey(key); });
+    }
+};
+
+TEST_P(MoviePress, SpacePausesAMovieAndAnotherResumesIt)
 {
     Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
     Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
@@ -209,8 +228,8 @@ TEST_F(ShowWithSound, ATapOfSpacePausesAMovieAndAnotherResumesIt)
     mHost.GetShowOptions()->duration = 0;
     constexpr UInt32 kPause = kStartTick + 20;
     constexpr UInt32 kResume = kPause + 60;
-    UScriptedInput::At(kPause, [] { UScriptedInput::TypeKey(kKeySpace); });
-    UScriptedInput::At(kResume, [] { UScriptedInput::TypeKey(kKeySpace); });
+    PressAt(kPause, kKeySpace);
+    PressAt(kResume, kKeySpace);
     Look early;
     Look late;
     Look resumed;
@@ -227,6 +246,32 @@ TEST_F(ShowWithSound, ATapOfSpacePausesAMovieAndAnotherResumesIt)
     ASSERT_FALSE(Track().waits.empty());
     EXPECT_EQ(Track().waits.back().slide, 2) << "the show goes on after the movie";
 }
+
+// Right arrow on a looping movie moves the show on by one slide, however the press comes. The
+// next slide comes in through a cross fade, which the key is let go during.
+TEST_P(MoviePress, RightArrowOnALoopingMovieGoesOnByOne)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
+    for (const char* name : {"second.bmp", "third.bmp"})
+        Track().Add1File(WritePicture(mFolder, name), CImageTrack::kAtEnd);
+    Track().GetMedia(1)->SetLoopMovie(true);
+    ImageTransData fade;
+    fade.type = 'dslv';
+    ASSERT_TRUE(Track().GetMedia(2)->TransApply(fade));
+    mHost.GetShowOptions()->timeType = 1;
+    PressAt(kStartTick + 20, kKeyRightArrow);
+    UScriptedInput::At(kStartTick + 90, [] { UScriptedInput::PressKey(kKeyEscape); });
+    Track().PlayShow(0);
+    std::vector<SInt32> waited;
+    for (const auto& wait : Track().waits)
+        waited.push_back(wait.slide);
+    EXPECT_EQ(waited, std::vector<SInt32>{2});
+}
+
+const PressCase kPressCases[] = {{"Tap", 0}, {"Press", 3}};
+
+INSTANTIATE_TEST_SUITE_P(Table, MoviePress, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowWithSound, ATapOfEscapeEndsAMovieAndTheShow)
 {
@@ -313,7 +358,8 @@ const MusicCase kMusicCases[] = {
     {"WhileAMovieSlidePlays",
      [](ShowMusic& s) {
          s.Track().Add1File(MakeCountingMovie(s.Folder(), "clip.mov"), CImageTrack::kAtEnd);
-         ShowMusic::KeyAt(70, kKeyEscape);
+         // Held, so that the show ends even when a press would go unseen.
+         ShowMusic::At(70, [] { UScriptedInput::PressKey(kKeyEscape); });
      },
      5, 58},
 };

@@ -368,6 +368,31 @@ TEST_F(Show, ControllerSliderDragMovesTheShowOnRelease)
     EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 5}));
 }
 
+// A timed slide paused from the palette waits for ever; a key that moves the show ends that
+// wait, and the next slide waits its own time again, the palette showing it as not paused.
+TEST_F(Show, APausedTimedSlideWaitsUntilTheShowIsMoved)
+{
+    AddPictures(4);
+    Prefs().showController = true;
+    Options().timeType = 2;
+    Options().duration = 1;
+    const auto button = [this](PaneIDT id) { return Track().GetControllerWindow()->FindPaneByID(id); };
+    UScriptedInput::At(kStep, [this] {
+        Track().GetControllerWindow()->FetchPaneByID<CSlideControllerView>('scvw')->ListenToMessage('paus', nullptr);
+    });
+    bool shownPaused = false;
+    bool shownPlaying = false;
+    UScriptedInput::At(150, [&] { shownPaused = button('play')->IsEnabled() && !button('paus')->IsEnabled(); });
+    KeyAt(200, kKeyRightArrow);
+    UScriptedInput::At(230, [&] { shownPlaying = !button('play')->IsEnabled() && button('paus')->IsEnabled(); });
+    EscapeAt(290);
+    Track().PlayShow(0);
+    EXPECT_TRUE(shownPaused);
+    EXPECT_TRUE(shownPlaying);
+    // Slide 1 until the key, slide 2 for its second, slide 3 until Escape.
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2, 3}));
+}
+
 TEST_F(Show, ClosingThePaletteLeavesTheShowRunning)
 {
     AddPictures(3);

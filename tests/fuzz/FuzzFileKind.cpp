@@ -1,9 +1,15 @@
 // The kind of a file that has no Finder information: by the extension of its name (any name a
-// folder may list) and, for an unknown extension, by its first bytes (any content). The input
-// is a name (its length in the first byte) and the file's first bytes. Whatever they are, a
-// known extension gives a type whatever its letters' case, and sniffing gives the same kind
-// from the file's first kSniffLength bytes as from all of it.
+// folder may list) and, for an unknown extension, by its first bytes (any content); and the
+// picture reader that can read a file, told from its first bytes and name before any reader
+// is tried. The input is a name (its length in the first byte) and the file's first bytes.
+// Whatever they are, a known extension gives a type whatever its letters' case, and sniffing
+// gives the same kind from the file's first kSniffLength bytes as from all of it; the picture
+// format is one of Qt's readers, the same from the first PictureFormats::kHeadLength bytes as
+// from all of them, and the same whatever the case of the name's letters.
 #include "files/TypeMapping.h"
+#include "media/PictureFormats.h"
+
+#include <QImageReader>
 
 #include <algorithm>
 #include <cctype>
@@ -48,5 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OSType sniffed = SniffFileType(content);
     Require(SniffFileType(content.first(std::min(content.size(), kSniffLength))) == sniffed);
     Require(sniffed == 0 || CreatorForType(sniffed) != 0);
+
+    const QByteArray format = PictureFormats::Recognise(content, name);
+    Require(PictureFormats::Recognise(content.first(std::min(content.size(), PictureFormats::kHeadLength)), name) == format);
+    Require(PictureFormats::Recognise(content, Upper(name)) == format);
+    Require(format.isEmpty() || QImageReader::supportedImageFormats().contains(format));
     return 0;
 }

@@ -42,6 +42,7 @@ public:
         mThread.reset(QThread::create([this, socket, documents] {
             SingleInstance launch(socket);
             mResult = launch.HandOver(documents);
+            mEnded = true;
         }));
         mThread->start();
     }
@@ -53,7 +54,9 @@ public:
     // Serves the running program's loop until the launch has ended; its result.
     Launch Finish()
     {
-        while (!mThread->isFinished())
+        // Our own flag rather than QThread's state: the result is handed over through it, and
+        // ThreadSanitizer sees that hand-over (it cannot see into Qt).
+        while (!mEnded)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         mThread->wait();
         return *mResult;
@@ -62,6 +65,7 @@ public:
 private:
     std::unique_ptr<QThread> mThread;
     std::optional<Launch> mResult;
+    std::atomic<bool> mEnded{false};
 };
 
 class SingleInstanceTest : public ::testing::Test {

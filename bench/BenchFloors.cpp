@@ -1,0 +1,162 @@
+#include "bench/BenchFloors.h"
+
+#include "media/JpegDecoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+double SinceSeconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+namespace BenchFloors {
+
+double ProcessSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+Cost& Cost::operator+=(const Cost& other)
+{
+    wall += other.wall;
+    cpu += other.cpu;
+    ok = ok && other.ok;
+    return *this;
+}
+
+Cost Measure(const std::function<void()>& work)
+{
+    const double cpuBefore = ProcessSeconds();
+    const auto start = Clock::now();
+    work();
+    return Cost{SinceSeconds(start), ProcessSeconds() - cpuBefore, true};
+}
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Cost DecodeFloor(const std::vector<fs::path>& files, QSize minSize)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> ok{true};
+    Cost cost = Measure([&] {
+        std::vector<std::thread> threads;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+            threads.emplace_back([&] {
+                for (std::size_t n = next++; n < files.size(); n = next++) {
+                    JpegDecoder decoder(files[n]);
+                    if (decoder.Decode(minSize).isNull())
+                        ok = false;
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+    });
+    cost.ok = ok;
+    return cost;
+}
+
+Cost ProbeFloor(const std::vector<fs::path>& files)
+{
+    bool ok = true;
+    Cost cost = Measure([&] {
+        for (const fs::path& file : files) {
+            struct stat st {};
+            char head[32];
+            const int fd = ::stat(file.c_str(), &st) == 0 ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+            ok = ok && fd >= 0 && ::read(fd, head, sizeof head) >= 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    cost.ok = ok;
+    return cost;
+}
+
+Cost RunCommand(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned)
+        return Cost{0, 0, false};
+    int status = 0;
+    rusage usage{};
+    const bool ended = wait4(pid, &status, 0, &usage) == pid;
+    const double wall = SinceSeconds(start);
+    return Cost{wall, Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+                ended && WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+Cost VipsThumbnails(const std::vector<fs::path>& files, QSize size)
+{
+    std::string pattern = (fs::temp_directory_path() / "slidara-bench-vips-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return Cost{0, 0, false};
+    const fs::path out(pattern);
+    // Its own uncompressed format: writing costs next to nothing.
+    std::vector<std::string> args{"vipsthumbnail", "--size",
+                                  std::to_string(size.width()) + "x" + std::to_string(size.height()), "-o",
+                                  (out / "%s.v").string()};
+    for (const fs::path& file : files)
+        args.push_back(file.string());
+    const Cost cost = RunCommand(args);
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+    return cost;
+}
+
+void Report(benchmark::State& state, const std::string& name, const Cost& cost, double count)
+{
+    state.counters[name + "_ms"] = cost.wall * 1000 / count;
+    state.counters[name + "_cpu_ms"] = cost.cpu * 1000 / count;
+}
+
+void Compare(benchmark::State& state, const std::string& name, const Cost& ours, const Cost& reference)
+{
+    state.counters[name + "_x"] = reference.wall > 0 ? ours.wall / reference.wall : 0.0;
+    state.counters[name + "_cpu_x"] = reference.cpu > 0 ? ours.cpu / reference.cpu : 0.0;
+}
+
+} // namespace BenchFloors

@@ -1,0 +1,52 @@
+// What the benchmarks put beside our own times: the cost of a piece of work measured as wall
+// time and as processor time (the whole process's, or a child's), the floors that no program
+// can go below on this machine (decoding the pictures with libjpeg-turbo on every core, looking
+// at files, moving memory), and the counters that print ours, the reference and their ratios
+// side by side in one run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QSize>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace BenchFloors {
+
+struct Cost {
+    double wall = 0;   // seconds
+    double cpu = 0;    // processor seconds of every thread (or of the child processes)
+    bool ok = true;
+
+    Cost& operator+=(const Cost& other);
+    Cost Per(double count) const { return Cost{wall / count, cpu / count, ok}; }
+};
+
+// The cost of work done in this process: wall time and the process's processor time.
+Cost Measure(const std::function<void()>& work);
+// The processor time that the whole process has spent, in seconds.
+double ProcessSeconds();
+// The processor time that the calling thread alone has spent, in seconds.
+double ThreadSeconds();
+
+// Each picture decoded by libjpeg-turbo (our JpegDecoder, nothing around it) at the smallest
+// DCT scale that covers minSize, the files shared out over one thread per core.
+Cost DecodeFloor(const std::vector<std::filesystem::path>& files, QSize minSize);
+// Each file looked at as a program must to know what it is: a stat, an open, a read of its
+// first 32 bytes and a close, on one thread.
+Cost ProbeFloor(const std::vector<std::filesystem::path>& files);
+// A command run to its end, timed with the processor time of its processes; not ok when it
+// could not run or failed.
+Cost RunCommand(const std::vector<std::string>& args);
+// vipsthumbnail (scripts/install-deps bench) bringing the files to fit the size, in one run.
+Cost VipsThumbnails(const std::vector<std::filesystem::path>& files, QSize size);
+
+// Counters "<name>_ms", "<name>_cpu_ms" (per item when count is given) and, against the
+// reference, "<name>_x" and "<name>_cpu_x": ours over the reference's.
+void Report(benchmark::State& state, const std::string& name, const Cost& cost, double count = 1);
+void Compare(benchmark::State& state, const std::string& name, const Cost& ours, const Cost& reference);
+
+} // namespace BenchFloors
