@@ -8,6 +8,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +70,15 @@ private:
     std::atomic<bool> mEnded{false};
 };
 
+// Serves this thread's event loop until done() holds. The minute only makes a fault fail the test
+// instead of hanging it: no pace of a machine comes near it.
+void ServeUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer fault(60000);
+    while (!done() && !fault.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     SingleInstanceTest() : mSocket(mFolder / "slidaralive-test") {}
@@ -83,8 +94,7 @@ protected:
     // Serves the loop until the launches so far have been received.
     void ServeUntilReceived(std::size_t count)
     {
-        for (int pass = 0; pass < 500 && mReceived.size() < count; ++pass)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ServeUntil([&] { return mReceived.size() >= count; });
     }
 
     TempFolder mFolder;
@@ -213,8 +223,7 @@ TEST_F(SingleInstanceTest, ARunningProgramIgnoresWhatIsNoMessageOfOurs)
     ASSERT_TRUE(stranger.waitForConnected(5000));
     stranger.write("GET / HTTP/1.0\r\n\r\n");
     stranger.flush();
-    for (int pass = 0; pass < 500 && stranger.state() == QLocalSocket::ConnectedState; ++pass)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ServeUntil([&] { return stranger.state() != QLocalSocket::ConnectedState; });
     EXPECT_NE(stranger.state(), QLocalSocket::ConnectedState) << "hung up on";
     EXPECT_TRUE(stranger.readAll().isEmpty());
     EXPECT_TRUE(mReceived.empty());
