@@ -5,6 +5,7 @@
 // time per step. Beside each: the memory-bandwidth floor of a step of that size (two frames
 // read and one written, on as many threads as the effect may use). A step must take no
 // memory: each effect reports its allocations per step.
+#include "bench/BenchFloors.h"
 #include "effects/EffectAtoms.h"
 #include "effects/EffectRenderer.h"
 #include "effects/EffectSamplePictures.h"
@@ -20,19 +21,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -53,6 +49,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 namespace fs = std::filesystem;
+using BenchFloors::Cost;
+using BenchFloors::RunCommand;
 
 constexpr int kSteps = 30;
 
@@ -236,23 +234,6 @@ fs::path RawFrame(const QImage& image, const std::string& name)
     return path;
 }
 
-// Seconds the command took; a negative number when it could not run or failed.
-double RunSeconds(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The ffmpeg command that shows the two pictures (each read once and repeated by the loop
 // filter) through `frames` frames of the transition into the null muxer.
 std::vector<std::string> XfadeArgs(QSize size, const fs::path& a, const fs::path& b, const std::string& transition,
@@ -282,10 +263,10 @@ void TimeXfade(benchmark::State& state, const std::string& transition, QSize siz
     const auto best = [&](int frames) {
         double fastest = -1;
         for (int i = 0; i < 5; ++i) {
-            const double t = RunSeconds(XfadeArgs(size, a, b, transition, frames));
-            if (t < 0)
+            const Cost run = RunCommand(XfadeArgs(size, a, b, transition, frames));
+            if (!run.ok)
                 return -1.0;
-            fastest = fastest < 0 ? t : std::min(fastest, t);
+            fastest = fastest < 0 ? run.wall : std::min(fastest, run.wall);
         }
         return fastest;
     };
