@@ -5,6 +5,8 @@
 
 #include <limits>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,10 @@ OSErr ParseMap(std::span<const UInt8> map, std::span<const UInt8> data, Resource
     std::size_t needed = 2 + typeCount * kTypeEntrySize;
     if (needed > typeList.size())
         return mapReadErr;
+    // A damaged map can list one type and ID twice (a type entry repeated, or one list naming an
+    // ID twice). Only the first can ever be got by its ID, so only the first is kept: otherwise
+    // replacing it would bring the hidden one back the next time the file is read.
+    std::set<std::pair<ResType, ResIDT>> seen;
     for (std::size_t t = 0; t < typeCount; ++t) {
         const std::size_t entry = 2 + t * kTypeEntrySize;
         const ResType type = Read32(typeList, entry);
@@ -94,7 +100,8 @@ OSErr ParseMap(std::span<const UInt8> map, std::span<const UInt8> data, Resource
             if (!ParseReference(typeList.subspan(refsAt + r * kReferenceSize, kReferenceSize),
                                 data, map, nameListAt, record))
                 return mapReadErr;
-            out.resources.push_back(std::move(record));
+            if (seen.emplace(type, record.id).second)
+                out.resources.push_back(std::move(record));
         }
     }
     return noErr;

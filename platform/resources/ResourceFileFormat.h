@@ -42,7 +42,8 @@ namespace ResourceFileFormat {
 constexpr std::size_t kDataStart = 256;
 
 // Reads a whole resource file. Every offset, count and length is checked against the bytes;
-// a damaged file gives mapReadErr and leaves out empty. The records view into file.
+// a damaged file gives mapReadErr and leaves out empty. Of a type and ID listed more than once
+// only the first is kept. The records view into file.
 OSErr Parse(std::span<const UInt8> file, ResourceFileContents& out);
 
 // Writes a resource file holding the given resources, grouped by type in the order in which

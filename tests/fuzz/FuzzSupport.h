@@ -6,6 +6,7 @@
 
 #include "toolbox/MacTypes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +16,13 @@ namespace fuzz {
 
 constexpr SInt32 kFilesFolderID = 1000;
 
-inline void Require(bool condition)
+// A broken promise aborts, naming its line, so that a finding says which check it broke.
+inline void Require(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz: check failed at %s:%d\n", file, line);
+    std::abort();
 }
 
 // Made on first use, before any file call of the target; never destroyed, so that the exit

@@ -69,6 +69,22 @@ TEST(ResourceFileFormat, RoundTripGroupsByTypeAndKeepsEverything)
     EXPECT_EQ(mapAt + LoadU32(file.data() + 12), file.size());
 }
 
+TEST(ResourceFileFormat, OnlyTheFirstOfATypeAndIDListedTwiceIsKept)
+{
+    // The writer lists what it is given; a damaged map can name one type and ID twice.
+    const std::vector<UInt8> first = Bytes("first"), second = Bytes("second"), other = Bytes("other");
+    ResourceFileContents twice;
+    twice.resources = {{'RCNT', 128, 0, "", first}, {'RCNT', 129, 0, "", other}, {'RCNT', 128, 0, "", second}};
+
+    ResourceFileContents back;
+    const std::vector<UInt8> file = Written(twice);
+    ASSERT_EQ(ResourceFileFormat::Parse(file, back), noErr);
+    ASSERT_EQ(back.resources.size(), 2u);
+    EXPECT_EQ(back.resources[0].id, 128);
+    EXPECT_EQ(std::vector<UInt8>(back.resources[0].data.begin(), back.resources[0].data.end()), first);
+    EXPECT_EQ(back.resources[1].id, 129);
+}
+
 TEST(ResourceFileFormat, EmptyFileHasNoTypes)
 {
     const std::vector<UInt8> file = Written({});
