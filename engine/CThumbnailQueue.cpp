@@ -37,9 +37,11 @@ bool KeepsDecodedPixels(const CImageMedia& slide)
 
 } // namespace
 
+// Eight slides a core: on a busy machine a worker may be held up behind other programs, and the
+// slides after its one should not wait for it; a waiting thumbnail is small.
 std::size_t CThumbnailQueue::Window()
 {
-    return 2 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
+    return 8 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 CThumbnailQueue::CThumbnailQueue()

@@ -1,6 +1,7 @@
 #include "media/ImageShrink.h"
 
 #include "quickdraw/QtBridge.h"
+#include "quickdraw/SmallPictureMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +80,20 @@ quint16 MakePixel<quint16>(int r, int g, int b)
     return quint16(((unsigned(r) >> 3) << 11) | ((unsigned(g) >> 2) << 5) | (unsigned(b) >> 3));
 }
 
+// Compact pictures are the ones kept for long and by the thousand: their pixels go in the
+// shared slots that CompactImage gives them too.
+QImage NewImage(QSize size, QImage::Format format)
+{
+    QImage slot = format == QImage::Format_RGB16
+        ? SmallPictureMemory::Get().NewImage(size.width(), size.height(), format)
+        : QImage();
+    return slot.isNull() ? QImage(size, format) : slot;
+}
+
 template <typename Pixel>
 QImage ShrinkOpaque(const QImage& image, QSize size, QImage::Format format)
 {
-    QImage out(size, format);
+    QImage out = NewImage(size, format);
     if (out.isNull())
         return out;
     const Taps across = MakeTaps(image.width(), size.width());

@@ -3,6 +3,7 @@
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QDInternal.h"
 #include "quickdraw/QDPorts.h"
+#include "quickdraw/SmallPictureMemory.h"
 #include "resources/Resources.h"
 #include "toolbox/MacErrors.h"
 
@@ -121,7 +122,10 @@ QImage CompactImage(const QImage& image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
         return CompactImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    QImage compact(image.size(), QImage::Format_RGB16);
+    // Compact pictures are the ones kept for long and by the thousand.
+    QImage compact = SmallPictureMemory::Get().NewImage(image.width(), image.height(), QImage::Format_RGB16);
+    if (compact.isNull())
+        compact = QImage(image.size(), QImage::Format_RGB16);
     if (compact.isNull())
         return compact;
     const int width = image.width();

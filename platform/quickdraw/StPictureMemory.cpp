@@ -1,48 +1,24 @@
 #include "quickdraw/StPictureMemory.h"
 
+#include "quickdraw/HugePageBlocks.h"
 #include "quickdraw/QtBridge.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <sys/mman.h>
 #include <thread>
 
 namespace {
 
 // Pixel blocks smaller than this are left to the allocator.
 constexpr std::size_t kLargeBlock = 1024 * 1024;
-// Blocks of at least a huge page are mapped on their own, in huge pages where the system
-// allows: the first touch of a fresh page costs a fault, and on a virtual machine a fault
-// costs far more than writing the page (a screen-sized picture's 2,000 faults took longer
-// than decoding the photo into it); huge pages make those faults 512 times fewer.
-constexpr std::size_t kHugePage = std::size_t(2) * 1024 * 1024;
+using HugePageBlocks::kHugePage;
 
-std::size_t MappedLength(std::size_t size)
-{
-    return (size + kHugePage - 1) / kHugePage * kHugePage;
-}
-
+// Blocks of at least a huge page are mapped on their own (HugePageBlocks).
 void* NewBlock(std::size_t size)
 {
-    if (size < kHugePage)
-        return std::malloc(size);
-    const std::size_t length = MappedLength(size);
-    // Mapped a huge page longer, so that the block can start on a huge page's boundary.
-    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const std::uintptr_t end = start + length + kHugePage; end > aligned + length)
-        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, length, MADV_HUGEPAGE);
-    return block;
+    return size < kHugePage ? std::malloc(size) : HugePageBlocks::Map(size);
 }
 
 void DeleteBlock(void* block, std::size_t size)
@@ -50,7 +26,7 @@ void DeleteBlock(void* block, std::size_t size)
     if (size < kHugePage)
         std::free(block);
     else
-        munmap(block, MappedLength(size));
+        HugePageBlocks::Unmap(block, size);
 }
 
 // The free blocks kept while a job runs, by size.

@@ -1,0 +1,44 @@
+// The pixel memory of small pictures that are kept for long, thousands at a time (a slide set's
+// thumbnails): slots of one size carved from blocks of one huge page each (HugePageBlocks), so
+// that ten thousand of them cost a few hundred page faults instead of tens of thousands. A
+// block goes back to the system when its last picture is freed (one empty block is kept for
+// the next picture).
+#pragma once
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+class SmallPictureMemory {
+public:
+    // The most pixel bytes a slot holds: a 128 x 96 picture in 16 bits.
+    static constexpr std::size_t kSlotBytes = 24 * 1024;
+
+    static SmallPictureMemory& Get();
+
+    // A new image (not filled) whose pixels lie in a slot; a null image when they do not fit
+    // in one or no memory is left, so that the caller makes an ordinary image instead.
+    QImage NewImage(int width, int height, QImage::Format format);
+
+    // How many blocks are mapped (for tests).
+    std::size_t BlockCount();
+
+private:
+    struct Block {
+        std::vector<std::byte*> free;   // its slots not in use
+    };
+    static constexpr std::size_t kSlotsPerBlock = (std::size_t(2) * 1024 * 1024) / kSlotBytes;
+
+    SmallPictureMemory() = default;
+    std::byte* TakeSlot();
+    void GiveSlot(void* slot);
+    static void GiveBack(void* slot);
+
+    std::mutex mMutex;
+    std::map<std::uintptr_t, Block> mBlocks;   // by the block's address
+    std::vector<std::uintptr_t> mWithFreeSlots;
+};
