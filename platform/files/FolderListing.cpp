@@ -223,7 +223,11 @@ std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& f
                                                   const LongNameTest& fits, const LongNameTest& keepsKind)
 {
     return AskLongNames(folder, [&](const LongNames& names) -> std::optional<std::filesystem::path> {
-        // Of the names that fit, the item of that inode, else the only one.
+        // Of the names that fit, the item of that inode (looked up at once: a folder may hold
+        // thousands of long names, and a set names many of them), else the only one.
+        if (const auto own = names.byInode.find(inode);
+            own != names.byInode.end() && !IsSidecarName(own->second) && fits(own->second))
+            return Lookup(names, folder, inode);
         const std::string* only = nullptr;
         std::size_t fitting = 0;
         for (const auto& [itemInode, name] : names.byInode) {

@@ -107,6 +107,23 @@ TEST(FileManager, LongAndNonAsciiNamesRoundTrip)
     EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "f"), Str255(std::string(80, 'm')), missing), bdNamErr);
 }
 
+// Long names that shorten to the same start and extension: each stored name finds its own file
+// by its inode, among many such names.
+TEST(FileManager, ShortenedNamesOfTheSameStartEachFindTheirOwnFile)
+{
+    TempFolder temp;
+    std::vector<std::string> names;
+    std::vector<FSSpec> specs;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(std::string(70, 's') + " " + std::to_string(i) + ".jpg");
+        temp.Write("f/" + names.back(), names.back());
+    }
+    for (const std::string& name : names)
+        specs.push_back(SpecFor(temp / "f" / name));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(FSpGetPath(specs[i]), temp / "f" / names[i]);
+}
+
 TEST(FileManager, ShortenedNamesFollowTheirFileThroughChangesOfTheFolder)
 {
     TempFolder temp;
