@@ -3,9 +3,11 @@
 
 #include <csignal>
 #include <fstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
