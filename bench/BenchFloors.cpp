@@ -1,5 +1,6 @@
 #include "bench/BenchFloors.h"
 
+#include "effects/EffectPixels.h"
 #include "media/JpegDecoder.h"
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 extern char** environ;
 
@@ -31,6 +36,38 @@ double SinceSeconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+std::uint8_t Average(std::uint8_t a, std::uint8_t b)
+{
+    return std::uint8_t((unsigned(a) + b + 1) >> 1);
+}
+
+EFFECT_ROW_LOOPS void AverageCached(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                                    std::uint8_t* __restrict dest, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; ++i)
+        dest[i] = Average(a[i], b[i]);
+}
+
+#if defined(__x86_64__)
+// Sixteen bytes at a time, which every x86-64 processor can stream (wider vectors gain nothing
+// once memory is the limit); the bytes before dest's first 16-byte boundary and after its
+// last go through the cache.
+void AverageStreamed(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* dest, std::size_t bytes)
+{
+    constexpr std::size_t kVector = sizeof(__m128i);
+    const std::size_t head = std::min(bytes, (kVector - reinterpret_cast<std::uintptr_t>(dest) % kVector) % kVector);
+    AverageCached(a, b, dest, head);
+    std::size_t i = head;
+    for (; i + kVector <= bytes; i += kVector) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dest + i), _mm_avg_epu8(x, y));
+    }
+    _mm_sfence();
+    AverageCached(a + i, b + i, dest + i, bytes - i);
+}
+#endif
 
 } // namespace
 
@@ -145,6 +182,28 @@ Cost VipsThumbnails(const std::vector<fs::path>& files, QSize size)
     std::error_code ignored;
     fs::remove_all(out, ignored);
     return cost;
+}
+
+std::vector<Stores> StoreKinds()
+{
+#if defined(__x86_64__)
+    return {Stores::Cached, Stores::Streaming};
+#else
+    return {Stores::Cached};
+#endif
+}
+
+void AverageBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* dest, std::size_t bytes, Stores stores)
+{
+#if defined(__x86_64__)
+    if (stores == Stores::Streaming) {
+        AverageStreamed(a, b, dest, bytes);
+        return;
+    }
+#else
+    static_cast<void>(stores); // nothing streams here (StoreKinds)
+#endif
+    AverageCached(a, b, dest, bytes);
 }
 
 void Report(benchmark::State& state, const std::string& name, const Cost& cost, double count)

@@ -1,14 +1,16 @@
 // What the benchmarks put beside our own times: the cost of a piece of work measured as wall
 // time and as processor time (the whole process's, or a child's), the floors that no program
 // can go below on this machine (decoding the pictures with libjpeg-turbo on every core, looking
-// at files, moving memory), and the counters that print ours, the reference and their ratios
-// side by side in one run.
+// at files, reading two frames and writing one), and the counters that print ours, the
+// reference and their ratios side by side in one run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <QSize>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,6 +45,16 @@ Cost ProbeFloor(const std::vector<std::filesystem::path>& files);
 Cost RunCommand(const std::vector<std::string>& args);
 // vipsthumbnail (scripts/install-deps bench) bringing the files to fit the size, in one run.
 Cost VipsThumbnails(const std::vector<std::filesystem::path>& files, QSize size);
+
+// How the least work that reads two frames and writes a third stores its result: through the
+// cache, or streamed past it (x86-64 only). Which is faster depends on the machine and on
+// whether the frames fit in its cache, so a floor is the faster of them.
+enum class Stores { Cached, Streaming };
+// The store kinds this processor has.
+std::vector<Stores> StoreKinds();
+// Reads bytes from a and from b and writes their byte-wise average to dest: no work can read
+// two frames and write one for less. In the vectors the effects' row loops have.
+void AverageBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* dest, std::size_t bytes, Stores stores);
 
 // Counters "<name>_ms", "<name>_cpu_ms" (per item when count is given) and, against the
 // reference, "<name>_x" and "<name>_cpu_x": ours over the reference's.

@@ -3,8 +3,9 @@
 // FFmpeg's xfade "fade" and the left-to-right edge wipe with its "wipeleft", run through the
 // ffmpeg command on the same two pictures in the same run; every other effect is given as its
 // time per step. Beside each: the memory-bandwidth floor of a step of that size (two frames
-// read and one written, on as many threads as the effect may use). A step must take no
-// memory: each effect reports its allocations per step.
+// read and one written with the least work there is). An effect that reads less than both
+// whole pictures is marked: it may go below that floor. A step must take no memory: each
+// effect reports its allocations per step.
 #include "bench/BenchFloors.h"
 #include "effects/EffectAtoms.h"
 #include "effects/EffectRenderer.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,23 +180,22 @@ void TimeSequenceStep(benchmark::State& state, OSType type, SInt32 wipeID, QSize
     QTDisposeAtomContainer(container);
 }
 
-// The floor of any step: the cheapest work that reads both pictures and writes the result
-// (a halving average of each pixel pair), spread over the threads a light kernel may use.
-void TimeBandwidthFloor(benchmark::State& state, QSize size)
+// The floor of a step that reads both pictures and writes one: the least work that does so,
+// stored through the cache or streamed past it, on one thread or on as many as an effect may
+// use. The table takes the fastest of them.
+void TimeBandwidthFloor(benchmark::State& state, QSize size, BenchFloors::Stores stores, SInt32 bands)
 {
     Pictures& pics = PicturesOf(size);
-    const auto* a = reinterpret_cast<const quint32*>(pics.a.constBits());
-    const auto* b = reinterpret_cast<const quint32*>(pics.b.constBits());
-    auto* dest = reinterpret_cast<quint32*>(pics.dest.bits());
-    const SInt32 width = size.width();
-    const SInt32 bands = std::max(EffectWorkers::BandsFor(width, size.height(), true),
-                                  EffectWorkers::BandsFor(width, size.height(), false));
+    const std::size_t rowBytes = std::size_t(pics.a.bytesPerLine());
+    const UInt8* a = pics.a.constBits();
+    const UInt8* b = pics.b.constBits();
+    UInt8* dest = pics.dest.bits();
     for (auto _ : state) {
         EffectWorkers::Run(bands, size.height(), [&](SInt32 top, SInt32 bottom, SInt32) {
-            for (std::size_t i = std::size_t(top) * width; i < std::size_t(bottom) * width; ++i)
-                dest[i] = ((a[i] >> 1) & 0x7F7F7F7Fu) + ((b[i] >> 1) & 0x7F7F7F7Fu);
+            const std::size_t from = std::size_t(top) * rowBytes;
+            BenchFloors::AverageBytes(a + from, b + from, dest + from, std::size_t(bottom - top) * rowBytes, stores);
         });
-        benchmark::DoNotOptimize(pics.dest.bits());
+        benchmark::DoNotOptimize(dest);
         benchmark::ClobberMemory();
     }
 }
@@ -310,13 +311,21 @@ private:
         default: return 1;
         }
     }
-    double Find(const std::string& prefix) const
+    // The least time of the runs whose names start with prefix (-1: none ran).
+    double Least(const std::string& prefix) const
     {
+        double least = -1;
         for (const auto& [name, ms] : mMilliseconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return ms;
+            if (name.rfind(prefix, 0) == 0 && (least < 0 || ms < least))
+                least = ms;
         }
-        return -1;
+        return least;
+    }
+    // Whether an effect reads both whole pictures at every step, as the floor does: the cross
+    // fade and the colour effects mix them at every pixel. The others read less.
+    static bool ReadsBothWhole(const std::string& effect)
+    {
+        return effect.rfind("dslv/", 0) == 0 || effect.rfind("hslb/", 0) == 0 || effect.rfind("brco/", 0) == 0;
     }
     // The xfade transition that does the same work as one of our effects, if any: the cross
     // fade and the left-to-right edge wipe.
@@ -336,19 +345,24 @@ private:
             if (name.rfind("Effect/", 0) != 0 && name.rfind("Sequence/", 0) != 0)
                 continue;
             const std::string size = name.find("3840x2160") != std::string::npos ? "3840x2160" : "1920x1080";
-            const std::string shown = name.rfind("Effect/", 0) == 0 ? name.substr(7) : name;
-            const double floor = Find("Floor/bandwidth/" + size);
+            const std::string shown = (name.rfind("Effect/", 0) == 0 ? name.substr(7) : name)
+                                      + (ReadsBothWhole(name.substr(name.find('/') + 1)) ? "" : " *");
+            const double floor = Least("Floor/bandwidth/" + size + "/");
             std::printf("%-34s %9.3f %9.3f %7.2f", shown.c_str(), ms, floor, floor > 0 ? ms / floor : 0.0);
-            const std::string same = name.rfind("Effect/", 0) == 0 ? SameWorkIn(shown) : std::string();
-            const double xfade = same.empty() ? -1 : Find("FFmpegXfade/" + same + "/" + size);
+            const std::string same = name.rfind("Effect/", 0) == 0 ? SameWorkIn(name.substr(7)) : std::string();
+            const double xfade = same.empty() ? -1 : Least("FFmpegXfade/" + same + "/" + size);
             if (xfade > 0)
                 std::printf(" %9.3f %7.2f  (%s)\n", xfade, ms / xfade, same.c_str());
             else
                 std::printf(" %9s %7s\n", "-", "-");
         }
-        std::printf("ours: the best of five runs of one step; floor: reading both pictures and writing one, the\n"
-                    "best of five; xfade (only for the same work): the extra time of a 240-frame (4K: 180) over a\n"
-                    "60-frame (30) ffmpeg run per extra frame, each run the best of five\n");
+        std::printf("ours: the best of five runs of one step; floor: reading both pictures and writing one with the\n"
+                    "least work (a byte-wise average, stored through the cache or streamed past it, on one thread\n"
+                    "or on as many as an effect may use), the fastest of those, each the best of five; * reads\n"
+                    "less than both whole pictures, so it may go below the floor: a wipe, the slide, explode and\n"
+                    "implode take each pixel from one picture (the slide's uncovered corners from neither), the\n"
+                    "zoom scales up a part of each; xfade (only for the same work): the extra time of a 240-frame\n"
+                    "(4K: 180) over a 60-frame (30) ffmpeg run per extra frame, each run the best of five\n");
     }
 
     std::map<std::string, double> mMilliseconds;
@@ -385,8 +399,17 @@ void RegisterAll()
     repeated(benchmark::RegisterBenchmark("Effect/smpt-1/3840x2160", TimeStep, kEdgeWipeEffect, 1, uhd));
     repeated(benchmark::RegisterBenchmark("Sequence/smpt-1/1920x1080", TimeSequenceStep, kEdgeWipeEffect, 1, hd));
     for (const QSize size : {hd, uhd}) {
-        const std::string name = "Floor/bandwidth/" + std::to_string(size.width()) + "x" + std::to_string(size.height());
-        repeated(benchmark::RegisterBenchmark(name.c_str(), TimeBandwidthFloor, size));
+        const SInt32 most = std::max(EffectWorkers::BandsFor(size.width(), size.height(), true),
+                                     EffectWorkers::BandsFor(size.width(), size.height(), false));
+        for (const BenchFloors::Stores stores : BenchFloors::StoreKinds()) {
+            for (const SInt32 bands : std::set<SInt32>{1, most}) {
+                const std::string name = "Floor/bandwidth/" + std::to_string(size.width()) + "x"
+                                         + std::to_string(size.height())
+                                         + (stores == BenchFloors::Stores::Cached ? "/cached" : "/streamed")
+                                         + "/bands:" + std::to_string(bands);
+                repeated(benchmark::RegisterBenchmark(name.c_str(), TimeBandwidthFloor, size, stores, bands));
+            }
+        }
     }
     for (const QSize size : {hd, uhd}) {
         for (const std::string transition : {"fade", "wipeleft"}) {

@@ -51,6 +51,8 @@ void CImageTrack::AddFromFolder(const FSSpec& folder, SInt32 at)
 // works) and shows the item it is at, a few times a second; the stop button ends the scan.
 Boolean CImageTrack::ScanFolder(const FSSpec& folder, std::vector<MyFileInfo>& files)
 {
+    // Every item of a folder is named through that folder: it is looked at on the disk once.
+    const StFolderChecksHeld folderChecks;
     const UInt32 start = TickCount();
     UInt32 shown = start;
     Boolean stopped = false;

@@ -91,7 +91,8 @@ OSErr ReadFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes,
     OpenRegular file(path);
     if (file.Error() != noErr)
         return file.Error();
-    return file.Read(bytes, count);
+    // A file shorter than the head is read in one go, without a read that finds its end.
+    return file.Read(bytes, static_cast<std::size_t>(std::min<UInt64>(count, static_cast<UInt64>(file.Size()))));
 }
 
 OSErr ReadFileRange(const std::filesystem::path& path, UInt64 offset, std::size_t count, std::vector<UInt8>& bytes,

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,8 +70,6 @@ std::optional<FolderStamp> StampOf(const std::filesystem::path& folder)
 
 bool Listable(const std::filesystem::path& folder, const std::string& name)
 {
-    if (IsSidecarName(name))
-        return false;
     const std::filesystem::path item = folder / name;
     struct stat st {};
     if (::stat(item.c_str(), &st) != 0)
@@ -81,26 +80,43 @@ bool Listable(const std::filesystem::path& folder, const std::string& name)
     return S_ISDIR(st.st_mode) && ::lstat(item.c_str(), &link) == 0 && !S_ISLNK(link.st_mode);
 }
 
+// A name of the folder with the type of item that the folder's entry gives (DT_UNKNOWN where
+// the file system does not say).
+struct FolderName {
+    std::string name;
+    unsigned char type = DT_UNKNOWN;
+};
+
 // Every name of the folder but "." and "..", in the order the folder gives them.
-std::vector<std::string> ReadNames(const std::filesystem::path& folder)
+std::vector<FolderName> ReadNames(const std::filesystem::path& folder)
 {
-    std::vector<std::string> names;
+    std::vector<FolderName> names;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (name != "." && name != "..")
-            names.push_back(std::move(name));
+            names.push_back(FolderName{std::move(name), entry->d_type});
     }
     ::closedir(dir);
     return names;
 }
 
+// In a folder whose items can be looked at, an entry that says it is a regular file or a
+// folder (a link says it is a link) is one: only the others are looked at on the disk, so that
+// a large folder is listed without a look at each of its files.
 std::vector<std::string> ReadFolder(const std::filesystem::path& folder)
 {
-    std::vector<std::string> names = ReadNames(folder);
-    std::erase_if(names, [&folder](const std::string& name) { return !Listable(folder, name); });
+    const bool searchable = ::access(folder.c_str(), X_OK) == 0;
+    std::vector<std::string> names;
+    for (FolderName& entry : ReadNames(folder)) {
+        if (IsSidecarName(entry.name))
+            continue;
+        const bool known = searchable && (entry.type == DT_REG || entry.type == DT_DIR);
+        if (known || Listable(folder, entry.name))
+            names.push_back(std::move(entry.name));
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -114,10 +130,10 @@ bool Settled(const timespec& modified)
 LongNames ReadLongNames(const std::filesystem::path& folder, const FolderStamp& stamp)
 {
     LongNames result{stamp, Settled(stamp.modified), {}};
-    for (std::string& name : ReadNames(folder)) {
+    for (FolderName& entry : ReadNames(folder)) {
         struct stat st {};
-        if (name.size() > Str63::kMaxLength && ::lstat((folder / name).c_str(), &st) == 0)
-            result.byInode.emplace(std::uint64_t(st.st_ino), std::move(name));
+        if (entry.name.size() > Str63::kMaxLength && ::lstat((folder / entry.name).c_str(), &st) == 0)
+            result.byInode.emplace(std::uint64_t(st.st_ino), std::move(entry.name));
     }
     return result;
 }

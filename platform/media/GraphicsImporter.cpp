@@ -2,6 +2,7 @@
 
 #include "media/ImageLimits.h"
 #include "media/GraphicsImport.h"
+#include "media/ImageShrink.h"
 #include "media/JpegDecoder.h"
 #include "media/ImagePrefetch.h"
 #include "media/PictureFormats.h"
@@ -300,8 +301,7 @@ OSErr GraphicsImporter::Render(Rendered& out) const
         if (const OSErr err = DecodeOriented(drawn, image); err != noErr)
             return err;
     }
-    if (image.size() != drawn)
-        image = image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = ImageShrink::ScaledTo(image, drawn);
     const auto& m = mMatrix.matrix;
     const QTransform turn(FixedToDouble(m[0][0]) / sx, FixedToDouble(m[0][1]) / sx,
                           FixedToDouble(m[1][0]) / sy, FixedToDouble(m[1][1]) / sy, 0, 0);

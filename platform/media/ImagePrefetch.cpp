@@ -2,6 +2,7 @@
 
 #include "files/Files.h"
 #include "media/GraphicsImporter.h"
+#include "media/ImageShrink.h"
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
 
@@ -305,13 +306,9 @@ private:
         entry.size = FittedDrawSize(importer->NaturalBounds(), job.boxWidth, job.boxHeight);
         if (importer->DecodeOriented(entry.size, entry.image) != noErr)
             entry.image = QImage();
-        else if (entry.image.size() != entry.size) // decoded larger: its taker draws it at this size
-            entry.image = entry.image.scaled(entry.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (job.compact && !entry.image.isNull()) {
-            QImage compact = CompactImage(entry.image);
-            if (!compact.isNull())
-                entry.image = std::move(compact);
-        }
+        else // decoded larger: its taker draws it at this size
+            entry.image = job.compact ? ImageShrink::CompactTo(entry.image, entry.size)
+                                      : ImageShrink::ScaledTo(entry.image, entry.size);
         entry.importer = std::move(importer);
         return entry;
     }

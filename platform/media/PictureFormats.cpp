@@ -17,10 +17,11 @@ bool Has(Head head, std::size_t offset, std::string_view magic)
     return head.size() >= offset + magic.size() && std::memcmp(head.data() + offset, magic.data(), magic.size()) == 0;
 }
 
-bool Contains(Head head, std::string_view text)
+// The head from its first byte that is not white space.
+Head PastSpace(Head head)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(head.data()), head.size());
-    return bytes.find(text) != std::string_view::npos;
+    const auto first = std::find_if(head.begin(), head.end(), [](UInt8 c) { return !std::isspace(c); });
+    return head.subspan(std::size_t(first - head.begin()));
 }
 
 UInt16 Little16(Head head, std::size_t offset)
@@ -51,8 +52,16 @@ bool IsTrueColourTga(Head head)
 // An XBM picture is C source: it starts with its #define lines.
 bool IsXbm(Head head)
 {
-    const auto first = std::find_if(head.begin(), head.end(), [](UInt8 c) { return !std::isspace(c); });
-    return Has(head.subspan(std::size_t(first - head.begin())), 0, "#define");
+    return Has(PastSpace(head), 0, "#define");
+}
+
+// An SVG picture is XML text that opens (past a byte-order mark and white space) with its
+// declaration, a comment, its document type or the svg element, as the SVG reader asks. The
+// same words later in the head prove nothing: a TGA's pixels or a web page may hold them.
+bool IsSvgText(Head head)
+{
+    const Head text = PastSpace(Has(head, 0, "\xEF\xBB\xBF") ? head.subspan(3) : head);
+    return Has(text, 0, "<?xml") || Has(text, 0, "<svg") || Has(text, 0, "<!DOCTYPE svg") || Has(text, 0, "<!--");
 }
 
 QByteArray NetpbmFormat(Head head)
@@ -108,7 +117,7 @@ QByteArray FormatBySignature(Head head, std::string_view name)
         return "ico";
     if (Has(head, 0, "\x1F\x8B"))
         return LowerExtension(name) == "svgz" ? "svgz" : "";
-    if (Contains(head, "<svg") || Contains(head, "<?xml") || Contains(head, "<!DOCTYPE svg") || Contains(head, "<!--"))
+    if (IsSvgText(head))
         return "svg";
     if (IsXbm(head))
         return "xbm";

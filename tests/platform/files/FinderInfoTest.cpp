@@ -180,7 +180,7 @@ TEST(FinderInfo, CatalogueInformationOfFilesAndFolders)
     EXPECT_EQ(pb.ioFlFndrInfo.fdType, UInt32('TEXT'));
 }
 
-TEST(FinderInfo, ListingByIndexShowsFoldersAndFilesButNoLinkedFolders)
+TEST(FinderInfo, ListingByIndexShowsFoldersAndFilesButNoLinkedFoldersOrSidecars)
 {
     TempFolder temp;
     temp.Write("scan/b.jpg", "");
@@ -189,6 +189,8 @@ TEST(FinderInfo, ListingByIndexShowsFoldersAndFilesButNoLinkedFolders)
     fs::create_directories(temp / "scan/folder");
     fs::create_symlink(temp / "scan", temp / "scan/loop");
     fs::create_symlink(temp / "scan/nowhere", temp / "scan/dangling");
+    fs::create_symlink(temp / "scan/b.jpg", temp / "scan/c.jpg");
+    temp.Write("scan/._b.jpg", "");
     ASSERT_EQ(::mkfifo((temp / "scan/fifo").c_str(), 0600), 0);
 
     CInfoPBRec pb;
@@ -203,8 +205,8 @@ TEST(FinderInfo, ListingByIndexShowsFoldersAndFilesButNoLinkedFolders)
         }
         pb.ioDirID = FolderID(temp / "scan");
     }
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.png", "b.jpg", "folder"}));
-    EXPECT_EQ(folders, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.png", "b.jpg", "c.jpg", "folder"}));
+    EXPECT_EQ(folders, (std::vector<bool>{false, false, false, false, true}));
 }
 
 TEST(FinderInfo, ListingSeesItemsAddedAndRemovedAtOnce)
