@@ -120,6 +120,7 @@ void LFileStream::CloseDataFork()
         ::close(mFd);
     mFd = -1;
     mReadOnlyLength = -1;
+    mReadAhead.clear();
     mMarker = 0;
 }
 
@@ -156,6 +157,13 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
         return permErr;
     if (wanted < 0)
         return paramErr;
+    if (mReadOnlyLength >= 0 && wanted > 0 && wanted < SInt32(kReadAheadSize)) {
+        if (const OSErr err = ReadAhead(); err != noErr)
+            return err;
+        ioCount = SInt32(std::clamp<SInt64>(mReadAheadStart + SInt64(mReadAhead.size()) - mMarker, 0, wanted));
+        std::copy_n(mReadAhead.data() + (mMarker - mReadAheadStart), ioCount, static_cast<UInt8*>(buffer));
+        mMarker += ioCount;
+    }
     while (ioCount < wanted) {
         const ssize_t n = ::pread(mFd, static_cast<UInt8*>(buffer) + ioCount, static_cast<std::size_t>(wanted - ioCount),
                                   static_cast<off_t>(mMarker));
@@ -169,6 +177,23 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
         mMarker += n;
     }
     return FinishRead(buffer, wanted, ioCount);
+}
+
+// A fork open for reading alone is read a block at a time: a reader of records asks for a few
+// hundred bytes at once, and each read of the disk costs far more than copying them.
+OSErr LFileStream::ReadAhead()
+{
+    const bool held = mMarker >= mReadAheadStart && mMarker < mReadAheadStart + SInt64(mReadAhead.size());
+    if (held || mMarker >= mReadOnlyLength)
+        return noErr;
+    mReadAhead.resize(kReadAheadSize);
+    ssize_t n = 0;
+    do {
+        n = ::pread(mFd, mReadAhead.data(), mReadAhead.size(), static_cast<off_t>(mMarker));
+    } while (n < 0 && errno == EINTR);
+    mReadAheadStart = mMarker;
+    mReadAhead.resize(n > 0 ? std::size_t(n) : 0);
+    return n < 0 ? LastOSErr() : OSErr(noErr);
 }
 
 SInt64 LFileStream::GetLength() const

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ReplacingFile;
 
@@ -54,6 +55,7 @@ public:
 
 private:
     std::filesystem::path PathOrThrow() const;
+    OSErr ReadAhead();
 
     FSSpec mSpec;
     int mFd = -1;
@@ -61,5 +63,9 @@ private:
     // A fork open for reading alone keeps the length it had when opened (-1 otherwise): a
     // reader asks for it at every block.
     SInt64 mReadOnlyLength = -1;
+    // The block read ahead from a fork open for reading alone, and where it starts.
+    static constexpr std::size_t kReadAheadSize = 64 * 1024;
+    std::vector<UInt8> mReadAhead;
+    SInt64 mReadAheadStart = 0;
     std::unique_ptr<ReplacingFile> mReplacement; // while a replacement is open
 };

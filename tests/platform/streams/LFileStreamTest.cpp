@@ -99,3 +99,33 @@ TEST(LFileStream, ReplacementCreatesAFileThatDidNotExist)
     writer.CommitReplace();
     EXPECT_EQ(ReadAllBytes(temp / "new.txt"), (std::vector<unsigned char>{'h', 'i'}));
 }
+
+TEST(LFileStream, AForkOpenForReadingGivesItsBytesWhereverTheMarkerGoes)
+{
+    // Longer than a block read ahead, so that records straddle the blocks' edges.
+    TempFolder temp;
+    std::string bytes;
+    for (int i = 0; i < 200'000; ++i)
+        bytes += char('a' + (i * 7 + i / 251) % 26);
+    temp.Write("records.bin", bytes);
+    LFileStream reader(SpecFor(temp / "records.bin"));
+    reader.OpenDataFork(fsRdPerm);
+    const auto expectAt = [&](SInt64 at, SInt32 count) {
+        reader.SetMarker(at, streamFrom_Start);
+        std::string got(std::size_t(count), '\0');
+        reader.ReadBlock(got.data(), count);
+        EXPECT_EQ(got, bytes.substr(std::size_t(at), std::size_t(count))) << at << " " << count;
+        EXPECT_EQ(reader.GetMarker(), at + count);
+    };
+    for (SInt64 at = 0; at + 348 <= SInt64(bytes.size()); at += 348 * 37)
+        expectAt(at, 348);
+    expectAt(65'530, 20);    // across the first block's end
+    expectAt(10, 300);       // back into a block read before
+    expectAt(70'000, 100'000); // more than a block at once
+    // A read past the end gives what is there and runs out.
+    reader.SetMarker(SInt64(bytes.size()) - 4, streamFrom_Start);
+    std::string tail(8, '\0');
+    reader.ReadBlock(tail.data(), 8);
+    EXPECT_EQ(tail.substr(0, 4), bytes.substr(bytes.size() - 4));
+    EXPECT_TRUE(reader.RanOut());
+}
