@@ -39,7 +39,8 @@ struct CachedListing {
 };
 
 // The long names of a folder by inode. A map made while the folder had not settled may miss
-// an item that came in the same clock tick: only a settled map may answer "not there".
+// an item that came in the same clock tick, and so give a wrong answer either way (a name
+// missing, or one taken as the only one that fits): only a settled map is asked again.
 struct LongNames {
     FolderStamp stamp;
     bool settled = false;
@@ -198,8 +199,7 @@ FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t 
 namespace {
 
 // The answer that the folder's map of long names gives: the kept map while the folder is
-// unchanged, read again when it is not, or when a map made before the folder settled has no
-// answer.
+// unchanged and was settled when it was read, else the map read again.
 template <typename Ask>
 std::optional<std::filesystem::path> AskLongNames(const std::filesystem::path& folder, const Ask& ask)
 {
@@ -209,10 +209,8 @@ std::optional<std::filesystem::path> AskLongNames(const std::filesystem::path& f
     const std::string key = folder.string();
     std::lock_guard lock(gCacheMutex);
     const auto it = gLongNames.find(key);
-    if (it != gLongNames.end() && it->second.stamp == *stamp) {
-        if (auto found = ask(it->second); found || it->second.settled)
-            return found;
-    }
+    if (it != gLongNames.end() && it->second.stamp == *stamp && it->second.settled)
+        return ask(it->second);
     MakeRoom(gLongNames);
     return ask(gLongNames.insert_or_assign(key, ReadLongNames(folder, *stamp)).first->second);
 }
@@ -230,11 +228,10 @@ std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& f
             return Lookup(names, folder, inode);
         const std::string* only = nullptr;
         std::size_t fitting = 0;
-        for (const auto& [itemInode, name] : names.byInode) {
+        for (const auto& item : names.byInode) {
+            const std::string& name = item.second;
             if (IsSidecarName(name) || !fits(name))
                 continue;
-            if (itemInode == inode)
-                return Lookup(names, folder, inode);
             only = &name;
             ++fitting;
         }

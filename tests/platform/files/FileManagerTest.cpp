@@ -2,6 +2,8 @@
 #include "TempFolder.h"
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -156,6 +158,8 @@ TEST(FileManager, AShortenedNameFindsItsFileUnderANewInode)
     temp.Write("f/" + longName, "first");
     const FSSpec spec = SpecFor(temp / "f" / longName);
     const Str255 stored(spec.name);
+    // The first file's inode stays taken, so that no file made below can be given it.
+    fs::create_hard_link(temp / "f" / longName, temp / "first file");
 
     // Saved by writing a new file and renaming it over the old one.
     temp.Write("f/edited.tmp", "edited");
@@ -189,6 +193,26 @@ TEST(FileManager, AShortenedNameFindsItsFileUnderANewInode)
             EXPECT_EQ(FSpGetPath(inCopy), temp / "g" / longName);
         }
     }
+}
+
+TEST(FileManager, ANameAddedWithinTheFolderTimesTickIsSeenByTheNextLookUp)
+{
+    // A folder's time moves in coarse ticks, so a name added in the tick of the last look-up
+    // can leave it as it was. Here the time is held still by hand, a little ahead of now.
+    TempFolder temp;
+    const std::string stem = "Summer at the lake house with the whole family on the jetty at sunset";
+    temp.Write("f/" + stem + ".jpg", "first");
+    const Str255 stored(SpecFor(temp / "f" / (stem + ".jpg")).name);
+    fs::copy(temp / "f", temp / "g", fs::copy_options::recursive);
+    timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 10, 0}};
+    const auto holdTime = [&] { ASSERT_EQ(::utimensat(AT_FDCWD, (temp / "g").c_str(), times, 0), 0); };
+
+    holdTime();
+    FSSpec found;
+    ASSERT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, found), noErr) << "the only name that fits";
+    temp.Write("g/" + stem + " again.jpg", "x");
+    holdTime();
+    EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, found), fnfErr) << "two names fit now";
 }
 
 TEST(FileManager, CreateDeleteRenameAndFolders)
