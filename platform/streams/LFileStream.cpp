@@ -160,9 +160,12 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
     if (mReadOnlyLength >= 0 && wanted > 0 && wanted < SInt32(kReadAheadSize)) {
         if (const OSErr err = ReadAhead(); err != noErr)
             return err;
-        ioCount = SInt32(std::clamp<SInt64>(mReadAheadStart + SInt64(mReadAhead.size()) - mMarker, 0, wanted));
-        std::copy_n(mReadAhead.data() + (mMarker - mReadAheadStart), ioCount, static_cast<UInt8*>(buffer));
-        mMarker += ioCount;
+        // Nothing is held at or past the end of the fork.
+        if (const SInt64 held = mReadAheadStart + SInt64(mReadAhead.size()) - mMarker; held > 0) {
+            ioCount = SInt32(std::min<SInt64>(held, wanted));
+            std::copy_n(mReadAhead.data() + (mMarker - mReadAheadStart), ioCount, static_cast<UInt8*>(buffer));
+            mMarker += ioCount;
+        }
     }
     while (ioCount < wanted) {
         const ssize_t n = ::pread(mFd, static_cast<UInt8*>(buffer) + ioCount, static_cast<std::size_t>(wanted - ioCount),
