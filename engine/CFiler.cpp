@@ -3,6 +3,7 @@
 #include "engine/CFileComparator.h"
 #include "files/Aliases.h"
 #include "files/Files.h"
+#include "media/GraphicsImport.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "toolbox/ByteOrder.h"
@@ -226,6 +227,7 @@ void CFiler::TakeFileInfo(const CInfoPBRec& pb, MyFileInfo& entry)
     entry.modificationDate = pb.ioFlMdDat;
     entry.dataForkLength = ClampLength<SInt32>(pb.ioFlLgLen);
     entry.resourceForkLength = ClampLength<SInt32>(pb.ioFlRLgLen);
+    entry.noPictureImporter = !pb.ioFlHead.empty() && !GraphicsImportRecognises(pb.ioFlHead, pb.ioName.Bytes());
 }
 
 OSErr CFiler::GetFileInfo(MyFileInfo* entry)

@@ -25,6 +25,9 @@ struct MyFileInfo {
     SInt32 dataForkLength = 0;
     SInt32 resourceForkLength = 0;
     UInt8 listed = 0;            // 1 for every entry a scan adds
+    // Not stored: the scan read the file's first bytes (its name told no type) and no
+    // picture importer reads such a file.
+    Boolean noPictureImporter = false;
 };
 
 constexpr std::size_t kMyFileInfoStoredSize = 100;

@@ -96,6 +96,14 @@ std::unique_ptr<CImageMedia> NewSlide(const MyFileInfo& file)
     return std::make_unique<CImageMedia>(file.spec, CImageMedia::ThumbnailLater{});
 }
 
+// A file whose first bytes the scan found no picture importer for, and that is no movie, can
+// give no thumbnail: it keeps its place without being opened again (on a decode worker or
+// here).
+Boolean MayHaveThumbnail(const MyFileInfo& file, const CImageMedia& slide)
+{
+    return !file.noPictureImporter || slide.IsMovie();
+}
+
 } // namespace
 
 // The new slides stay together in list order from `at` on: files dropped at a place arrive
@@ -117,8 +125,11 @@ void CImageTrack::AddFileList(const std::vector<MyFileInfo>& files, SInt32 at)
         for (;;) {
             for (; next < total && !queue.IsFull(); ++next) {
                 const FSSpec& file = files[next].spec;
-                if (!IsExist(file) && !queue.Holds(file))
-                    queue.Push(NewSlide(files[next]), SInt32(next + 1), true);
+                if (IsExist(file) || queue.Holds(file))
+                    continue;
+                std::unique_ptr<CImageMedia> slide = NewSlide(files[next]);
+                const Boolean wantsThumbnail = MayHaveThumbnail(files[next], *slide);
+                queue.Push(std::move(slide), SInt32(next + 1), wantsThumbnail);
             }
             if (queue.IsEmpty())
                 break;

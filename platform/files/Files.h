@@ -57,6 +57,9 @@ struct CInfoPBRec {
     UInt32 ioFlCrDat = 0;    // creation date, seconds since 1904
     UInt32 ioFlMdDat = 0;    // modification date, seconds since 1904
     SInt32 ioDrNmFls = 0;    // folders: number of visible items
+    // Files whose name does not tell their type: the first bytes read to tell it (empty for
+    // the others), so that a caller deciding what the file holds need not open it again.
+    std::vector<UInt8> ioFlHead;
 
     bool IsDirectory() const { return (ioFlAttrib & kioFlAttribDirMask) != 0; }
 };

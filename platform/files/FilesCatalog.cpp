@@ -57,6 +57,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
     pb.ioFlParID = item == item.root_path() ? fsRtParID : parentID;
     pb.ioFlCrDat = CreationDate(sx);
     pb.ioFlMdDat = UnixTimeToMacDate(sx.stx_mtime.tv_sec);
+    pb.ioFlHead.clear();
     if (S_ISDIR(sx.stx_mode)) {
         pb.ioFlAttrib = kioFlAttribDirMask;
         pb.ioFlFndrInfo = FInfo{};
@@ -68,7 +69,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
     }
     pb.ioFlAttrib = 0;
     const SidecarSummary sidecar = ReadSidecarSummary(item);
-    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo);
+    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo, &pb.ioFlHead);
     pb.ioFlLgLen = SInt64(sx.stx_size);
     pb.ioFlRLgLen = sidecar.forkLength;
     pb.ioDrNmFls = 0;

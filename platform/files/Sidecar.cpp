@@ -164,15 +164,17 @@ OSErr WriteSidecar(const std::filesystem::path& file, const AppleDouble& sidecar
     return noErr;
 }
 
-FInfo ImpliedFInfo(const std::filesystem::path& file)
+FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head)
 {
     const std::string name = file.filename().string();
     FInfo info;
     if (ICMapFilename(Str255(name), info.fdType, info.fdCreator) != noErr) {
-        std::vector<UInt8> head;
-        if (ReadFileHead(file, head, kSniffLength) == noErr)
-            info.fdType = SniffFileType(head);
+        std::vector<UInt8> read;
+        if (ReadFileHead(file, read, kSniffLength) == noErr)
+            info.fdType = SniffFileType(read);
         info.fdCreator = info.fdType != 0 ? CreatorForType(info.fdType) : 0;
+        if (head != nullptr)
+            *head = std::move(read);
     }
     if (name.starts_with('.'))
         info.fdFlags = kIsInvisible;
@@ -196,13 +198,14 @@ FInfo ReadFinderInfo(const std::filesystem::path& file)
     return FinderInfoOver(file, ReadSidecarSummary(file).finderInfo);
 }
 
-FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored)
+FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored,
+                     std::vector<UInt8>* head)
 {
     if (!stored)
-        return ImpliedFInfo(file);
+        return ImpliedFInfo(file, head);
     FInfo info = *stored;
     if (info.fdType == 0 && info.fdCreator == 0) {
-        const FInfo implied = ImpliedFInfo(file);
+        const FInfo implied = ImpliedFInfo(file, head);
         info.fdType = implied.fdType;
         info.fdCreator = implied.fdCreator;
         info.fdFlags |= implied.fdFlags;

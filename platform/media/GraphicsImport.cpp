@@ -1,7 +1,9 @@
 #include "media/GraphicsImport.h"
 
 #include "files/Files.h"
+#include "files/TypeMapping.h"
 #include "media/GraphicsImporter.h"
+#include "media/PictureFormats.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/QtBridge.h"
 
@@ -25,6 +27,14 @@ OSErr GetGraphicsImporterForFile(const FSSpec& file, GraphicsImportComponent* im
     OSErr err = noErr;
     *importer = GraphicsImporter::ForFile(*path, err).release();
     return err;
+}
+
+// The catalogue reads as many bytes as the recognition looks at.
+static_assert(kSniffLength >= PictureFormats::kHeadLength);
+
+Boolean GraphicsImportRecognises(std::span<const UInt8> head, std::string_view name)
+{
+    return !PictureFormats::Recognise(head, name).isEmpty();
 }
 
 OSErr CloseComponent(GraphicsImportComponent importer)

@@ -12,6 +12,9 @@
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
 
+#include <span>
+#include <string_view>
+
 class GraphicsImporter;
 using GraphicsImportComponent = GraphicsImporter*;
 
@@ -22,6 +25,10 @@ constexpr OSErr imageTooLargeErr = -8976;
 // damaged header, imageTooLargeErr for a picture beyond a Rect's reach. The caller closes the
 // importer with CloseComponent.
 OSErr GetGraphicsImporterForFile(const FSSpec& file, GraphicsImportComponent* importer);
+// False when no importer reads a file of that name whose first bytes are head (a catalogue's
+// ioFlHead: enough of them to tell): GetGraphicsImporterForFile would give cantFindHandler,
+// so the file need not be opened to learn it.
+Boolean GraphicsImportRecognises(std::span<const UInt8> head, std::string_view name);
 OSErr CloseComponent(GraphicsImportComponent importer);
 
 // Size of the picture after the file's own orientation, top-left (0, 0).

@@ -279,6 +279,21 @@ TEST_F(TrackProgress, AValidPreviewCacheOpensNoDecoder)
     }
 }
 
+// A file whose first bytes the scan has read is not opened again when they are no picture's,
+// whatever its name; a picture is still decoded whatever its name.
+TEST_F(TrackProgress, AScannedFileThatIsNoPictureIsNotOpenedAgain)
+{
+    mFolder.Write("mixed/notes.1.gz", std::string("not a picture\n"));
+    WritePicture(mFolder, "mixed/holiday.1.gz");
+    FSSpec folder;
+    ASSERT_EQ(FSpFromPath(mFolder / "mixed", folder), noErr);
+    const std::uint64_t before = GraphicsImporter::OpenedCount();
+    Track().AddFromFolder(folder, CImageTrack::kAtEnd);
+    EXPECT_EQ(SlideNames(Track()), (std::vector<std::string>{"holiday.1.gz"}));
+    EXPECT_EQ(GraphicsImporter::OpenedCount(), before + 1);
+    EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
+}
+
 TEST_F(TrackProgress, AReadThatFailsClosesTheWindowAndLeavesNothingBehind)
 {
     Track().AddFiles(Pictures(5), CImageTrack::kAtEnd);
