@@ -13,24 +13,6 @@
 #include <optional>
 #include <utility>
 
-namespace {
-
-// A file of that name in that folder; a folder of that name is not a file.
-OSErr MakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str63& name, FSSpec& spec)
-{
-    OSErr err = FSMakeFSSpec(vRefNum, dirID, Str255(name), spec);
-    if (err != noErr)
-        return err;
-    SInt32 folderID = 0;
-    Boolean isFolder = false;
-    err = FSpGetDirectoryID(spec, folderID, isFolder);
-    if (err == noErr && isFolder)
-        return notAFileErr;
-    return err;
-}
-
-} // namespace
-
 CSlidaraApp::CSlidaraApp()
     : mAppResRef(CurResFile())
     , mPlugInManager(std::make_unique<CTransPlugInManager>(this, FSSpec()))
@@ -125,13 +107,13 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
         // A folder of the set's that was renamed or moved is looked for near its last place,
         // then in the set's own folder tree.
         const StMovedFoldersSearchIn setFolder(setFile.name.IsEmpty() ? 0 : setFile.parID);
-        err = MakeFileSpec(stored.vRefNum, stored.parID, stored.name, found);
+        err = FSMakeFileSpec(stored.vRefNum, stored.parID, Str255(stored.name), found);
     }
     if (err == noErr)
         return noErr;
 
     if (!setFile.name.IsEmpty()) {
-        err = MakeFileSpec(setFile.vRefNum, setFile.parID, stored.name, found);
+        err = FSMakeFileSpec(setFile.vRefNum, setFile.parID, Str255(stored.name), found);
         if (err == noErr)
             return noErr;
         const Str255 subFolder = GetAppIndString(kStringListMisc, subFolderItem);
@@ -142,7 +124,7 @@ OSErr CSlidaraApp::FindFile(const FSSpec& stored, FSSpec& found, SInt16 subFolde
             if (err == noErr && !isFolder)
                 err = dirNFErr;
             if (err == noErr)
-                err = MakeFileSpec(setFile.vRefNum, dirID, stored.name, found);
+                err = FSMakeFileSpec(setFile.vRefNum, dirID, Str255(stored.name), found);
             if (err == noErr)
                 return noErr;
         }

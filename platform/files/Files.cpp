@@ -7,22 +7,45 @@
 
 #include <sys/stat.h>
 
-OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec)
+namespace {
+
+// The spec for name in folder dirID and whether the item is a folder, from one look at the disk.
+OSErr SpecInFolder(SInt32 dirID, const Str255& name, FSSpec& spec, bool& isFolder)
 {
-    (void)vRefNum; // directory IDs are unique over all volumes
     std::filesystem::path path;
     if (const OSErr err = ItemPath(dirID, name.Bytes(), path); err != noErr)
         return err;
-    if (name.IsEmpty() || dirID == fsRtParID)
+    if (name.IsEmpty() || dirID == fsRtParID) {
+        // The folder itself (ItemPath names nothing else in the root's parent).
+        isFolder = true;
         return SpecForPath(path, spec);
+    }
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     const std::string linuxName = path.filename().string();
     if (!exists && linuxName.size() > Str63::kMaxLength)
         return bdNamErr;
+    isFolder = exists && S_ISDIR(st.st_mode);
     spec = FSSpec{CDirectoryCatalogue::Instance().VolumeFor(path.parent_path()), dirID,
                   StoredNameFor(linuxName, exists ? st.st_ino : 0)};
     return exists ? noErr : fnfErr;
+}
+
+} // namespace
+
+OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec)
+{
+    (void)vRefNum; // directory IDs are unique over all volumes
+    bool isFolder = false;
+    return SpecInFolder(dirID, name, spec, isFolder);
+}
+
+OSErr FSMakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec)
+{
+    (void)vRefNum;
+    bool isFolder = false;
+    const OSErr err = SpecInFolder(dirID, name, spec, isFolder);
+    return err == noErr && isFolder ? OSErr(notAFileErr) : err;
 }
 
 StFolderChecksHeld::StFolderChecksHeld()

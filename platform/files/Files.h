@@ -76,6 +76,9 @@ OSErr FSpGetCatInfo(const FSSpec& spec, CInfoPBRec& pb);
 // fnfErr when the item does not exist but its folder does (spec is filled then); dirNFErr when
 // the folder is not known; bdNamErr for a name holding '/' or NUL; fnfErr for "." and "..".
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
+// FSMakeFSSpec for a file, looking at the disk once: notAFileErr when the item is a folder
+// (spec is filled then).
+OSErr FSMakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
 bool FSpExists(const FSSpec& spec);
 
 // While one lives, a folder that the catalogue found where it recorded it, and the volume of a

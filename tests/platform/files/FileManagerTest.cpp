@@ -40,6 +40,38 @@ TEST(FileManager, MakesSpecsForExistingAndMissingItems)
     EXPECT_EQ(FSMakeFSSpec(0, 0x7FFFFFF0, Str255("a.jpg"), spec), dirNFErr);
 }
 
+TEST(FileManager, FileSpecsAreMadeOnlyForFiles)
+{
+    TempFolder temp;
+    const std::string longName = std::string(70, 'l') + ".jpg";
+    temp.Write("pics/a.jpg", "x");
+    temp.Write("pics/" + longName, "x");
+    temp.Write("pics/sub/b.jpg", "x");
+    const SInt32 pics = FolderID(temp / "pics");
+    const Str255 shortened(SpecFor(temp / "pics" / longName).name);
+    const struct {
+        SInt32 dirID;
+        Str255 name;
+        OSErr expected;
+    } cases[] = {
+        {pics, Str255("a.jpg"), noErr},
+        {pics, shortened, noErr},
+        {pics, Str255("b.jpg"), fnfErr},
+        {pics, Str255("sub"), notAFileErr},
+        {pics, Str255(), notAFileErr},
+        {fsRtParID, Str255(), notAFileErr},
+        {0x7FFFFFF0, Str255("a.jpg"), dirNFErr},
+    };
+    for (const auto& c : cases) {
+        FSSpec file;
+        FSSpec any;
+        EXPECT_EQ(FSMakeFileSpec(0, c.dirID, c.name, file), c.expected) << c.name.ToString();
+        if (FSMakeFSSpec(0, c.dirID, c.name, any) == noErr) {
+            EXPECT_EQ(file, any) << "the same specification as for any item: " << c.name.ToString();
+        }
+    }
+}
+
 TEST(FileManager, WalksUpToTheRoot)
 {
     TempFolder temp;
