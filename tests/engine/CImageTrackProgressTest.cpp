@@ -280,17 +280,26 @@ TEST_F(TrackProgress, AValidPreviewCacheOpensNoDecoder)
 }
 
 // A file whose first bytes the scan has read is not opened again when they are no picture's,
-// whatever its name; a picture is still decoded whatever its name.
+// whatever its name; a picture is still decoded whatever its name. (How often a picture is
+// opened depends on whether its worker has started when its slide is placed: only the files
+// that are no pictures are counted.)
 TEST_F(TrackProgress, AScannedFileThatIsNoPictureIsNotOpenedAgain)
 {
+    mFolder.Write("others/notes.1.gz", std::string("not a picture\n"));
+    mFolder.Write("others/index.1.gz", std::string("<html></html>\n"));
     mFolder.Write("mixed/notes.1.gz", std::string("not a picture\n"));
     WritePicture(mFolder, "mixed/holiday.1.gz");
-    FSSpec folder;
-    ASSERT_EQ(FSpFromPath(mFolder / "mixed", folder), noErr);
+    FSSpec others, mixed;
+    ASSERT_EQ(FSpFromPath(mFolder / "others", others), noErr);
+    ASSERT_EQ(FSpFromPath(mFolder / "mixed", mixed), noErr);
+
     const std::uint64_t before = GraphicsImporter::OpenedCount();
-    Track().AddFromFolder(folder, CImageTrack::kAtEnd);
+    Track().AddFromFolder(others, CImageTrack::kAtEnd);
+    EXPECT_TRUE(SlideNames(Track()).empty());
+    EXPECT_EQ(GraphicsImporter::OpenedCount(), before);
+
+    Track().AddFromFolder(mixed, CImageTrack::kAtEnd);
     EXPECT_EQ(SlideNames(Track()), (std::vector<std::string>{"holiday.1.gz"}));
-    EXPECT_EQ(GraphicsImporter::OpenedCount(), before + 1);
     EXPECT_EQ(ImagePrefetch::HeldCount(), 0u);
 }
 
