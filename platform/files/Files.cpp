@@ -9,7 +9,7 @@
 
 namespace {
 
-// The spec for name in folder dirID and whether the item is a folder, from one look at the disk.
+// The FSSpec for name in folder dirID, and whether the item is a folder, from one look at the disk.
 OSErr SpecInFolder(SInt32 dirID, const Str255& name, FSSpec& spec, bool& isFolder)
 {
     std::filesystem::path path;

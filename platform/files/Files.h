@@ -77,7 +77,7 @@ OSErr FSpGetCatInfo(const FSSpec& spec, CInfoPBRec& pb);
 // the folder is not known; bdNamErr for a name holding '/' or NUL; fnfErr for "." and "..".
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
 // FSMakeFSSpec for a file, looking at the disk once: notAFileErr when the item is a folder
-// (spec is filled then).
+// (the FSSpec is filled then).
 OSErr FSMakeFileSpec(SInt16 vRefNum, SInt32 dirID, const Str255& name, FSSpec& spec);
 bool FSpExists(const FSSpec& spec);
 
