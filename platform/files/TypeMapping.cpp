@@ -47,60 +47,67 @@ constexpr Mapping kMappings[] = {
     {"pdf", 'PDF ', kUnknownCreator},
 };
 
-bool Has(std::span<const UInt8> head, std::size_t offset, std::string_view magic)
-{
-    return head.size() >= offset + magic.size() && std::memcmp(head.data() + offset, magic.data(), magic.size()) == 0;
-}
-
 // ISO media ('ftyp') files by their major brand.
 OSType IsoMediaType(std::span<const UInt8> head)
 {
-    if (Has(head, 8, "qt  "))
+    if (HeadHas(head, 8, "qt  "))
         return 'MooV';
-    if (Has(head, 8, "heic") || Has(head, 8, "heix") || Has(head, 8, "mif1"))
+    if (HeadHas(head, 8, "heic") || HeadHas(head, 8, "heix") || HeadHas(head, 8, "mif1"))
         return 'heic';
-    if (Has(head, 8, "avif"))
+    if (HeadHas(head, 8, "avif"))
         return 'avif';
-    if (Has(head, 8, "M4A "))
+    if (HeadHas(head, 8, "M4A "))
         return 'M4A ';
     return 'MooV';
 }
 
 OSType ContainerType(std::span<const UInt8> head)
 {
-    if (Has(head, 0, "RIFF")) {
-        if (Has(head, 8, "WEBP"))
+    if (HeadHas(head, 0, "RIFF")) {
+        if (HeadHas(head, 8, "WEBP"))
             return 'WEBP';
-        if (Has(head, 8, "WAVE"))
+        if (HeadHas(head, 8, "WAVE"))
             return 'WAVE';
-        if (Has(head, 8, "AVI "))
+        if (HeadHas(head, 8, "AVI "))
             return 'VfW ';
     }
-    if (Has(head, 0, "FORM")) {
-        if (Has(head, 8, "AIFF"))
+    if (HeadHas(head, 0, "FORM")) {
+        if (HeadHas(head, 8, "AIFF"))
             return 'AIFF';
-        if (Has(head, 8, "AIFC"))
+        if (HeadHas(head, 8, "AIFC"))
             return 'AIFC';
     }
-    if (Has(head, 4, "ftyp"))
+    if (HeadHas(head, 4, "ftyp"))
         return IsoMediaType(head);
     for (const char* atom : {"moov", "mdat", "wide", "free", "skip", "pnot"})
-        if (Has(head, 4, atom))
+        if (HeadHas(head, 4, atom))
             return 'MooV';
     return 0;
 }
 
 } // namespace
 
-OSErr ICMapFilename(const Str255& name, OSType& fileType, OSType& creator)
+std::string LowerCaseExtension(std::string_view name)
 {
-    const std::string_view text = name.Bytes();
-    const std::size_t dot = text.rfind('.');
-    if (dot == std::string_view::npos || dot + 1 == text.size())
-        return icPrefNotFoundErr;
-    std::string extension(text.substr(dot + 1));
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(name.substr(dot + 1));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool HeadHas(std::span<const UInt8> head, std::size_t offset, std::string_view magic)
+{
+    return head.size() >= offset + magic.size() && std::memcmp(head.data() + offset, magic.data(), magic.size()) == 0;
+}
+
+OSErr ICMapFilename(const Str255& name, OSType& fileType, OSType& creator)
+{
+    const std::string extension = LowerCaseExtension(name.Bytes());
+    if (extension.empty())
+        return icPrefNotFoundErr;
     for (const Mapping& m : kMappings) {
         if (extension == m.extension) {
             fileType = m.type;
@@ -114,35 +121,35 @@ OSErr ICMapFilename(const Str255& name, OSType& fileType, OSType& creator)
 OSType SniffFileType(std::span<const UInt8> head)
 {
     head = head.first(std::min(head.size(), kSniffLength));
-    if (Has(head, 0, "XCSL"))
+    if (HeadHas(head, 0, "XCSL"))
         return 'pSET';
-    if (Has(head, 0, "\xFF\xD8\xFF"))
+    if (HeadHas(head, 0, "\xFF\xD8\xFF"))
         return 'JPEG';
-    if (Has(head, 0, "\x89PNG\r\n\x1A\n"))
+    if (HeadHas(head, 0, "\x89PNG\r\n\x1A\n"))
         return 'PNGf';
-    if (Has(head, 0, "GIF87a") || Has(head, 0, "GIF89a"))
+    if (HeadHas(head, 0, "GIF87a") || HeadHas(head, 0, "GIF89a"))
         return 'GIFf';
-    if (Has(head, 0, std::string_view("II*\0", 4)) || Has(head, 0, std::string_view("MM\0*", 4)))
+    if (HeadHas(head, 0, std::string_view("II*\0", 4)) || HeadHas(head, 0, std::string_view("MM\0*", 4)))
         return 'TIFF';
-    if (Has(head, 0, "BM") && head.size() >= 26)
+    if (HeadHas(head, 0, "BM") && head.size() >= 26)
         return 'BMPf';
-    if (Has(head, 0, "8BPS"))
+    if (HeadHas(head, 0, "8BPS"))
         return '8BPS';
     if (const OSType container = ContainerType(head))
         return container;
-    if (Has(head, 0, "\x1A\x45\xDF\xA3"))
+    if (HeadHas(head, 0, "\x1A\x45\xDF\xA3"))
         return 'MooV';
-    if (Has(head, 0, std::string_view("\0\0\1\xBA", 4)) || Has(head, 0, std::string_view("\0\0\1\xB3", 4)))
+    if (HeadHas(head, 0, std::string_view("\0\0\1\xBA", 4)) || HeadHas(head, 0, std::string_view("\0\0\1\xB3", 4)))
         return 'MPEG';
-    if (Has(head, 0, "OggS"))
+    if (HeadHas(head, 0, "OggS"))
         return 'OggS';
-    if (Has(head, 0, "fLaC"))
+    if (HeadHas(head, 0, "fLaC"))
         return 'FLAC';
-    if (Has(head, 0, "ID3") || (head.size() >= 2 && head[0] == 0xFF && (head[1] & 0xE6) == 0xE2))
+    if (HeadHas(head, 0, "ID3") || (head.size() >= 2 && head[0] == 0xFF && (head[1] & 0xE6) == 0xE2))
         return 'MPG3';
-    if (Has(head, 0, "MThd"))
+    if (HeadHas(head, 0, "MThd"))
         return 'Midi';
-    if (Has(head, 0, "%PDF"))
+    if (HeadHas(head, 0, "%PDF"))
         return 'PDF ';
     return 0;
 }

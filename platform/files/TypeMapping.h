@@ -7,6 +7,13 @@
 #include "toolbox/PString.h"
 
 #include <span>
+#include <string>
+#include <string_view>
+
+// The name's extension (after its last dot) in lower case; empty when it has none.
+std::string LowerCaseExtension(std::string_view name);
+// Whether the head holds magic at offset.
+bool HeadHas(std::span<const UInt8> head, std::size_t offset, std::string_view magic);
 
 // Error when no mapping is known for a name.
 constexpr OSErr icPrefNotFoundErr = -666;

@@ -1,21 +1,17 @@
 #include "media/PictureFormats.h"
 
+#include "files/TypeMapping.h"
+
 #include <QImageReader>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <set>
 #include <string>
 
 namespace {
 
 using Head = std::span<const UInt8>;
-
-bool Has(Head head, std::size_t offset, std::string_view magic)
-{
-    return head.size() >= offset + magic.size() && std::memcmp(head.data() + offset, magic.data(), magic.size()) == 0;
-}
 
 // The head from its first byte that is not white space.
 Head PastSpace(Head head)
@@ -52,7 +48,7 @@ bool IsTrueColourTga(Head head)
 // An XBM picture is C source: it starts with its #define lines.
 bool IsXbm(Head head)
 {
-    return Has(PastSpace(head), 0, "#define");
+    return HeadHas(PastSpace(head), 0, "#define");
 }
 
 // An SVG picture is XML text that opens (past a byte-order mark and white space) with its
@@ -60,8 +56,9 @@ bool IsXbm(Head head)
 // same words later in the head prove nothing: a TGA's pixels or a web page may hold them.
 bool IsSvgText(Head head)
 {
-    const Head text = PastSpace(Has(head, 0, "\xEF\xBB\xBF") ? head.subspan(3) : head);
-    return Has(text, 0, "<?xml") || Has(text, 0, "<svg") || Has(text, 0, "<!DOCTYPE svg") || Has(text, 0, "<!--");
+    const Head text = PastSpace(HeadHas(head, 0, "\xEF\xBB\xBF") ? head.subspan(3) : head);
+    return HeadHas(text, 0, "<?xml") || HeadHas(text, 0, "<svg") || HeadHas(text, 0, "<!DOCTYPE svg")
+        || HeadHas(text, 0, "<!--");
 }
 
 QByteArray NetpbmFormat(Head head)
@@ -79,44 +76,33 @@ QByteArray NetpbmFormat(Head head)
     }
 }
 
-std::string LowerExtension(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return {};
-    std::string extension(name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
-
 QByteArray FormatBySignature(Head head, std::string_view name)
 {
-    if (Has(head, 0, "\xFF\xD8"))
+    if (HeadHas(head, 0, "\xFF\xD8"))
         return "jpeg";
-    if (Has(head, 0, "\x89PNG\r\n\x1A\n"))
+    if (HeadHas(head, 0, "\x89PNG\r\n\x1A\n"))
         return "png";
-    if (Has(head, 0, "GIF87a") || Has(head, 0, "GIF89a"))
+    if (HeadHas(head, 0, "GIF87a") || HeadHas(head, 0, "GIF89a"))
         return "gif";
-    if (Has(head, 0, std::string_view("II*\0", 4)) || Has(head, 0, std::string_view("MM\0*", 4))
-        || Has(head, 0, std::string_view("II+\0", 4)) || Has(head, 0, std::string_view("MM\0+", 4)))
+    if (HeadHas(head, 0, std::string_view("II*\0", 4)) || HeadHas(head, 0, std::string_view("MM\0*", 4))
+        || HeadHas(head, 0, std::string_view("II+\0", 4)) || HeadHas(head, 0, std::string_view("MM\0+", 4)))
         return "tiff";
-    if (Has(head, 0, "RIFF") && Has(head, 8, "WEBP"))
+    if (HeadHas(head, 0, "RIFF") && HeadHas(head, 8, "WEBP"))
         return "webp";
-    if (Has(head, 0, "BM"))
+    if (HeadHas(head, 0, "BM"))
         return "bmp";
-    if (Has(head, 0, "icns"))
+    if (HeadHas(head, 0, "icns"))
         return "icns";
-    if (Has(head, 0, "\x8AMNG\r\n\x1A\n") || Has(head, 0, "\x8BJNG\r\n\x1A\n"))
+    if (HeadHas(head, 0, "\x8AMNG\r\n\x1A\n") || HeadHas(head, 0, "\x8BJNG\r\n\x1A\n"))
         return "mng";
-    if (Has(head, 0, "/* XPM"))
+    if (HeadHas(head, 0, "/* XPM"))
         return "xpm";
     if (const QByteArray netpbm = NetpbmFormat(head); !netpbm.isEmpty())
         return netpbm;
     if (IsIconDirectory(head))
         return "ico";
-    if (Has(head, 0, "\x1F\x8B"))
-        return LowerExtension(name) == "svgz" ? "svgz" : "";
+    if (HeadHas(head, 0, "\x1F\x8B"))
+        return LowerCaseExtension(name) == "svgz" ? "svgz" : "";
     if (IsSvgText(head))
         return "svg";
     if (IsXbm(head))
@@ -129,7 +115,7 @@ QByteArray FormatBySignature(Head head, std::string_view name)
 // Formats without a signature of their own are known by the name's extension.
 QByteArray FormatByName(std::string_view name)
 {
-    const std::string extension = LowerExtension(name);
+    const std::string extension = LowerCaseExtension(name);
     if (extension == "tga")
         return "tga";
     if (extension == "wbmp")
