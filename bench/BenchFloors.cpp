@@ -166,6 +166,18 @@ Cost RunCommand(const std::vector<std::string>& args)
                 ended && WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
+double FastestRun(const std::vector<std::string>& args, int runs)
+{
+    double fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        const Cost run = RunCommand(args);
+        if (!run.ok)
+            return -1.0;
+        fastest = fastest < 0 ? run.wall : std::min(fastest, run.wall);
+    }
+    return fastest;
+}
+
 Cost VipsThumbnails(const std::vector<fs::path>& files, QSize size)
 {
     std::string pattern = (fs::temp_directory_path() / "slidara-bench-vips-XXXXXX").string();

@@ -43,6 +43,9 @@ Cost ProbeFloor(const std::vector<std::filesystem::path>& files);
 // A command run to its end, timed with the processor time of its processes; not ok when it
 // could not run or failed.
 Cost RunCommand(const std::vector<std::string>& args);
+// The least wall time of a command run that many times (the machine being shared); negative
+// when a run could not run or failed.
+double FastestRun(const std::vector<std::string>& args, int runs);
 // vipsthumbnail (scripts/install-deps bench) bringing the files to fit the size, in one run.
 Cost VipsThumbnails(const std::vector<std::filesystem::path>& files, QSize size);
 

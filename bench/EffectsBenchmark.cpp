@@ -51,8 +51,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 namespace fs = std::filesystem;
-using BenchFloors::Cost;
-using BenchFloors::RunCommand;
+using BenchFloors::FastestRun;
 
 constexpr int kSteps = 30;
 
@@ -261,16 +260,7 @@ void TimeXfade(benchmark::State& state, const std::string& transition, QSize siz
     const fs::path b = RawFrame(pics.b, "b-" + tag + ".gbrap");
     const int shortRun = size.width() > 1920 ? 30 : 60;
     const int longRun = size.width() > 1920 ? 180 : 240;
-    const auto best = [&](int frames) {
-        double fastest = -1;
-        for (int i = 0; i < 5; ++i) {
-            const Cost run = RunCommand(XfadeArgs(size, a, b, transition, frames));
-            if (!run.ok)
-                return -1.0;
-            fastest = fastest < 0 ? run.wall : std::min(fastest, run.wall);
-        }
-        return fastest;
-    };
+    const auto best = [&](int frames) { return FastestRun(XfadeArgs(size, a, b, transition, frames), 5); };
     for (auto _ : state) {
         const double shortTime = best(shortRun);
         const double longTime = best(longRun);

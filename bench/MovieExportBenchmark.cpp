@@ -191,24 +191,14 @@ BENCHMARK(BM_FFmpegXfade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManu
 void BM_X264Floor(benchmark::State& state)
 {
     const fs::path ours = OutputFolder() / "export.mov";
-    const auto best = [](const std::vector<std::string>& args) {
-        double fastest = -1;
-        for (int i = 0; i < 3; ++i) {
-            const BenchFloors::Cost run = BenchFloors::RunCommand(args);
-            if (!run.ok)
-                return -1.0;
-            fastest = fastest < 0 ? run.wall : std::min(fastest, run.wall);
-        }
-        return fastest;
-    };
     const std::vector<std::string> decode{"ffmpeg", "-nostdin", "-v", "error", "-i", ours.string(), "-fps_mode",
                                           "passthrough", "-f", "null", "-"};
     std::vector<std::string> encode = decode;
     encode.insert(encode.end() - 3, {"-c:v", "libx264", "-preset", kPreset, "-crf", kCRF, "-bf", "0", "-pix_fmt",
                                      "yuv420p"});
     for (auto _ : state) {
-        const double decoding = best(decode);
-        const double encoding = best(encode);
+        const double decoding = BenchFloors::FastestRun(decode, 3);
+        const double encoding = BenchFloors::FastestRun(encode, 3);
         if (decoding < 0 || encoding < 0) {
             state.SkipWithError("ffmpeg failed, or the export did not run first");
             return;
