@@ -1,7 +1,6 @@
 #include "media/ImageShrink.h"
 
 #include "quickdraw/QtBridge.h"
-#include "quickdraw/SmallPictureMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,17 +76,12 @@ QRgb MakePixel<QRgb>(int r, int g, int b)
 template <>
 quint16 MakePixel<quint16>(int r, int g, int b)
 {
-    return quint16(((unsigned(r) >> 3) << 11) | ((unsigned(g) >> 2) << 5) | (unsigned(b) >> 3));
+    return CompactPixel(unsigned(r), unsigned(g), unsigned(b));
 }
 
-// Compact pictures are the ones kept for long and by the thousand: their pixels go in the
-// shared slots that CompactImage gives them too.
 QImage NewImage(QSize size, QImage::Format format)
 {
-    QImage slot = format == QImage::Format_RGB16
-        ? SmallPictureMemory::Get().NewImage(size.width(), size.height(), format)
-        : QImage();
-    return slot.isNull() ? QImage(size, format) : slot;
+    return format == QImage::Format_RGB16 ? NewCompactImage(size) : QImage(size, format);
 }
 
 template <typename Pixel>

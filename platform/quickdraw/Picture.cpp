@@ -118,14 +118,17 @@ PicHandle CopyPicture(PicHandle pic)
     return copy;
 }
 
+QImage NewCompactImage(QSize size)
+{
+    QImage compact = SmallPictureMemory::Get().NewImage(size.width(), size.height(), QImage::Format_RGB16);
+    return compact.isNull() ? QImage(size, QImage::Format_RGB16) : compact;
+}
+
 QImage CompactImage(const QImage& image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
         return CompactImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    // Compact pictures are the ones kept for long and by the thousand.
-    QImage compact = SmallPictureMemory::Get().NewImage(image.width(), image.height(), QImage::Format_RGB16);
-    if (compact.isNull())
-        compact = QImage(image.size(), QImage::Format_RGB16);
+    QImage compact = NewCompactImage(image.size());
     if (compact.isNull())
         return compact;
     const int width = image.width();
@@ -136,8 +139,7 @@ QImage CompactImage(const QImage& image)
             const QRgb c = in[x];
             if (qAlpha(c) != 255)
                 return {}; // transparent pixels need the alpha channel
-            out[x] = quint16(((unsigned(qRed(c)) >> 3) << 11) | ((unsigned(qGreen(c)) >> 2) << 5)
-                             | (unsigned(qBlue(c)) >> 3));
+            out[x] = CompactPixel(unsigned(qRed(c)), unsigned(qGreen(c)), unsigned(qBlue(c)));
         }
     }
     return compact;

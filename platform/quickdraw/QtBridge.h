@@ -48,3 +48,11 @@ PicHandle NewPictureFromImage(const QImage& image, const Rect& frame);
 // The pixels of an opaque image in 16 bits, as CompactPicture keeps them; a null image when
 // any pixel is not opaque.
 QImage CompactImage(const QImage& image);
+// A new compact image (not filled): its pixels in a shared slot when they fit one, since
+// compact pictures are the ones kept for long and by the thousand.
+QImage NewCompactImage(QSize size);
+// One opaque pixel in the compact 16 bits.
+inline quint16 CompactPixel(unsigned red, unsigned green, unsigned blue)
+{
+    return quint16(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+}
