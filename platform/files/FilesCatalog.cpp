@@ -58,8 +58,8 @@ bool LookAt(const std::filesystem::path& item, struct statx& sx)
 }
 
 // The requested item and the look at it. An item of a pass that has gone since its folder
-// was listed gives way to the item at that index in the folder as it is now, so that the
-// pass goes on.
+// was listed gives way to the item at that index in the folder as it is now (asked again, the
+// index is out of step and the folder is listed again), so that the pass goes on.
 OSErr LookAtRequestedItem(const CInfoPBRec& pb, RequestedItem& item, struct statx& sx)
 {
     if (const OSErr err = FindRequestedItem(pb, item); err != noErr)
@@ -68,7 +68,6 @@ OSErr LookAtRequestedItem(const CInfoPBRec& pb, RequestedItem& item, struct stat
         return noErr;
     if (pb.ioFDirIndex <= 1)
         return LastOSErr();
-    ForgetFolderPass(item.path.parent_path());
     if (const OSErr err = FindRequestedItem(pb, item); err != noErr)
         return err;
     return LookAt(item.path, sx) ? OSErr(noErr) : LastOSErr();

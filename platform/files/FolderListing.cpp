@@ -209,12 +209,6 @@ FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t 
     return items;
 }
 
-void ForgetFolderPass(const std::filesystem::path& folder)
-{
-    std::lock_guard lock(gCacheMutex);
-    gPasses.erase(folder.string());
-}
-
 namespace {
 
 // The answer that the folder's map of long names gives: the kept map while the folder is

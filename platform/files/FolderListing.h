@@ -28,8 +28,6 @@ FolderItems ListFolder(const std::filesystem::path& folder);
 // the folder, so that a pass over a large folder looks at it once. An index out of step
 // lists the folder again.
 FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t index);
-// The folder's pass lists it again at its next index (an item of its listing has gone).
-void ForgetFolderPass(const std::filesystem::path& folder);
 
 using LongNameTest = std::function<bool(const std::string& name)>;
 
