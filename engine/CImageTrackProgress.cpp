@@ -161,7 +161,8 @@ void CImageTrack::CloseProgressWindow()
 }
 
 // The file's full path (the text-slide name for a slide without a file), shortened in the
-// middle to the width of the 'path' pane in the path's text traits.
+// middle to the width of the 'path' pane in the path's text traits. Whoever shows a file has
+// just looked at it on the disk: its path is worked out without another look.
 void CImageTrack::SetProgressPath(const FSSpec& file)
 {
     StAppResources useAppResources(mApp);
@@ -170,7 +171,9 @@ void CImageTrack::SetProgressPath(const FSSpec& file)
         Str255 name;
         GetIndString(name, CEngineHost::kStringListMisc, kTextSlideNameItem);
         text = name.ToString();
-    } else if (FSpGetFullPath(file, text) != noErr) {
+    } else if (const auto path = FSpGetPath(file)) {
+        text = path->string();
+    } else {
         text = file.name.ToString();
     }
     {

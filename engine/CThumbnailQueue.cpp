@@ -37,11 +37,12 @@ bool KeepsDecodedPixels(const CImageMedia& slide)
 
 } // namespace
 
-// Eight slides a core: on a busy machine a worker may be held up behind other programs, and the
-// slides after its one should not wait for it; a waiting thumbnail is small.
+// Thirty-two slides a core: a worker may be held up (behind other programs on a busy machine, or
+// by the first touch of fresh memory, which costs milliseconds on a virtual machine), and the
+// slides after its one should not wait for it; a waiting thumbnail is small (24 KB).
 std::size_t CThumbnailQueue::Window()
 {
-    return 8 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
+    return 32 * std::size_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 CThumbnailQueue::CThumbnailQueue()

@@ -30,7 +30,7 @@ public:
     CThumbnailQueue(const CThumbnailQueue&) = delete;
     CThumbnailQueue& operator=(const CThumbnailQueue&) = delete;
 
-    // How many slides wait at most: eight times the number of cores.
+    // How many slides wait at most: thirty-two times the number of cores.
     static std::size_t Window();
 
     Boolean IsFull() const { return mEntries.size() >= mWindow; }

@@ -36,6 +36,14 @@ public:
         mSize = st.st_size;
         mStamp = StampFrom(st);
     }
+    // A file that the caller has just seen to be a regular file of that size.
+    OpenRegular(const std::filesystem::path& path, UInt64 size)
+        : mFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)),
+          mSize(static_cast<SInt64>(size))
+    {
+        if (mFd < 0)
+            mError = LastOSErr();
+    }
     ~OpenRegular()
     {
         if (mFd >= 0)
@@ -86,13 +94,33 @@ OSErr ReadWholeFile(const std::filesystem::path& path, std::vector<UInt8>& bytes
     return file.Read(bytes, static_cast<std::size_t>(file.Size()));
 }
 
+namespace {
+
+// A file shorter than the head is read in one go, without a read that finds its end.
+OSErr ReadHead(OpenRegular& file, std::vector<UInt8>& bytes, std::size_t count)
+{
+    if (file.Error() != noErr)
+        return file.Error();
+    return file.Read(bytes, static_cast<std::size_t>(std::min<UInt64>(count, static_cast<UInt64>(file.Size()))));
+}
+
+} // namespace
+
 OSErr ReadFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes, std::size_t count)
 {
     OpenRegular file(path);
-    if (file.Error() != noErr)
-        return file.Error();
-    // A file shorter than the head is read in one go, without a read that finds its end.
-    return file.Read(bytes, static_cast<std::size_t>(std::min<UInt64>(count, static_cast<UInt64>(file.Size()))));
+    return ReadHead(file, bytes, count);
+}
+
+OSErr ReadRegularFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes, std::size_t count,
+                          UInt64 size)
+{
+    if (size == 0) {
+        bytes.clear();
+        return noErr;
+    }
+    OpenRegular file(path, size);
+    return ReadHead(file, bytes, count);
 }
 
 OSErr ReadFileRange(const std::filesystem::path& path, UInt64 offset, std::size_t count, std::vector<UInt8>& bytes,

@@ -23,6 +23,10 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 OSErr ReadWholeFile(const std::filesystem::path& path, std::vector<UInt8>& bytes, SInt64 maxSize);
 // Up to count bytes from the start (fewer when the file is shorter).
 OSErr ReadFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes, std::size_t count);
+// The same for a regular file of size bytes that the caller has just looked at: it is not
+// looked at again, and an empty one is not opened.
+OSErr ReadRegularFileHead(const std::filesystem::path& path, std::vector<UInt8>& bytes, std::size_t count,
+                          UInt64 size);
 // Up to count bytes from offset; fileSize returns the file's length, stamp (when given) the
 // state of the file read.
 OSErr ReadFileRange(const std::filesystem::path& path, UInt64 offset, std::size_t count, std::vector<UInt8>& bytes,

@@ -9,6 +9,7 @@
 #include "toolbox/Ticks.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -19,42 +20,72 @@ UInt32 CreationDate(const struct statx& sx)
     return UnixTimeToMacDate((sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec);
 }
 
-// Which item a catalogue request names, and the folder it lies in.
-OSErr RequestedItem(CInfoPBRec& pb, std::filesystem::path& item, SInt32& parentID)
+// The item a catalogue request names, the folder it lies in, and whether it may have a
+// sidecar: the listing of a pass by index tells, any other request looks on the disk.
+struct RequestedItem {
+    std::filesystem::path path;
+    SInt32 parentID = 0;
+    bool mayHaveSidecar = true;
+};
+
+OSErr FindRequestedItem(const CInfoPBRec& pb, RequestedItem& item)
 {
     if (pb.ioFDirIndex > 0) {
         std::filesystem::path folder;
         if (const OSErr err = ItemPath(pb.ioDirID, {}, folder); err != noErr)
             return err;
         const FolderItems items = ListFolderForIndex(folder, std::size_t(pb.ioFDirIndex));
-        if (static_cast<std::size_t>(pb.ioFDirIndex) > items->size())
+        if (static_cast<std::size_t>(pb.ioFDirIndex) > items->names.size())
             return fnfErr;
-        item = folder / (*items)[static_cast<std::size_t>(pb.ioFDirIndex - 1)];
-        parentID = pb.ioDirID == fsRtParID ? CDirectoryCatalogue::Instance().IDForFolder(folder) : pb.ioDirID;
+        const std::string& name = items->names[static_cast<std::size_t>(pb.ioFDirIndex - 1)];
+        item.path = folder / name;
+        item.parentID = pb.ioDirID == fsRtParID ? CDirectoryCatalogue::Instance().IDForFolder(folder) : pb.ioDirID;
+        item.mayHaveSidecar = items->HasSidecar(name);
         return noErr;
     }
     const bool folderItself = pb.ioFDirIndex < 0 || pb.ioName.IsEmpty();
-    if (const OSErr err = ItemPath(pb.ioDirID, folderItself ? std::string_view() : pb.ioName.Bytes(), item); err != noErr)
+    if (const OSErr err = ItemPath(pb.ioDirID, folderItself ? std::string_view() : pb.ioName.Bytes(), item.path);
+        err != noErr)
         return err;
-    parentID = folderItself ? CDirectoryCatalogue::Instance().IDForFolder(item.parent_path()) : pb.ioDirID;
+    item.parentID = folderItself ? CDirectoryCatalogue::Instance().IDForFolder(item.path.parent_path()) : pb.ioDirID;
     return noErr;
+}
+
+// One look at the item gives every date and length.
+bool LookAt(const std::filesystem::path& item, struct statx& sx)
+{
+    return ::statx(AT_FDCWD, item.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
+}
+
+// The requested item and the look at it. An item of a pass that has gone since its folder
+// was listed gives way to the item at that index in the folder as it is now, so that the
+// pass goes on.
+OSErr LookAtRequestedItem(const CInfoPBRec& pb, RequestedItem& item, struct statx& sx)
+{
+    if (const OSErr err = FindRequestedItem(pb, item); err != noErr)
+        return err;
+    if (LookAt(item.path, sx))
+        return noErr;
+    if (pb.ioFDirIndex <= 1)
+        return LastOSErr();
+    ForgetFolderPass(item.path.parent_path());
+    if (const OSErr err = FindRequestedItem(pb, item); err != noErr)
+        return err;
+    return LookAt(item.path, sx) ? OSErr(noErr) : LastOSErr();
 }
 
 } // namespace
 
 OSErr PBGetCatInfoSync(CInfoPBRec& pb)
 {
-    std::filesystem::path item;
-    SInt32 parentID = 0;
-    if (const OSErr err = RequestedItem(pb, item, parentID); err != noErr)
-        return err;
-    // One look at the item gives every date and length.
+    RequestedItem requested;
     struct statx sx {};
-    if (::statx(AT_FDCWD, item.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
-        return LastOSErr();
+    if (const OSErr err = LookAtRequestedItem(pb, requested, sx); err != noErr)
+        return err;
+    const std::filesystem::path& item = requested.path;
     if (pb.ioFDirIndex != 0)
         pb.ioName = StoredNameFor(item == item.root_path() ? std::string() : item.filename().string(), sx.stx_ino);
-    pb.ioFlParID = item == item.root_path() ? fsRtParID : parentID;
+    pb.ioFlParID = item == item.root_path() ? fsRtParID : requested.parentID;
     pb.ioFlCrDat = CreationDate(sx);
     pb.ioFlMdDat = UnixTimeToMacDate(sx.stx_mtime.tv_sec);
     pb.ioFlHead.clear();
@@ -64,12 +95,13 @@ OSErr PBGetCatInfoSync(CInfoPBRec& pb)
         pb.ioFlLgLen = 0;
         pb.ioFlRLgLen = 0;
         pb.ioDirID = CDirectoryCatalogue::Instance().IDForFolder(item);
-        pb.ioDrNmFls = static_cast<SInt32>(ListFolder(item)->size());
+        pb.ioDrNmFls = static_cast<SInt32>(ListFolder(item)->names.size());
         return noErr;
     }
     pb.ioFlAttrib = 0;
-    const SidecarSummary sidecar = ReadSidecarSummary(item);
-    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo, &pb.ioFlHead);
+    const SidecarSummary sidecar = requested.mayHaveSidecar ? ReadSidecarSummary(item) : SidecarSummary{};
+    const auto regularSize = S_ISREG(sx.stx_mode) ? std::optional<UInt64>(sx.stx_size) : std::nullopt;
+    pb.ioFlFndrInfo = FinderInfoOver(item, sidecar.finderInfo, &pb.ioFlHead, regularSize);
     pb.ioFlLgLen = SInt64(sx.stx_size);
     pb.ioFlRLgLen = sidecar.forkLength;
     pb.ioDrNmFls = 0;

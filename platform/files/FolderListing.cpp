@@ -35,7 +35,13 @@ struct FolderStamp {
 
 struct CachedListing {
     FolderStamp stamp;
-    FolderItems names;
+    FolderItems items;
+};
+
+// A pass over a folder by index: its listing and the index that continues it.
+struct FolderPass {
+    FolderItems items;
+    std::size_t next = 0;
 };
 
 // The long names of a folder by inode. A map made while the folder had not settled may miss
@@ -50,7 +56,7 @@ struct LongNames {
 std::mutex gCacheMutex;
 std::map<std::string, CachedListing> gCache;
 // The listing of each folder that is being stepped through by index.
-std::map<std::string, CachedListing> gPasses;
+std::map<std::string, FolderPass> gPasses;
 std::map<std::string, LongNames> gLongNames;
 
 // Keeps a map of folders from growing without bound.
@@ -107,19 +113,22 @@ std::vector<FolderName> ReadNames(const std::filesystem::path& folder)
 // In a folder whose items can be looked at, an entry that says it is a regular file or a
 // folder (a link says it is a link) is one: only the others are looked at on the disk, so that
 // a large folder is listed without a look at each of its files.
-std::vector<std::string> ReadFolder(const std::filesystem::path& folder)
+FolderContents ReadFolder(const std::filesystem::path& folder)
 {
     const bool searchable = ::access(folder.c_str(), X_OK) == 0;
-    std::vector<std::string> names;
+    FolderContents contents;
     for (FolderName& entry : ReadNames(folder)) {
-        if (IsSidecarName(entry.name))
+        if (IsSidecarName(entry.name)) {
+            contents.withSidecar.push_back(entry.name.substr(2));
             continue;
+        }
         const bool known = searchable && (entry.type == DT_REG || entry.type == DT_DIR);
         if (known || Listable(folder, entry.name))
-            names.push_back(std::move(entry.name));
+            contents.names.push_back(std::move(entry.name));
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(contents.names.begin(), contents.names.end());
+    std::sort(contents.withSidecar.begin(), contents.withSidecar.end());
+    return contents;
 }
 
 bool Settled(const timespec& modified)
@@ -155,45 +164,55 @@ std::optional<std::filesystem::path> Lookup(const LongNames& names, const std::f
 
 } // namespace
 
+bool FolderContents::HasSidecar(const std::string& name) const
+{
+    return std::binary_search(withSidecar.begin(), withSidecar.end(), name);
+}
+
 FolderItems ListFolder(const std::filesystem::path& folder)
 {
     const auto stamp = StampOf(folder);
     if (!stamp)
-        return std::make_shared<const std::vector<std::string>>();
+        return std::make_shared<const FolderContents>();
     const std::string key = folder.string();
     {
         std::lock_guard lock(gCacheMutex);
         const auto it = gCache.find(key);
         if (it != gCache.end() && it->second.stamp == *stamp)
-            return it->second.names;
+            return it->second.items;
     }
     const bool settled = Settled(stamp->modified);
-    FolderItems names = std::make_shared<const std::vector<std::string>>(ReadFolder(folder));
+    FolderItems items = std::make_shared<const FolderContents>(ReadFolder(folder));
     if (!settled)
-        return names;
+        return items;
     std::lock_guard lock(gCacheMutex);
     MakeRoom(gCache);
-    gCache[key] = CachedListing{*stamp, names};
-    return names;
+    gCache[key] = CachedListing{*stamp, items};
+    return items;
 }
 
 FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t index)
 {
-    const auto stamp = StampOf(folder);
-    if (!stamp)
-        return std::make_shared<const std::vector<std::string>>();
     const std::string key = folder.string();
     if (index > 1) {
         std::lock_guard lock(gCacheMutex);
         const auto it = gPasses.find(key);
-        if (it != gPasses.end() && it->second.stamp == *stamp)
-            return it->second.names;
+        if (it != gPasses.end() && it->second.next == index) {
+            ++it->second.next;
+            return it->second.items;
+        }
     }
-    FolderItems names = ListFolder(folder);
+    FolderItems items = ListFolder(folder);
     std::lock_guard lock(gCacheMutex);
     MakeRoom(gPasses);
-    gPasses[key] = CachedListing{*stamp, names};
-    return names;
+    gPasses[key] = FolderPass{items, index + 1};
+    return items;
+}
+
+void ForgetFolderPass(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(gCacheMutex);
+    gPasses.erase(folder.string());
 }
 
 namespace {

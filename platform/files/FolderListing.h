@@ -11,15 +11,25 @@
 #include <string>
 #include <vector>
 
-using FolderItems = std::shared_ptr<const std::vector<std::string>>;
+struct FolderContents {
+    std::vector<std::string> names;
+    // The names whose sidecar ("._" + name) the folder held when it was listed, sorted.
+    std::vector<std::string> withSidecar;
+
+    bool HasSidecar(const std::string& name) const;
+};
+using FolderItems = std::shared_ptr<const FolderContents>;
 
 // Never null; empty for a folder that cannot be read.
 FolderItems ListFolder(const std::filesystem::path& folder);
 
 // The listing that stepping through the folder by index (1, 2, 3, ...) reads: index 1 lists
-// the folder as ListFolder does and the later indexes keep to that listing while the folder
-// is unchanged, so that a pass over a large folder lists it once.
+// the folder as ListFolder does and each next index keeps to that listing without a look at
+// the folder, so that a pass over a large folder looks at it once. An index out of step
+// lists the folder again.
 FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t index);
+// The folder's pass lists it again at its next index (an item of its listing has gone).
+void ForgetFolderPass(const std::filesystem::path& folder);
 
 using LongNameTest = std::function<bool(const std::string& name)>;
 

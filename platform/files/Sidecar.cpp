@@ -164,13 +164,15 @@ OSErr WriteSidecar(const std::filesystem::path& file, const AppleDouble& sidecar
     return noErr;
 }
 
-FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head)
+FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head, std::optional<UInt64> regularSize)
 {
     const std::string name = file.filename().string();
     FInfo info;
     if (ICMapFilename(Str255(name), info.fdType, info.fdCreator) != noErr) {
         std::vector<UInt8> read;
-        if (ReadFileHead(file, read, kSniffLength) == noErr)
+        const OSErr err = regularSize ? ReadRegularFileHead(file, read, kSniffLength, *regularSize)
+                                      : ReadFileHead(file, read, kSniffLength);
+        if (err == noErr)
             info.fdType = SniffFileType(read);
         info.fdCreator = info.fdType != 0 ? CreatorForType(info.fdType) : 0;
         if (head != nullptr)
@@ -199,13 +201,13 @@ FInfo ReadFinderInfo(const std::filesystem::path& file)
 }
 
 FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored,
-                     std::vector<UInt8>* head)
+                     std::vector<UInt8>* head, std::optional<UInt64> regularSize)
 {
     if (!stored)
-        return ImpliedFInfo(file, head);
+        return ImpliedFInfo(file, head, regularSize);
     FInfo info = *stored;
     if (info.fdType == 0 && info.fdCreator == 0) {
-        const FInfo implied = ImpliedFInfo(file, head);
+        const FInfo implied = ImpliedFInfo(file, head, regularSize);
         info.fdType = implied.fdType;
         info.fdCreator = implied.fdCreator;
         info.fdFlags |= implied.fdFlags;

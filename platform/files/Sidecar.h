@@ -18,14 +18,16 @@ OSErr WriteSidecar(const std::filesystem::path& file, const AppleDouble& sidecar
 
 // The Finder information that the name (or, for an unknown extension, the content) implies.
 // A caller that gives head gets the first bytes read for the content (left empty when none
-// were read), so that whoever asks next what the file is need not open it again.
-FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head = nullptr);
+// were read), so that whoever asks next what the file is need not open it again. A caller
+// that gives regularSize has just seen the file to be a regular file of that size.
+FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head = nullptr,
+                   std::optional<UInt64> regularSize = std::nullopt);
 // The sidecar's Finder information over the implied one.
 FInfo ReadFinderInfo(const std::filesystem::path& file);
 // The same from Finder information already read from the sidecar (none: the implied one);
-// head as for ImpliedFInfo.
+// head and regularSize as for ImpliedFInfo.
 FInfo FinderInfoOver(const std::filesystem::path& file, const std::optional<FInfo>& stored,
-                     std::vector<UInt8>* head = nullptr);
+                     std::vector<UInt8>* head = nullptr, std::optional<UInt64> regularSize = std::nullopt);
 
 // What the catalogue wants of a sidecar, from one read of its start: the Finder information
 // it stores and the length of its resource fork (0 without a sidecar).

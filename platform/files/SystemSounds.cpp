@@ -30,7 +30,7 @@ std::vector<std::string> ListSystemSounds()
     if (!folder)
         return sounds;
     const FolderItems items = ListFolder(*folder);
-    for (const std::string& name : *items) {
+    for (const std::string& name : items->names) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(*folder / name, ec))
             sounds.push_back(name);

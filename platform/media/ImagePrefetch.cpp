@@ -5,6 +5,7 @@
 #include "media/ImageShrink.h"
 #include "quickdraw/PICTFormat.h"
 #include "quickdraw/QtBridge.h"
+#include "quickdraw/SmallPictureMemory.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -284,6 +285,13 @@ private:
             else
                 mEntries[job.key] = std::move(result);
             mDone.notify_all();
+            // Thumbnails and cached pictures come compact: the next one's memory is made
+            // ready now, while no taker waits on this worker.
+            if (job.compact || job.path.empty()) {
+                lock.unlock();
+                SmallPictureMemory::Get().MapAhead();
+                lock.lock();
+            }
         }
     }
 

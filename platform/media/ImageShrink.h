@@ -10,7 +10,8 @@
 namespace ImageShrink {
 
 // The image at that size: an opaque 32-bit image that shrinks (in both directions, or keeps a
-// side) by area averaging; any other by Qt's smooth scaling.
+// side; at most 62 times a side) by area averaging, every channel within 1 of the exact average;
+// any other by Qt's smooth scaling.
 QImage ScaledTo(const QImage& image, QSize size);
 // The same in the compact 16-bit form of an opaque picture (CompactImage) when it is opaque,
 // made in the same pass; as ScaledTo gives it otherwise.

@@ -1,5 +1,6 @@
 #include "quickdraw/HugePageBlocks.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -31,6 +32,18 @@ void* Map(std::size_t size)
 void Unmap(void* block, std::size_t size)
 {
     munmap(block, MappedLength(size));
+}
+
+void FaultIn(void* block, std::size_t size)
+{
+    const std::size_t length = MappedLength(size);
+    // Older kernels have no populating advice: a write to each page faults it in all the same.
+    // Short of memory, the pages are left to fault when written, as they would have.
+    if (madvise(block, length, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
+        return;
+    auto* bytes = static_cast<volatile unsigned char*>(block);
+    for (std::size_t offset = 0; offset < length; offset += 4096)
+        bytes[offset] = 0;
 }
 
 } // namespace HugePageBlocks

@@ -16,5 +16,7 @@ std::size_t MappedLength(std::size_t size);
 // system has no memory for it.
 void* Map(std::size_t size);
 void Unmap(void* block, std::size_t size);
+// Faults the block's pages in now, so that its first writes cost no fault.
+void FaultIn(void* block, std::size_t size);
 
 } // namespace HugePageBlocks

@@ -33,6 +33,34 @@ std::size_t SmallPictureMemory::BlockCount()
     return mBlocks.size();
 }
 
+void SmallPictureMemory::MapAhead()
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (mMappingAhead || mFreeSlots * 2 >= kSlotsPerBlock)
+            return;
+        mMappingAhead = true;
+    }
+    auto* start = static_cast<std::byte*>(HugePageBlocks::Map(kHugePage));
+    if (start != nullptr)
+        HugePageBlocks::FaultIn(start, kHugePage);
+    std::lock_guard lock(mMutex);
+    mMappingAhead = false;
+    if (start != nullptr)
+        AddBlock(start, true);
+}
+
+void SmallPictureMemory::AddBlock(std::byte* start, bool usedLast)
+{
+    Block block;
+    for (std::size_t i = kSlotsPerBlock; i-- > 0;)
+        block.free.push_back(start + i * kSlotBytes);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    mBlocks.emplace(address, std::move(block));
+    mWithFreeSlots.insert(usedLast ? mWithFreeSlots.begin() : mWithFreeSlots.end(), address);
+    mFreeSlots += kSlotsPerBlock;
+}
+
 std::byte* SmallPictureMemory::TakeSlot()
 {
     std::lock_guard lock(mMutex);
@@ -40,16 +68,12 @@ std::byte* SmallPictureMemory::TakeSlot()
         auto* start = static_cast<std::byte*>(HugePageBlocks::Map(kHugePage));
         if (start == nullptr)
             return nullptr;
-        Block block;
-        for (std::size_t i = kSlotsPerBlock; i-- > 0;)
-            block.free.push_back(start + i * kSlotBytes);
-        const auto address = reinterpret_cast<std::uintptr_t>(start);
-        mBlocks.emplace(address, std::move(block));
-        mWithFreeSlots.push_back(address);
+        AddBlock(start, false);
     }
     Block& block = mBlocks.at(mWithFreeSlots.back());
     std::byte* slot = block.free.back();
     block.free.pop_back();
+    --mFreeSlots;
     if (block.free.empty())
         mWithFreeSlots.pop_back();
     return slot;
@@ -64,6 +88,7 @@ void SmallPictureMemory::GiveSlot(void* slot)
         return;
     Block& block = it->second;
     block.free.push_back(static_cast<std::byte*>(slot));
+    ++mFreeSlots;
     if (block.free.size() == 1)
         mWithFreeSlots.push_back(address);
     if (block.free.size() < kSlotsPerBlock)
@@ -72,6 +97,7 @@ void SmallPictureMemory::GiveSlot(void* slot)
     if (mWithFreeSlots.size() == 1)
         return;
     std::erase(mWithFreeSlots, address);
+    mFreeSlots -= kSlotsPerBlock;
     mBlocks.erase(it);
     HugePageBlocks::Unmap(reinterpret_cast<void*>(address), kHugePage);
 }

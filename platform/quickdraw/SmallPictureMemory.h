@@ -24,6 +24,12 @@ public:
     // in one or no memory is left, so that the caller makes an ordinary image instead.
     QImage NewImage(int width, int height, QImage::Format format);
 
+    // Maps the next block and faults its pages in when the blocks in use are more than half
+    // full and none waits empty. A thread that makes pictures one after the other calls it
+    // between them: the fault then delays no picture that someone waits for, and no two
+    // threads fault the same fresh page at once.
+    void MapAhead();
+
     // How many blocks are mapped (for tests).
     std::size_t BlockCount();
 
@@ -35,10 +41,13 @@ private:
 
     SmallPictureMemory() = default;
     std::byte* TakeSlot();
+    void AddBlock(std::byte* start, bool usedLast);
     void GiveSlot(void* slot);
     static void GiveBack(void* slot);
 
     std::mutex mMutex;
     std::map<std::uintptr_t, Block> mBlocks;   // by the block's address
-    std::vector<std::uintptr_t> mWithFreeSlots;
+    std::vector<std::uintptr_t> mWithFreeSlots;   // the last is used first
+    std::size_t mFreeSlots = 0;
+    bool mMappingAhead = false;
 };

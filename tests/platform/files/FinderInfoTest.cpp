@@ -2,9 +2,12 @@
 #include "TempFolder.h"
 
 #include <chrono>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 #include <sys/stat.h>
 
@@ -265,5 +268,89 @@ TEST(FinderInfo, AForkReadAfterTheFinderInfoSeesTheSidecarAsItIsThen)
         std::vector<UInt8> fork;
         ASSERT_EQ(FSpReadResourceFork(spec, fork), noErr);
         EXPECT_EQ(fork, c.expected);
+    }
+}
+
+namespace {
+
+// Each item of a pass over the folder by index, with its Finder information.
+std::map<std::string, FInfo> PassOver(SInt32 folderID, const std::function<void(SInt32 index)>& between = {})
+{
+    std::map<std::string, FInfo> items;
+    CInfoPBRec pb;
+    pb.ioDirID = folderID;
+    for (pb.ioFDirIndex = 1; PBGetCatInfoSync(pb) == noErr; ++pb.ioFDirIndex) {
+        items[pb.ioName.ToString()] = pb.ioFlFndrInfo;
+        pb.ioDirID = folderID;
+        if (between)
+            between(pb.ioFDirIndex);
+    }
+    return items;
+}
+
+// A folder last changed long enough ago that its listing is kept from one look to the next.
+void SettleFolder(const fs::path& folder)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 10, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+// A pass by index tells from its listing which files have a sidecar: one written after a
+// pass is seen by the next, whether the folder had settled or had just changed.
+TEST(FinderInfo, APassByIndexSeesEachFilesFinderInformationAndSidecarsWrittenSince)
+{
+    const std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const bool settled : {true, false}) {
+        SCOPED_TRACE(settled ? "settled" : "just changed");
+        TempFolder temp;
+        temp.Write("f/photo.jpg", "");
+        temp.Write("f/picture", png);
+        temp.Write("f/empty", "");
+        const FSSpec stored = SpecFor(temp.Write("f/stored", "text"));
+        ASSERT_EQ(FSpSetFInfo(stored, Info('TEXT', 'ttxt')), noErr);
+        if (settled)
+            SettleFolder(temp / "f");
+        const SInt32 folder = FolderID(temp / "f");
+        const std::map<std::string, FInfo> expected{
+            {"empty", Info(0, 0)},
+            {"photo.jpg", Info('JPEG', kUnknownCreator)},
+            {"picture", Info('PNGf', kUnknownCreator)},
+            {"stored", Info('TEXT', 'ttxt')},
+        };
+        EXPECT_EQ(PassOver(folder), expected);
+
+        ASSERT_EQ(FSpSetFInfo(SpecFor(temp / "f/empty"), Info('pSET', 'COSL')), noErr);
+        EXPECT_EQ(PassOver(folder)["empty"], Info('pSET', 'COSL'));
+    }
+}
+
+// Items removed while a pass goes on: the pass goes on over what is left.
+TEST(FinderInfo, APassByIndexGoesOnPastItemsRemovedMeanwhile)
+{
+    struct Case {
+        const char* removed;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", {"a", "b", "c"}},
+        {"b", {"a", "c"}},
+        {"c", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        TempFolder temp;
+        for (const char* name : {"a", "b", "c"})
+            temp.Write(std::string("f/") + name, "");
+        SettleFolder(temp / "f");
+        const auto listed = PassOver(FolderID(temp / "f"), [&](SInt32 index) {
+            if (index == 1 && *c.removed != '\0')
+                fs::remove(temp / "f" / c.removed);
+        });
+        std::vector<std::string> names;
+        for (const auto& item : listed)
+            names.push_back(item.first);
+        EXPECT_EQ(names, c.expected);
     }
 }

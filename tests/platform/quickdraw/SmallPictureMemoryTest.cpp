@@ -1,6 +1,7 @@
 // Compact pictures kept by the thousand take their pixels from shared huge-page blocks: each
 // keeps its own pixels, the blocks go back when their pictures are freed (on any thread), and
-// a picture too large for a slot is compacted all the same.
+// a picture too large for a slot is compacted all the same; the next block is made ready ahead
+// of need, and only then.
 #include "QDTestSupport.h"
 
 #include "quickdraw/QtBridge.h"
@@ -71,4 +72,38 @@ TEST(SmallPictureMemory, PicturesMadeOnWorkersAreFreedOnAnotherThread)
         EXPECT_EQ(made[w].back().pixel(0, 0), CompactImage(Opaque(1, 1, int(w) * 1000 + 199)).pixel(0, 0));
     made.clear();
     EXPECT_LE(memory.BlockCount(), before + 1);
+}
+
+TEST(SmallPictureMemory, TheNextBlockIsMappedAheadOnceTheBlocksInUseAreHalfFull)
+{
+    EnsureGuiApplication();
+    SmallPictureMemory& memory = SmallPictureMemory::Get();
+    constexpr int kSlotsPerBlock = int((std::size_t(2) * 1024 * 1024) / SmallPictureMemory::kSlotBytes);
+    const std::size_t before = memory.BlockCount();
+    std::vector<QImage> kept;
+    auto keep = [&kept](int count) {
+        for (int i = 0; i < count; ++i)
+            kept.push_back(CompactImage(Opaque(128, 96, int(kept.size()))));
+    };
+    // Fill whatever room there was until a fresh block is taken: it is all room.
+    while (memory.BlockCount() <= before)
+        keep(1);
+    const std::size_t fresh = memory.BlockCount();
+    memory.MapAhead();
+    EXPECT_EQ(memory.BlockCount(), fresh) << "a block with half its room left needs none ahead";
+
+    keep(kSlotsPerBlock / 2);
+    memory.MapAhead();
+    memory.MapAhead();
+    EXPECT_EQ(memory.BlockCount(), fresh + 1) << "one block ahead, however often asked";
+
+    // The rest of the fresh block, then one more picture: it lands in the block mapped ahead.
+    keep(kSlotsPerBlock - 1 - kSlotsPerBlock / 2);
+    EXPECT_EQ(memory.BlockCount(), fresh + 1);
+    keep(1);
+    EXPECT_EQ(memory.BlockCount(), fresh + 1) << "the picture after a full block takes the block mapped ahead";
+    EXPECT_EQ(kept.back(), CompactImage(Opaque(128, 96, int(kept.size()) - 1)).copy());
+
+    kept.clear();
+    EXPECT_LE(memory.BlockCount(), before + 1) << "blocks mapped ahead go back like the others";
 }
