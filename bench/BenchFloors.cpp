@@ -2,6 +2,7 @@
 
 #include "effects/EffectPixels.h"
 #include "media/JpegDecoder.h"
+#include "media/PictureFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -112,7 +113,8 @@ Cost DecodeFloor(const std::vector<fs::path>& files, QSize minSize)
         for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
             threads.emplace_back([&] {
                 for (std::size_t n = next++; n < files.size(); n = next++) {
-                    JpegDecoder decoder(files[n]);
+                    const PictureFile file(files[n]);
+                    JpegDecoder decoder(file);
                     if (decoder.Decode(minSize).isNull())
                         ok = false;
                 }

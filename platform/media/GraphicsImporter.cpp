@@ -5,19 +5,16 @@
 #include "media/ImageShrink.h"
 #include "media/JpegDecoder.h"
 #include "media/ImagePrefetch.h"
+#include "media/PictureFile.h"
 #include "media/PictureFormats.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -100,33 +97,13 @@ QImageIOHandler::Transformations FromExif(int orientation)
     }
 }
 
-// What one open of a file tells: whether it is a regular file, its length and first bytes.
-struct FileHead {
-    bool regular = false;
-    std::uintmax_t size = 0;
-    std::vector<UInt8> bytes;
-};
-
-FileHead ReadHead(const std::filesystem::path& path)
+// Qt's readers read the open file from its start through a device of their own; none when the
+// file is not open.
+QIODevice* OnFile(QFile& device, const PictureFile& file)
 {
-    FileHead head;
-    // Not blocking: a named pipe is no picture and must not hold the reader up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    if (fd < 0) {
-        // A file that cannot be opened is still a file: no reader can read it.
-        head.regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        return head;
-    }
-    head.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (head.regular) {
-        head.size = std::uintmax_t(st.st_size);
-        head.bytes.resize(PictureFormats::kHeadLength);
-        const ssize_t got = ::read(fd, head.bytes.data(), head.bytes.size());
-        head.bytes.resize(std::size_t(std::max<ssize_t>(got, 0)));
-    }
-    ::close(fd);
-    return head;
+    if (!file.IsOpen() || !device.open(file.Rewound(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return nullptr;
+    return &device;
 }
 
 QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
@@ -157,20 +134,40 @@ std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFile(const std::filesyste
 
 std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFileDirect(const std::filesystem::path& path, OSErr& err)
 {
-    const FileHead head = ReadHead(path);
-    if (!head.regular) {
+    const PictureFile file(path);
+    JpegDecoder jpeg(file);
+    return Open(path, file, jpeg, err);
+}
+
+std::unique_ptr<GraphicsImporter> GraphicsImporter::ForFileDecoded(const std::filesystem::path& path,
+                                                                   const std::function<QSize(const Rect&)>& sizeFor,
+                                                                   QImage& out, OSErr& err)
+{
+    const PictureFile file(path);
+    // A JPEG's decode goes on from the header that opening it read.
+    JpegDecoder jpeg(file);
+    std::unique_ptr<GraphicsImporter> importer = Open(path, file, jpeg, err);
+    if (importer && importer->DecodeFrom(file, jpeg, sizeFor(importer->NaturalBounds()), out) != noErr)
+        out = QImage();
+    return importer;
+}
+
+std::unique_ptr<GraphicsImporter> GraphicsImporter::Open(const std::filesystem::path& path, const PictureFile& file,
+                                                         JpegDecoder& jpeg, OSErr& err)
+{
+    if (!file.Regular()) {
         err = fnfErr;
         return nullptr;
     }
     ++gOpened;
     // The file's kind is told from its first bytes and name before any reader is made.
-    const QByteArray format = PictureFormats::Recognise(head.bytes, path.filename().string());
+    const QByteArray format = PictureFormats::Recognise(file.Head(), path.filename().string());
     if (format.isEmpty()) {
         err = cantFindHandler;
         return nullptr;
     }
     std::unique_ptr<GraphicsImporter> importer(new GraphicsImporter(path, format));
-    err = importer->ReadHeader(head.size);
+    err = importer->ReadHeader(file, jpeg);
     if (err != noErr)
         return nullptr;
     return importer;
@@ -181,7 +178,7 @@ std::uint64_t GraphicsImporter::OpenedCount()
     return gOpened;
 }
 
-OSErr GraphicsImporter::ReadHeader(std::uintmax_t fileSize)
+OSErr GraphicsImporter::ReadHeader(const PictureFile& file, JpegDecoder& jpeg)
 {
     DescribeCodec(mFormat, mDescription);
     mDescription.idSize = SInt32(kImageDescriptionStoredSize);
@@ -191,10 +188,11 @@ OSErr GraphicsImporter::ReadHeader(std::uintmax_t fileSize)
     // A JPEG's size, depth and orientation are libjpeg's, which decodes it; Qt's reader gives
     // the others'.
     if (mFormat == "jpeg") {
-        if (!ReadJpegHeader())
+        if (!ReadJpegHeader(jpeg))
             return codecErr;
     } else {
-        QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
+        QFile device;
+        QImageReader reader(OnFile(device, file), mFormat);
         mOrientation = reader.transformation();
         mStoredSize = reader.size();
         mDescription.depth = DepthOf(StoredFormat(reader));
@@ -206,13 +204,12 @@ OSErr GraphicsImporter::ReadHeader(std::uintmax_t fileSize)
     const Rect natural = NaturalBounds();
     mDescription.width = natural.right;
     mDescription.height = natural.bottom;
-    mDescription.dataSize = SInt32(std::min<std::uintmax_t>(fileSize, INT32_MAX));
+    mDescription.dataSize = SInt32(std::min<std::uintmax_t>(file.Size(), INT32_MAX));
     return noErr;
 }
 
-bool GraphicsImporter::ReadJpegHeader()
+bool GraphicsImporter::ReadJpegHeader(JpegDecoder& jpeg)
 {
-    JpegDecoder jpeg(mPath);
     const auto header = jpeg.ReadHeader();
     if (!header)
         return false;
@@ -237,17 +234,17 @@ Rect GraphicsImporter::NaturalBounds() const
     return Rect{0, 0, SInt16(s.height()), SInt16(s.width())};
 }
 
-QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
+QImage GraphicsImporter::DecodeStored(const PictureFile& file, JpegDecoder& jpeg, QSize minStoredSize) const
 {
     if (mFormat == "jpeg") {
-        JpegDecoder jpeg(mPath);
         QImage image = jpeg.Decode(minStoredSize);
         mLastDecodedSize = jpeg.LastDecodedSize();
         // libjpeg gives no RGB from CMYK: Qt's reader converts those, at reduced scale too.
         if (!jpeg.NeedsOtherReader())
             return image;
     }
-    QImageReader reader(QString::fromStdString(mPath.string()), mFormat);
+    QFile device;
+    QImageReader reader(OnFile(device, file), mFormat);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(ImageLimits::kMaxPixels * 4 / (1024 * 1024)));
     // Qt scales a 1-bit picture as black and white whatever its colours (its PNG reader does so
@@ -271,9 +268,16 @@ QImage GraphicsImporter::DecodeStored(QSize minStoredSize) const
 
 OSErr GraphicsImporter::DecodeOriented(QSize minSize, QImage& out) const
 {
+    const PictureFile file(mPath);
+    JpegDecoder jpeg(file);
+    return DecodeFrom(file, jpeg, minSize, out);
+}
+
+OSErr GraphicsImporter::DecodeFrom(const PictureFile& file, JpegDecoder& jpeg, QSize minSize, QImage& out) const
+{
     const Rect natural = NaturalBounds();
     minSize = minSize.boundedTo(QSize(natural.right, natural.bottom)).expandedTo(QSize(1, 1));
-    QImage stored = DecodeStored(SwapsSides() ? minSize.transposed() : minSize);
+    QImage stored = DecodeStored(file, jpeg, SwapsSides() ? minSize.transposed() : minSize);
     if (stored.isNull())
         return codecErr;
     out = ApplyOrientation(std::move(stored), mOrientation);

@@ -14,17 +14,26 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class GrafPort;
+class JpegDecoder;
+class PictureFile;
 
 class GraphicsImporter {
 public:
     // nullptr with err set when the file cannot be read or is no picture Qt or libjpeg knows.
     // A file that a worker has looked at ahead (ImagePrefetch) is not opened again.
     static std::unique_ptr<GraphicsImporter> ForFile(const std::filesystem::path& path, OSErr& err);
-    // The same, always from the file (the workers' own way in).
+    // The same, always from the file.
     static std::unique_ptr<GraphicsImporter> ForFileDirect(const std::filesystem::path& path, OSErr& err);
+    // The workers' own way in: the file opened once and its header read once, and its picture
+    // decoded from that same open file at the size that sizeFor gives for its natural bounds
+    // (out is null when that decode fails).
+    static std::unique_ptr<GraphicsImporter> ForFileDecoded(const std::filesystem::path& path,
+                                                            const std::function<QSize(const Rect&)>& sizeFor,
+                                                            QImage& out, OSErr& err);
     // How many files have been opened to look for a picture, on any thread (for checks).
     static std::uint64_t OpenedCount();
 
@@ -52,11 +61,15 @@ public:
 
 private:
     GraphicsImporter(std::filesystem::path path, QByteArray format);
-    OSErr ReadHeader(std::uintmax_t fileSize);
+    // Everything below reads the one open file; a JPEG's through the one decoder.
+    static std::unique_ptr<GraphicsImporter> Open(const std::filesystem::path& path, const PictureFile& file,
+                                                  JpegDecoder& jpeg, OSErr& err);
+    OSErr ReadHeader(const PictureFile& file, JpegDecoder& jpeg);
     // The size, depth, resolution and orientation from libjpeg's reading of the header; false
     // when it fails.
-    bool ReadJpegHeader();
-    QImage DecodeStored(QSize minStoredSize) const;
+    bool ReadJpegHeader(JpegDecoder& jpeg);
+    OSErr DecodeFrom(const PictureFile& file, JpegDecoder& jpeg, QSize minSize, QImage& out) const;
+    QImage DecodeStored(const PictureFile& file, JpegDecoder& jpeg, QSize minStoredSize) const;
     bool SwapsSides() const;
 
     std::filesystem::path mPath;

@@ -308,13 +308,15 @@ private:
     {
         Entry entry;
         entry.state = EState::Done;
-        std::shared_ptr<GraphicsImporter> importer = GraphicsImporter::ForFileDirect(job.path, entry.openErr);
+        const auto fitted = [&job, &entry](const Rect& natural) {
+            entry.size = FittedDrawSize(natural, job.boxWidth, job.boxHeight);
+            return entry.size;
+        };
+        std::shared_ptr<GraphicsImporter> importer =
+            GraphicsImporter::ForFileDecoded(job.path, fitted, entry.image, entry.openErr);
         if (!importer)
             return entry;
-        entry.size = FittedDrawSize(importer->NaturalBounds(), job.boxWidth, job.boxHeight);
-        if (importer->DecodeOriented(entry.size, entry.image) != noErr)
-            entry.image = QImage();
-        else // decoded larger: its taker draws it at this size
+        if (!entry.image.isNull()) // decoded larger: its taker draws it at this size
             entry.image = job.compact ? ImageShrink::CompactTo(entry.image, entry.size)
                                       : ImageShrink::ScaledTo(entry.image, entry.size);
         entry.importer = std::move(importer);

@@ -4,6 +4,7 @@
 
 #include "media/ExifOrientation.h"
 #include "media/ImageLimits.h"
+#include "media/PictureFile.h"
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -11,6 +12,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -34,10 +37,58 @@ void OnMessage(j_common_ptr cinfo, int level)
         err->truncated = true;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// libjpeg's source over the open file: its first bytes as they were read, then on in chunks from
+// where they end. Past the end come a warning and an end-of-image marker, as from libjpeg's own
+// file source, so that a truncated file is told apart.
+struct FileSource {
+    jpeg_source_mgr pub{};
+    const PictureFile* file = nullptr;
+    std::uintmax_t offset = 0;   // of the next read
+    std::vector<UInt8> chunk;
 };
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+FileSource& SourceOf(j_decompress_ptr cinfo)
+{
+    return *reinterpret_cast<FileSource*>(cinfo->src);
+}
+
+void StartSource(j_decompress_ptr) {}
+
+void EndSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr cinfo)
+{
+    static constexpr JOCTET kEnd[] = {0xFF, JPEG_EOI};
+    FileSource& src = SourceOf(cinfo);
+    src.chunk.resize(PictureFile::kReadLength);
+    const std::size_t got = src.file->ReadAt(src.offset, src.chunk);
+    if (got == 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src.pub.next_input_byte = kEnd;
+        src.pub.bytes_in_buffer = sizeof kEnd;
+        return TRUE;
+    }
+    src.offset += got;
+    src.pub.next_input_byte = src.chunk.data();
+    src.pub.bytes_in_buffer = got;
+    return TRUE;
+}
+
+// A skip past what was read is not read at all: the next read begins after it.
+void SkipSource(j_decompress_ptr cinfo, long count)
+{
+    FileSource& src = SourceOf(cinfo);
+    if (count <= 0)
+        return;
+    const auto skip = std::size_t(count);
+    if (skip <= src.pub.bytes_in_buffer) {
+        src.pub.next_input_byte += skip;
+        src.pub.bytes_in_buffer -= skip;
+        return;
+    }
+    src.offset += skip - src.pub.bytes_in_buffer;
+    src.pub.bytes_in_buffer = 0;
+}
 
 // A density that no Fixed holds (32768 dpi and beyond) says nothing: the default resolution stands.
 Fixed DensityToDpi(UINT8 unit, UINT16 density)
@@ -59,42 +110,62 @@ void ChooseScale(jpeg_decompress_struct& cinfo, QSize minSize)
     cinfo.scale_num = 8;
 }
 
-// One decompression run over an open file; the struct is destroyed on every path.
-class Session {
-public:
-    Session(std::FILE* file, ErrorManager& err)
-    {
-        mInfo.err = jpeg_std_error(&err.pub);
-        err.pub.error_exit = OnFatalError;
-        err.pub.emit_message = OnMessage;
-        jpeg_create_decompress(&mInfo);
-        jpeg_stdio_src(&mInfo, file);
-    }
-    ~Session() { jpeg_destroy_decompress(&mInfo); }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    jpeg_decompress_struct& Info() { return mInfo; }
-
-private:
-    jpeg_decompress_struct mInfo{};
-};
-
 } // namespace
 
-JpegDecoder::JpegDecoder(std::filesystem::path path) : mPath(std::move(path)) {}
+// One decompression run over the open file, from its header to its pixels; the struct is
+// destroyed on every path.
+struct JpegDecoder::Session {
+    explicit Session(const PictureFile& file)
+    {
+        info.err = jpeg_std_error(&err.pub);
+        err.pub.error_exit = OnFatalError;
+        err.pub.emit_message = OnMessage;
+        jpeg_create_decompress(&info);
+        const std::span<const UInt8> head = file.Head();
+        source.file = &file;
+        source.offset = head.size();
+        source.pub.next_input_byte = head.data();
+        source.pub.bytes_in_buffer = head.size();
+        source.pub.init_source = StartSource;
+        source.pub.fill_input_buffer = FillSource;
+        source.pub.skip_input_data = SkipSource;
+        source.pub.resync_to_restart = jpeg_resync_to_restart;
+        source.pub.term_source = EndSource;
+        info.src = &source.pub;
+    }
+    ~Session() { jpeg_destroy_decompress(&info); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    ErrorManager err;
+    FileSource source;
+    jpeg_decompress_struct info{};
+};
+
+JpegDecoder::JpegDecoder(const PictureFile& file) : mFile(file) {}
+
+JpegDecoder::~JpegDecoder() = default;
+
+bool JpegDecoder::Start(bool withExif)
+{
+    mSession.reset();
+    if (!mFile.IsOpen())
+        return false;
+    auto session = std::make_unique<Session>(mFile);
+    if (setjmp(session->err.jump))
+        return false;
+    if (withExif)
+        jpeg_save_markers(&session->info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&session->info, TRUE);
+    mSession = std::move(session);
+    return true;
+}
 
 std::optional<JpegDecoder::Header> JpegDecoder::ReadHeader()
 {
-    UniqueFile file(std::fopen(mPath.c_str(), "rb"));
-    if (!file)
+    if (!Start(true))
         return std::nullopt;
-    ErrorManager err;
-    Session session(file.get(), err);
-    jpeg_decompress_struct& cinfo = session.Info();
-    if (setjmp(err.jump))
-        return std::nullopt;
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&cinfo, TRUE);
+    const jpeg_decompress_struct& cinfo = mSession->info;
     Header h;
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr && h.exifOrientation == 0; m = m->next)
         h.exifOrientation = ExifOrientation(std::span<const UInt8>(m->data, m->data_length));
@@ -109,19 +180,17 @@ std::optional<JpegDecoder::Header> JpegDecoder::ReadHeader()
 
 QImage JpegDecoder::Decode(QSize minSize)
 {
-    UniqueFile file(std::fopen(mPath.c_str(), "rb"));
-    if (!file)
+    if (!mSession && !Start(false))
         return {};
-    ErrorManager err;
-    Session session(file.get(), err);
-    // The image lives on the heap: its handle is fixed before setjmp, so a jump back
-    // leaves nothing indeterminate.
+    // The run ends with this decode. The session and the image live on the heap: their handles
+    // are fixed before setjmp, so a jump back leaves nothing indeterminate.
+    const std::unique_ptr<Session> session = std::move(mSession);
     const auto image = std::make_unique<QImage>();
-    if (setjmp(err.jump))
+    if (setjmp(session->err.jump))
         return {};
-    if (!DecodeInto(session.Info(), minSize, *image))
+    if (!DecodeInto(session->info, minSize, *image))
         return {};
-    if (err.truncated)
+    if (session->err.truncated)
         return {};
     mLastDecodedSize = image->size();
     return *image;
@@ -129,7 +198,6 @@ QImage JpegDecoder::Decode(QSize minSize)
 
 bool JpegDecoder::DecodeInto(jpeg_decompress_struct& cinfo, QSize minSize, QImage& image)
 {
-    jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         mNeedsOtherReader = true;
         return false;

@@ -7,9 +7,10 @@
 #include <QImage>
 #include <QSize>
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 
+class PictureFile;
 struct jpeg_decompress_struct;
 
 class JpegDecoder {
@@ -22,10 +23,14 @@ public:
         int exifOrientation = 0;   // 1 to 8 as the EXIF block gives it, 0 when it gives none
     };
 
-    explicit JpegDecoder(std::filesystem::path path);
+    // Reads the open file, which outlives the decoder, from its first bytes on.
+    explicit JpegDecoder(const PictureFile& file);
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // Reads the header (and the EXIF orientation) only; nullopt when the file is not a usable
-    // JPEG.
+    // Reads the header (and the EXIF orientation) only, once: a Decode that follows goes on
+    // from it. nullopt when the file is not a usable JPEG.
     std::optional<Header> ReadHeader();
     // Decodes at the smallest DCT scale (1/8 .. 8/8) whose size is still at least minSize
     // in both directions; a null image when the file is damaged, ends early, is too large
@@ -37,9 +42,16 @@ public:
     bool NeedsOtherReader() const { return mNeedsOtherReader; }
 
 private:
+    struct Session;
+
+    // Begins a run: libjpeg reads the header (keeping the EXIF block when asked); false when
+    // the file is no usable JPEG.
+    bool Start(bool withExif);
     bool DecodeInto(jpeg_decompress_struct& cinfo, QSize minSize, QImage& image);
 
-    std::filesystem::path mPath;
+    const PictureFile& mFile;
+    // libjpeg's state from the header read to the end of the decode.
+    std::unique_ptr<Session> mSession;
     QSize mLastDecodedSize;
     bool mNeedsOtherReader = false;
 };

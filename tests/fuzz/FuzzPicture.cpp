@@ -4,12 +4,14 @@
 // a thumbnail's size through the importer's matrix, which decodes at reduced size (a JPEG
 // through the decoder's DCT scaling, the other formats through Qt's readers). Whatever the
 // bytes, opening gives an importer or an error; an importer's size and description agree, and
-// what it draws has the size it was asked for. The bytes stay in memory: the importer reads
+// what it draws has the size it was asked for; read as a worker reads it (header and pixels
+// through one open) it has the same size. The bytes stay in memory: the importer reads
 // them through the path of a memory file.
 #include "media/GraphicsImport.h"
 #include "media/GraphicsImporter.h"
 #include "toolbox/MacErrors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static MemoryFile file;
     OSErr err = noErr;
-    const std::unique_ptr<GraphicsImporter> importer = GraphicsImporter::ForFileDirect(file.Hold(data, size), err);
+    const std::filesystem::path& path = file.Hold(data, size);
+    const std::unique_ptr<GraphicsImporter> importer = GraphicsImporter::ForFileDirect(path, err);
     if (!importer) {
         Require(err != noErr);
         return 0;
@@ -69,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(description.width == natural.right && description.height == natural.bottom);
     if (SInt64(natural.right) * natural.bottom > kMostDecodedPixels)
         return 0;
+    // A worker reads the header and the pixels through one open: it finds what opening alone
+    // found, and decodes at least the size it asks for.
+    const QSize asked(std::min<int>(natural.right, kDrawnRects[0].Width()), std::min<int>(natural.bottom, kDrawnRects[0].Height()));
+    QImage decoded;
+    const std::unique_ptr<GraphicsImporter> worker =
+        GraphicsImporter::ForFileDecoded(path, [&asked](const Rect&) { return asked; }, decoded, err);
+    Require(worker != nullptr && worker->NaturalBounds() == natural);
+    Require(decoded.isNull() || (decoded.width() >= asked.width() && decoded.height() >= asked.height()));
     for (const Rect& r : kDrawnRects) {
         Require(GraphicsImportSetBoundsRect(importer.get(), &r) == noErr);
         GraphicsImporter::Rendered drawn;

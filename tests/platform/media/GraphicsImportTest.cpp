@@ -4,12 +4,14 @@
 #include "files/Files.h"
 #include "media/GraphicsImport.h"
 #include "media/GraphicsImporter.h"
+#include "media/PictureFile.h"
 #include "quickdraw/QtBridge.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 using namespace MediaTestFiles;
@@ -62,6 +64,45 @@ MatrixRecord Flipped(bool h, bool v)
     MatrixRecord m;
     ScaleMatrix(&m, h ? -kFixed1 : kFixed1, v ? -kFixed1 : kFixed1, 0, 0);
     return m;
+}
+
+// The JPEG's bytes with marker segments of these payload lengths (APP13, which nothing reads)
+// right after its start marker. Their payloads are end-of-image markers: a read that lands
+// inside one instead of after it ends the picture.
+std::vector<unsigned char> Padded(std::vector<unsigned char> jpeg, const std::vector<std::size_t>& payloads)
+{
+    std::vector<unsigned char> segments;
+    for (const std::size_t payload : payloads) {
+        const std::size_t length = payload + 2;
+        segments.insert(segments.end(), {0xFF, 0xED, UInt8(length >> 8), UInt8(length)});
+        for (std::size_t i = 0; i < payload; ++i)
+            segments.push_back(i % 2 == 0 ? 0xFF : 0xD9);
+    }
+    jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
+    return jpeg;
+}
+
+std::vector<unsigned char> Bytes(const std::filesystem::path& path)
+{
+    return Head(path, std::filesystem::file_size(path));
+}
+
+QImage Noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int i = 0; i < width * height; ++i)
+        image.setPixel(i % width, i / width, qRgb(i * 7, i * 13, i * 29));
+    return image;
+}
+
+// The picture as an importer opened on its own decodes it at its natural size.
+QImage DecodedWhole(const std::filesystem::path& path)
+{
+    OSErr err = noErr;
+    const auto importer = GraphicsImporter::ForFileDirect(path, err);
+    QImage image;
+    EXPECT_TRUE(importer && importer->DecodeOriented(QSize(32767, 32767), image) == noErr) << path;
+    return image;
 }
 
 } // namespace
@@ -189,6 +230,76 @@ TEST(GraphicsImport, JpegHonoursExifOrientation)
     ASSERT_EQ(pixels.size(), QSize(16, 32));
     EXPECT_TRUE(IsRed(pixels.pixel(8, 4)));
     EXPECT_TRUE(IsBlue(pixels.pixel(8, 28)));
+}
+
+// A JPEG is read on past its first bytes wherever its parts lie: segments that nothing reads
+// are passed over however long, the EXIF block is kept where it crosses from the first read to
+// the next, and long picture data is read to its end, whether the header was read by the same
+// open (as a worker does) or the picture is decoded later on its own.
+TEST(GraphicsImport, JpegIsReadWholeWhereverItsPartsLie)
+{
+    struct Case {
+        const char* name;
+        QImage image;
+        int orientation;
+        std::vector<std::size_t> padding;
+    };
+    // The EXIF segment follows the padding; 65493 bytes of it end it a few bytes short of 64 KB.
+    const Case cases[] = {
+        {"EXIF across the first read's end", Halves(32, 16), 6, {65493}},
+        {"long segments passed over", Halves(32, 16), 8, {65000, 65533, 100}},
+        {"long picture data", Noise(300, 200), 3, {}},
+    };
+    TempFolder tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plain = SaveJpegWithOrientation(c.image, tmp / "plain.jpg", c.orientation);
+        const auto padded = tmp.Write("padded.jpg", Padded(Bytes(plain), c.padding));
+        ASSERT_GT(std::filesystem::file_size(padded), PictureFile::kReadLength);
+        // Qt's own reader, which reads the file through a device of its own, decodes the same.
+        QImageReader reader(QString::fromStdString(plain.string()));
+        reader.setAutoTransform(true);
+        const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(DecodedWhole(padded), expected);
+        OSErr err = noErr;
+        QImage decoded;
+        const auto importer = GraphicsImporter::ForFileDecoded(
+            padded, [](const Rect& natural) { return QSize(natural.right, natural.bottom); }, decoded, err);
+        ASSERT_TRUE(importer) << err;
+        EXPECT_EQ(decoded, expected);
+    }
+}
+
+// A worker decodes the very file whose header it read, even when another file takes its name
+// in between: the one open file is read to the end.
+TEST(GraphicsImport, AFileReplacedAfterItsHeaderIsDecodedAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> padding;
+    };
+    const Case cases[] = {{"read whole at once", {}}, {"read on in parts", {65533, 65533}}};
+    TempFolder tmp;
+    const auto other = SaveImage(Noise(40, 40), tmp / "other.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto halves = SaveImage(Halves(32, 16), tmp / "halves.jpg");
+        const auto first = tmp.Write("first.jpg", Padded(Bytes(halves), c.padding));
+        const QImage expected = DecodedWhole(halves);
+        const auto replacement = tmp.Write("replacement.jpg", Bytes(other));
+        OSErr err = noErr;
+        QImage decoded;
+        const auto importer = GraphicsImporter::ForFileDecoded(
+            first,
+            [&](const Rect& natural) {
+                std::filesystem::rename(replacement, first);
+                return QSize(natural.right, natural.bottom);
+            },
+            decoded, err);
+        ASSERT_TRUE(importer) << err;
+        EXPECT_EQ(decoded, expected);
+    }
 }
 
 TEST(GraphicsImport, LargeJpegThumbnailIsDecodedAtReducedScale)
@@ -335,13 +446,15 @@ std::vector<unsigned char> PngHeader(UInt32 width, UInt32 height)
 TEST(GraphicsImport, BadFilesGiveErrors)
 {
     TempFolder tmp;
-    QImage noise(64, 64, QImage::Format_RGB32);
-    for (int i = 0; i < 64 * 64; ++i)
-        noise.setPixel(i % 64, i / 64, qRgb(i * 7, i * 13, i * 29));
+    const QImage noise = Noise(64, 64);
     const auto png = SaveImage(noise, tmp / "whole.png");
     const auto jpg = SaveImage(noise, tmp / "whole.jpg");
     std::vector<unsigned char> pngHead = Head(png, std::filesystem::file_size(png) / 2);
     std::vector<unsigned char> jpgHead = Head(jpg, std::filesystem::file_size(jpg) / 2);
+    // Cut past the first read: the end is met reading on.
+    const auto longJpg = SaveImage(Noise(400, 300), tmp / "long.jpg");
+    std::vector<unsigned char> longJpgHead = Head(longJpg, std::filesystem::file_size(longJpg) * 3 / 4);
+    ASSERT_GT(longJpgHead.size(), PictureFile::kReadLength);
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -355,6 +468,7 @@ TEST(GraphicsImport, BadFilesGiveErrors)
         {"header-cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'}, false, codecErr},
         {"cut.png", pngHead, true, noErr},
         {"cut.jpg", jpgHead, true, noErr},
+        {"cut-long.jpg", longJpgHead, true, noErr},
         {"wide.bmp", BmpHeader(40000, 2), false, imageTooLargeErr},
         {"huge.png", PngHeader(20000, 20000), true, noErr},
     };
