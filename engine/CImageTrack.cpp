@@ -60,17 +60,6 @@ std::unique_ptr<CImageMedia> CImageTrack::TakeSlide(std::size_t at)
     return slide;
 }
 
-CImageTrack::FileKey CImageTrack::KeyOf(const FSSpec& file)
-{
-    return FileKey{file.vRefNum, file.parID, std::string(file.name.Bytes())};
-}
-
-std::size_t CImageTrack::FileKeyHash::operator()(const FileKey& key) const
-{
-    const std::size_t place = (std::size_t(UInt16(key.vRefNum)) << 32) ^ std::size_t(UInt32(key.parID));
-    return std::hash<std::string>()(key.name) ^ (std::hash<std::size_t>()(place) * 31);
-}
-
 // Slides without a file (text-only slides) are not in the index.
 void CImageTrack::IndexFile(const CImageMedia& slide, int change)
 {
@@ -78,7 +67,7 @@ void CImageTrack::IndexFile(const CImageMedia& slide, int change)
     slide.GetFile(file);
     if (file.name.IsEmpty())
         return;
-    const auto it = mFileIndex.try_emplace(KeyOf(file), 0).first;
+    const auto it = mFileIndex.try_emplace(file, 0).first;
     it->second += change;
     if (it->second <= 0)
         mFileIndex.erase(it);

@@ -426,16 +426,6 @@ private:
     CImageMediaComparator mComparator;
     LeftOutSlides mLeftOut;
 
-    // The file of a slide as IsExist compares it, and how many slides have it.
-    struct FileKey {
-        SInt16 vRefNum = 0;
-        SInt32 parID = 0;
-        std::string name;
-        bool operator==(const FileKey&) const = default;
-    };
-    struct FileKeyHash {
-        std::size_t operator()(const FileKey& key) const;
-    };
-    static FileKey KeyOf(const FSSpec& file);
-    std::unordered_map<FileKey, SInt32, FileKeyHash> mFileIndex;
+    // How many slides have each file, for IsExist.
+    std::unordered_map<FSSpec, SInt32, FSSpecHash> mFileIndex;
 };

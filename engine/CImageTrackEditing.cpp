@@ -188,7 +188,7 @@ void CImageTrack::AddSlides(SInt32 count, Boolean afterCurrent)
 
 Boolean CImageTrack::IsExist(const FSSpec& file) const
 {
-    return !file.name.IsEmpty() && mFileIndex.contains(KeyOf(file));
+    return !file.name.IsEmpty() && mFileIndex.contains(file);
 }
 
 std::unique_ptr<CImageMedia> CImageTrack::RemoveMedia(SInt32 index, Boolean deleteIt)

@@ -61,12 +61,15 @@ CThumbnailQueue::~CThumbnailQueue()
 
 Boolean CThumbnailQueue::Holds(const FSSpec& file) const
 {
-    return std::any_of(mEntries.begin(), mEntries.end(), [&file](const Entry& entry) {
-        FSSpec own;
-        if (entry.slide)
-            entry.slide->GetFile(own);
-        return entry.slide && own == file;
-    });
+    return mFiles.contains(file);
+}
+
+FSSpec CThumbnailQueue::FileOf(const Entry& entry)
+{
+    FSSpec file;
+    if (entry.slide)
+        entry.slide->GetFile(file);
+    return file;
 }
 
 void CThumbnailQueue::Push(std::unique_ptr<CImageMedia> slide, SInt32 step, Boolean wantsThumbnail)
@@ -82,6 +85,8 @@ void CThumbnailQueue::Push(std::unique_ptr<CImageMedia> slide, SInt32 step, Bool
             ImagePrefetch::Prefetch(entry.decoded, CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight,
                                     KeepsDecodedPixels(*entry.slide));
     }
+    if (entry.slide)
+        mFiles.insert(FileOf(entry));
     mEntries.push_back(std::move(entry));
 }
 
@@ -89,6 +94,8 @@ CThumbnailQueue::Entry CThumbnailQueue::Pop()
 {
     Entry entry = std::move(mEntries.front());
     mEntries.pop_front();
+    if (const auto held = mFiles.find(FileOf(entry)); held != mFiles.end())
+        mFiles.erase(held);
     if (!entry.wantsThumbnail)
         return entry;
     if (entry.fromCache) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 class CThumbnailQueue {
 public:
@@ -45,6 +46,9 @@ public:
     Entry Pop();
 
 private:
+    static FSSpec FileOf(const Entry& entry);
+
     std::size_t mWindow;
     std::deque<Entry> mEntries;
+    std::unordered_multiset<FSSpec, FSSpecHash> mFiles;   // of the waiting slides
 };

@@ -2,6 +2,15 @@
 
 #include "toolbox/ByteOrder.h"
 
+#include <functional>
+#include <string_view>
+
+std::size_t FSSpecHash::operator()(const FSSpec& spec) const
+{
+    const std::size_t place = (std::size_t(UInt16(spec.vRefNum)) << 32) ^ std::size_t(UInt32(spec.parID));
+    return std::hash<std::string_view>()(spec.name.Bytes()) ^ (std::hash<std::size_t>()(place) * 31);
+}
+
 void StoreFSSpec(const FSSpec& spec, UInt8* out70)
 {
     StoreU16(out70, static_cast<UInt16>(spec.vRefNum));

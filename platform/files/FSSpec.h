@@ -5,6 +5,8 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+#include <cstddef>
+
 struct FSSpec {
     SInt16 vRefNum = 0;
     SInt32 parID = 0;
@@ -15,6 +17,11 @@ struct FSSpec {
     {
         return a.vRefNum == b.vRefNum && a.parID == b.parID && a.name == b.name;
     }
+};
+
+// For sets and maps of specifications: equal specifications hash alike.
+struct FSSpecHash {
+    std::size_t operator()(const FSSpec& spec) const;
 };
 
 // Size of the stored form: vRefNum (s16), parID (s32), the name in a 64-byte field.

@@ -108,6 +108,16 @@ TEST_F(TrackEditing, AddingFilesAlreadyThereChangesNothing)
     EXPECT_FALSE(CEngineHost::sSetDirty);
     EXPECT_EQ(mApp.popupBuilds, 0);
     EXPECT_EQ(mApp.miscUpdates, 0);
+
+    // A file given twice in one list, while its first slide is still being made, is added once.
+    WritePicture(mFolder, "pics/three.bmp");
+    WritePicture(mFolder, "pics/four.bmp");
+    FSSpec three;
+    FSSpec four;
+    ASSERT_EQ(FSpFromPath(mFolder / "pics/three.bmp", three), noErr);
+    ASSERT_EQ(FSpFromPath(mFolder / "pics/four.bmp", four), noErr);
+    Track().AddFiles({three, three, four, three, four}, CImageTrack::kAtEnd);
+    EXPECT_EQ(SlideNames(Track()), (Names{"one.bmp", "two.bmp", "three.bmp", "four.bmp"}));
 }
 
 TEST_F(TrackEditing, FilesDifferingOnlyInCaseAreTwoSlides)
