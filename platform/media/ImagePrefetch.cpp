@@ -231,7 +231,9 @@ private:
     {
         if (!mWorkers.empty())
             return;
-        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        // The thread that takes the pictures is busy placing them: a worker beside it on its
+        // core would be pushed off it, and every taker after it would wait for that worker.
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency()) - 1;
         mAwake = int(n);
         for (unsigned i = 0; i < n; ++i)
             mWorkers.emplace_back([this] { Work(); });

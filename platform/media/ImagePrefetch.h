@@ -1,8 +1,9 @@
-// Pictures decoded ahead of their use. Worker threads (one per core) decode the files that a
-// caller is about to import, at the size that fits a box, and the importer of such a file takes
+// Pictures decoded ahead of their use. Worker threads (one fewer than the cores, so that the
+// thread that takes the pictures keeps a core of its own) decode the files that a caller is
+// about to import, at the size that fits a box, and the importer of such a file takes
 // the decoded picture instead of decoding it again. They also decode PICT data (a preview kept
 // in a resource fork) that a caller hands over. A caller that makes many thumbnails one after
-// the other thus keeps every core decoding while it builds its objects in order.
+// the other thus keeps every other core decoding while it builds its objects in order.
 #pragma once
 
 #include "files/FSSpec.h"
