@@ -127,6 +127,19 @@ Cost DecodeFloor(const std::vector<fs::path>& files, QSize minSize)
     return cost;
 }
 
+void WarmUp(const std::vector<fs::path>& files)
+{
+    std::vector<char> buffer(std::size_t(1) << 16);
+    for (const fs::path& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        ::close(fd);
+    }
+}
+
 Cost ProbeFloor(const std::vector<fs::path>& files)
 {
     bool ok = true;

@@ -37,6 +37,9 @@ double ThreadSeconds();
 // Each picture decoded by libjpeg-turbo (our JpegDecoder, nothing around it) at the smallest
 // DCT scale that covers minSize, the files shared out over one thread per core.
 Cost DecodeFloor(const std::vector<std::filesystem::path>& files, QSize minSize);
+// Each file read whole once, so that the phase timed first and the floor timed after it both
+// find the files in the system's cache: otherwise whichever ran first would pay for the disk.
+void WarmUp(const std::vector<std::filesystem::path>& files);
 // Each file looked at as a program must to know what it is: a stat, an open, a read of its
 // first 32 bytes and a close, on one thread.
 Cost ProbeFloor(const std::vector<std::filesystem::path>& files);

@@ -6,7 +6,8 @@
 // decoding every photo at the thumbnail's scale on every core; for the other files, a stat, an
 // open, a 32-byte read and a close of each; for the caches, the same look at each sidecar. The
 // counters give wall and processor time (of the whole process, and of the main thread per
-// slide) and our ratios to the floor. The pictures and files are generated once and kept.
+// slide) and our ratios to the floor. The pictures and files are generated once and kept, and read
+// once before each phase, so that ours and its floor both find them in the system's cache.
 #include "app/CSlidaraApp.h"
 #include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
@@ -222,6 +223,7 @@ void BM_AddPhotos(benchmark::State& state)
 {
     const std::vector<FSSpec> files = PhotoSpecs();
     RemoveSidecars();
+    BenchFloors::WarmUp(PhotoPaths());
     double peak = 0;
     Phase phase;
     for (auto _ : state) {
@@ -277,6 +279,7 @@ void BM_OpenWithoutCaches(benchmark::State& state)
 {
     EnsureSavedSet();
     RemoveSidecars();
+    BenchFloors::WarmUp(PhotoPaths());
     OpenSet(state, ThumbnailDecodeFloor());
 }
 
@@ -288,6 +291,7 @@ void BM_OpenWithCaches(benchmark::State& state)
         auto app = MakeApp(true);
         app->_OpenSet(SetSpec());
     }
+    BenchFloors::WarmUp(FilesIn(PhotoFolder(), true));
     OpenSet(state, BenchFloors::ProbeFloor(FilesIn(PhotoFolder(), true)));
     RemoveSidecars();
 }
@@ -296,6 +300,7 @@ void BM_AddOtherFiles(benchmark::State& state)
 {
     FSSpec folder;
     FSpFromPath(OtherFolder(), folder);
+    BenchFloors::WarmUp(FilesIn(OtherFolder(), false));
     double peak = 0;
     Phase phase;
     for (auto _ : state) {

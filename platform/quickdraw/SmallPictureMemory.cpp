@@ -37,7 +37,7 @@ void SmallPictureMemory::MapAhead()
 {
     {
         std::lock_guard lock(mMutex);
-        if (mMappingAhead || mFreeSlots * 2 >= kSlotsPerBlock)
+        if (mMappingAhead || mFreeSlots >= 2 * kSlotsPerBlock)
             return;
         mMappingAhead = true;
     }

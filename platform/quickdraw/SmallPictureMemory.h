@@ -2,7 +2,7 @@
 // thumbnails): slots of one size carved from blocks of one huge page each (HugePageBlocks), so
 // that ten thousand of them cost a few hundred page faults instead of tens of thousands. A
 // block goes back to the system when its last picture is freed (one empty block is kept for
-// the next picture).
+// the next picture, and blocks mapped ahead and not yet used, two at most, stay too).
 #pragma once
 
 #include <QImage>
@@ -24,10 +24,11 @@ public:
     // in one or no memory is left, so that the caller makes an ordinary image instead.
     QImage NewImage(int width, int height, QImage::Format format);
 
-    // Maps the next block and faults its pages in when the blocks in use are more than half
-    // full and none waits empty. A thread that makes pictures one after the other calls it
-    // between them: the fault then delays no picture that someone waits for, and no two
-    // threads fault the same fresh page at once.
+    // Maps one more block and faults its pages in while less than two blocks' room is left.
+    // A thread that makes pictures one after the other calls it between them: the fault then
+    // delays no picture that someone waits for, and no two threads fault one fresh page at
+    // once. Two blocks ahead, because the workers together fill a block in about the time one
+    // block takes to fault in on a virtual machine.
     void MapAhead();
 
     // How many blocks are mapped (for tests).

@@ -74,36 +74,37 @@ TEST(SmallPictureMemory, PicturesMadeOnWorkersAreFreedOnAnotherThread)
     EXPECT_LE(memory.BlockCount(), before + 1);
 }
 
-TEST(SmallPictureMemory, TheNextBlockIsMappedAheadOnceTheBlocksInUseAreHalfFull)
+TEST(SmallPictureMemory, BlocksAreMappedAheadWhileLessThanTwoBlocksRoomIsLeft)
 {
     EnsureGuiApplication();
     SmallPictureMemory& memory = SmallPictureMemory::Get();
     constexpr int kSlotsPerBlock = int((std::size_t(2) * 1024 * 1024) / SmallPictureMemory::kSlotBytes);
-    const std::size_t before = memory.BlockCount();
     std::vector<QImage> kept;
     auto keep = [&kept](int count) {
         for (int i = 0; i < count; ++i)
             kept.push_back(CompactImage(Opaque(128, 96, int(kept.size()))));
     };
-    // Fill whatever room there was until a fresh block is taken: it is all room.
+    // Fill whatever room there was until a fresh block is taken: it is the only room left.
+    const std::size_t before = memory.BlockCount();
     while (memory.BlockCount() <= before)
         keep(1);
     const std::size_t fresh = memory.BlockCount();
-    memory.MapAhead();
-    EXPECT_EQ(memory.BlockCount(), fresh) << "a block with half its room left needs none ahead";
 
-    keep(kSlotsPerBlock / 2);
     memory.MapAhead();
-    memory.MapAhead();
-    EXPECT_EQ(memory.BlockCount(), fresh + 1) << "one block ahead, however often asked";
-
-    // The rest of the fresh block, then one more picture: it lands in the block mapped ahead.
-    keep(kSlotsPerBlock - 1 - kSlotsPerBlock / 2);
     EXPECT_EQ(memory.BlockCount(), fresh + 1);
+    memory.MapAhead();
+    EXPECT_EQ(memory.BlockCount(), fresh + 2);
+    memory.MapAhead();
+    EXPECT_EQ(memory.BlockCount(), fresh + 2) << "two blocks' room ahead is enough";
+
+    // The rest of the fresh block, then one more picture: it lands in a block mapped ahead.
+    keep(kSlotsPerBlock - 1);
     keep(1);
-    EXPECT_EQ(memory.BlockCount(), fresh + 1) << "the picture after a full block takes the block mapped ahead";
+    EXPECT_EQ(memory.BlockCount(), fresh + 2) << "the picture after a full block takes a block mapped ahead";
     EXPECT_EQ(kept.back(), CompactImage(Opaque(128, 96, int(kept.size()) - 1)).copy());
+    memory.MapAhead();
+    EXPECT_EQ(memory.BlockCount(), fresh + 3);
 
     kept.clear();
-    EXPECT_LE(memory.BlockCount(), before + 1) << "blocks mapped ahead go back like the others";
+    EXPECT_LE(memory.BlockCount(), before + 2) << "only blocks mapped ahead and not used stay";
 }
