@@ -1,6 +1,5 @@
 #include "quickdraw/HugePageBlocks.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -36,12 +35,11 @@ void Unmap(void* block, std::size_t size)
 
 void FaultIn(void* block, std::size_t size)
 {
-    const std::size_t length = MappedLength(size);
-    // Older kernels have no populating advice: a write to each page faults it in all the same.
-    // Short of memory, the pages are left to fault when written, as they would have.
-    if (madvise(block, length, MADV_POPULATE_WRITE) == 0 || errno != EINVAL)
-        return;
+    // Written to, not populated by advice: a write faults under the lock of this mapping alone,
+    // while populating holds the whole address space's lock for the length of the zeroing, and
+    // every thread that grows its heap meanwhile would wait for it.
     auto* bytes = static_cast<volatile unsigned char*>(block);
+    const std::size_t length = MappedLength(size);
     for (std::size_t offset = 0; offset < length; offset += 4096)
         bytes[offset] = 0;
 }
