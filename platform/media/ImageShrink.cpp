@@ -224,9 +224,13 @@ quint16 MakePixel<quint16>(QRgb pixel)
     return CompactPixel(unsigned(qRed(pixel)), unsigned(qGreen(pixel)), unsigned(qBlue(pixel)));
 }
 
+// A screen-sized picture's pixels come in huge pages, as a decoded one's do: the first touch of
+// each small page would cost more than the shrink.
 QImage NewImage(QSize size, QImage::Format format)
 {
-    return format == QImage::Format_RGB16 ? NewCompactImage(size) : QImage(size, format);
+    if (format == QImage::Format_RGB16)
+        return NewCompactImage(size);
+    return NewPictureImage(size.width(), size.height(), format);
 }
 
 // Down first, over whole source rows, then across each output row once.
