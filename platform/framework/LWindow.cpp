@@ -88,6 +88,9 @@ LWindow::LWindow(const LLayoutData& data)
         mAttributes |= windAttr_Modal;
     mVisible = data.GetBool("visible", false);
     mTakesFocus = data.GetBool("takesFocus", true);
+    // Read with the rest before anything is made: a layout refused part-way must leave no
+    // widget, port or event target behind.
+    const std::vector<SInt32> minSize = data.GetInts("minSize");
     mUserBounds = mFrame;
     const Rect global = mFrame;
     mFrame = SizedRect(global.Width(), global.Height());
@@ -107,8 +110,7 @@ LWindow::LWindow(const LLayoutData& data)
     }
     ApplyWindowFlags();
     mFrameWidget->setWindowTitle(QString::fromStdString(mTitle));
-    if (const std::vector<SInt32> minSize = data.GetInts("minSize");
-        minSize.size() == 2 && HasAttribute(windAttr_Resizable)) {
+    if (minSize.size() == 2 && HasAttribute(windAttr_Resizable)) {
         mMinWidth = ClampCoordinate(std::max(0, minSize[0]));
         mMinHeight = ClampCoordinate(std::max(0, minSize[1]));
         mWidget->setMinimumSize(mMinWidth, mMinHeight);

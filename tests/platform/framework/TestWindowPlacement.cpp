@@ -252,4 +252,13 @@ TEST(WindowPlacement, AnUnknownPositionIsALayoutFault)
     EXPECT_THROW(Positioned("dialog", "somewhere"), LException);
 }
 
+TEST(WindowPlacement, AWindowWhoseLayoutIsRefusedLeavesNoWidgetBehind)
+{
+    for (const char* minSize : {"false", R"("wide")", "{}"}) {
+        const qsizetype before = QApplication::topLevelWidgets().size();
+        EXPECT_THROW(Window("document", 10, 10, 300, 200, true, minSize), LException) << minSize;
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), before) << minSize;
+    }
+}
+
 } // namespace
