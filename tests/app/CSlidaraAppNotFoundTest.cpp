@@ -213,3 +213,32 @@ TEST_F(NotFoundTest, ASetWrittenForAnotherPlaceHasTheFilesFoundAlone)
     EXPECT_FALSE(Slide("a")->GetPlayAudioFile());
     EXPECT_EQ(Music(), std::vector<std::string>{"tune.mp3"});
 }
+
+// An entry of an older set (its shorter record) is kept as the current record, so that the
+// set saved at the current version reads it whole once its file is back.
+TEST_F(NotFoundTest, AnEntryOfAnOlderSetIsKeptAsACurrentOne)
+{
+    const auto entry = [](bool textOnly, const std::string& caption) {
+        GoldenBytes record = GoldenSet::TextOnlySlideRecord(252);
+        if (!textOnly)
+            record.U8(224, 0).Str(6, "old.png");
+        record.U8(225, 1);
+        GoldenBytes block(320);
+        block.Str(0, caption);
+        return record.Append(block);
+    };
+    GoldenBytes count(4);
+    count.U32(0, 2);
+    const GoldenBytes set =
+        GoldenSet::Header(0x00030000).AppendZeros(8).Append(count).Append(entry(false, "old")).Append(entry(true, "t"));
+    mFolder.Write("set/show.pset", set.Bytes());
+    ASSERT_EQ(Open(CSlidaraApp::kKeepNotFoundItem), 0);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"t"});
+    mApp->WriteSetFile(mSetSpec);
+
+    MakeFile("set/old.png");
+    mApp = MakeApp();
+    ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"old", "t"}));
+    EXPECT_FALSE(mApp->GetTrack()->GetMedia(1)->GetTextOnly());
+}
