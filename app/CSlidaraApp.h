@@ -72,12 +72,17 @@ class CSlidaraApp : public LApplication, public LListener, public LPeriodical, p
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
-    // The slides that opening a set left out: how many (^0) and why (^1, the two texts
-    // below: how many pictures were not found and the first names, how many were in a
-    // damaged part of the file).
+    // The slides that opening a set left out, all in a damaged part of the file: how many
+    // (^0) and why (^1, the text below).
     static constexpr SInt16 kErrSlidesLeftOut = 28;
-    static constexpr SInt16 kErrPicturesNotFound = 29;
     static constexpr SInt16 kErrDamagedSlides = 30;
+    // The caution alert after opening a set whose files were not all found: what was not
+    // found (^0), the first names (^1) and the slides of a damaged part (^2), with the
+    // buttons Keep (the default) and Remove from Set; and its string list.
+    static constexpr ResIDT kFilesNotFoundAlertID = 135;
+    static constexpr SInt16 kKeepNotFoundItem = 1;
+    static constexpr SInt16 kRemoveNotFoundItem = 2;
+    static constexpr SInt16 kStringListNotFound = 218;
     // Items of string list 201: the sub-folders beside a set that hold its files.
     static constexpr SInt16 kImagesFolderItem = 20;
     static constexpr SInt16 kAudioFolderItem = 21;
@@ -739,8 +744,13 @@ private:
     Boolean WriteSetDocument(const FSSpec& file);
     void ReportSaveFailure(const FSSpec& file, OSErr err);
     void CloseTransSndFile();
-    // After an open: one alert when the slide set left slides out; the set stays unmodified.
+    // After an open: one alert when the set left anything out. Files not found are kept, and
+    // the alert offers to remove them; the set stays unmodified unless the user does.
     void ReportLeftOutSlides();
+    // The alert of files not found; true when the user chose to remove them.
+    Boolean AskKeepNotFound(const CImageTrack::LeftOutSlides& leftOut, const std::vector<Str63>& music);
+    // The slides, slide sounds and music files kept while not found are given up.
+    void RemoveNotFound();
     // The strip, the sort panel and the canvas show the slide set, with no current slide.
     void ShowTrack();
     // The set panel, the main window's buttons, the score palette and the title follow a set

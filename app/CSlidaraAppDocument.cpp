@@ -16,6 +16,7 @@
 #include "files/Files.h"
 #include "files/ReplacingFile.h"
 #include "framework/LWindow.h"
+#include "framework/UModalAlerts.h"
 #include "framework/UNavServicesDialogs.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
@@ -152,7 +153,7 @@ Boolean CSlidaraApp::WriteSetDocument(const FSSpec& file)
     if (CRecentSetsListView* recent = GetRecentSetsListView()) {
         MyRecentSets entry;
         entry.spec = file;
-        entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetMediaCount(), 0x7FFF));
+        entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetStoredCount(), 0x7FFF));
         AliasHandle alias = nullptr;
         if (NewAlias(nullptr, file, alias) == noErr)
             entry.AdoptAlias(alias);
@@ -331,35 +332,102 @@ OSErr CSlidaraApp::OpenTransSndFile()
 void CSlidaraApp::ReportLeftOutSlides()
 {
     const CImageTrack::LeftOutSlides& leftOut = mTrack->GetLeftOut();
-    if (leftOut.Count() == 0)
+    const std::vector<Str63> music = mBGMList.GetNotFoundNames();
+    if (leftOut.NotFound() > 0 || !music.empty()) {
+        if (AskKeepNotFound(leftOut, music))
+            RemoveNotFound();
+        return;
+    }
+    if (leftOut.damaged == 0)
         return;
     Str255 whole;
-    Str255 notFound;
     Str255 damaged;
     {
         StResFileSaver saver(mAppResRef);
         GetIndString(whole, kErrorListID, kErrSlidesLeftOut);
-        GetIndString(notFound, kErrorListID, kErrPicturesNotFound);
         GetIndString(damaged, kErrorListID, kErrDamagedSlides);
     }
-    // As many of the first names as the alert's text has room for.
-    std::string text;
-    for (std::size_t shown = leftOut.firstNames.size() + 1; shown-- > 0;) {
-        std::string names;
-        for (std::size_t i = 0; i < shown; ++i)
-            names += (i > 0 ? ", " : "") + leftOut.firstNames[i].ToString();
-        if (SInt32(shown) < leftOut.notFound)
-            names += shown > 0 ? ", …" : "…";
-        std::string reasons;
-        if (leftOut.notFound > 0)
-            reasons = Substitute(notFound, std::to_string(leftOut.notFound), names);
-        if (leftOut.damaged > 0)
-            reasons += (reasons.empty() ? "" : " ") + Substitute(damaged, std::to_string(leftOut.damaged));
-        text = Substitute(whole, std::to_string(leftOut.Count()), reasons);
-        if (text.size() <= Str255::kMaxLength)
-            break;
+    const std::string count = std::to_string(leftOut.damaged);
+    GiveError(Str255(Substitute(whole, count, Substitute(damaged, count))));
+}
+
+namespace {
+
+// Items of the string list of the files-not-found alert.
+enum ENotFoundItem : SInt16 {
+    kOnePicture = 1, kPictures, kOneMovie, kMovies, kOneSound, kSounds, kOneMusicFile, kMusicFiles,
+    kListComma, kListAnd, kNamesItem, kOneDamaged, kDamaged
+};
+
+Str255 ListItem(SInt16 listID, SInt16 item)
+{
+    Str255 text;
+    GetIndString(text, listID, item);
+    return text;
+}
+
+// "3 pictures, 1 movie and 2 music files": the kinds with a count, joined as a sentence.
+std::string CountedKinds(SInt16 listID, const std::vector<std::pair<SInt32, SInt16>>& counts)
+{
+    std::vector<std::string> parts;
+    for (const auto& [count, oneItem] : counts) {
+        if (count == 1)
+            parts.push_back(ListItem(listID, oneItem).ToString());
+        else if (count > 1)
+            parts.push_back(Substitute(ListItem(listID, SInt16(oneItem + 1)), std::to_string(count)));
     }
-    GiveError(Str255(text));
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += ListItem(listID, i + 1 == parts.size() ? kListAnd : kListComma).ToString();
+        text += parts[i];
+    }
+    return text;
+}
+
+} // namespace
+
+Boolean CSlidaraApp::AskKeepNotFound(const CImageTrack::LeftOutSlides& leftOut, const std::vector<Str63>& music)
+{
+    std::string kinds;
+    std::string names;
+    std::string damaged;
+    {
+        StResFileSaver saver(mAppResRef);
+        kinds = CountedKinds(kStringListNotFound, {{leftOut.pictures, kOnePicture}, {leftOut.movies, kOneMovie},
+                                                   {leftOut.sounds, kOneSound}, {SInt32(music.size()), kOneMusicFile}});
+        // The first few names (of at most 63 bytes each, so that they always fit), then "…"
+        // when there are more.
+        std::vector<Str63> first = leftOut.firstNames;
+        first.insert(first.end(), music.begin(), music.end());
+        first.resize(std::min(first.size(), CImageTrack::LeftOutSlides::kNamesKept));
+        const std::string comma = ListItem(kStringListNotFound, kListComma).ToString();
+        std::string list;
+        for (const Str63& name : first)
+            list += (list.empty() ? "" : comma) + name.ToString();
+        if (first.size() < std::size_t(leftOut.NotFound()) + music.size())
+            list += comma + "…";
+        names = Substitute(ListItem(kStringListNotFound, kNamesItem), list);
+        if (leftOut.damaged > 0)
+            damaged = "\n\n" + Substitute(ListItem(kStringListNotFound, leftOut.damaged == 1 ? kOneDamaged : kDamaged),
+                                            std::to_string(leftOut.damaged));
+    }
+    ParamText(Str255(kinds), Str255(names), Str255(damaged), Str255());
+    const StResFileSaver saver(mAppResRef);
+    return UModalAlerts::CautionAlert(kFilesNotFoundAlertID) == kRemoveNotFoundItem;
+}
+
+void CSlidaraApp::RemoveNotFound()
+{
+    const Boolean slides = mTrack->RemoveNotFound();
+    const Boolean music = mBGMList.RemoveNotFound();
+    if (!slides && !music)
+        return;
+    // The slides' sounds kept are gone: the slide panel and the strip's marks follow.
+    SetCurMedia(mCurMedia);
+    if (CThumbListView* strip = GetThumbListView())
+        strip->Refresh();
+    SetDirty(true);
 }
 
 void CSlidaraApp::CloseTransSndFile()

@@ -103,7 +103,7 @@ void CSlidaraApp::ListenToMessage(MessageT message, void* /*param*/)
         if (!mCurSetSpec.name.IsEmpty() && p.recentList != nullptr) {
             MyRecentSets entry;
             entry.spec = mCurSetSpec;
-            entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetMediaCount(), 0x7FFF));
+            entry.slideCount = SInt16(std::min<SInt32>(mTrack->GetStoredCount(), 0x7FFF));
             AliasHandle alias = nullptr;
             if (NewAlias(nullptr, mCurSetSpec, alias) == noErr)
                 entry.AdoptAlias(alias);

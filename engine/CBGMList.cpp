@@ -5,38 +5,92 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 CBGMList::CBGMList(CEngineHost* app)
     : mApp(app)
 {
 }
 
+SInt32 CBGMList::GetCount() const
+{
+    return static_cast<SInt32>(std::count_if(mEntries.begin(), mEntries.end(), [](const Entry& e) { return !e.stored; }));
+}
+
+std::vector<CBGMList::Entry>::const_iterator CBGMList::Found(SInt32 index) const
+{
+    if (index < 1)
+        return mEntries.end();
+    return std::find_if(mEntries.begin(), mEntries.end(), [&index](const Entry& e) { return !e.stored && --index == 0; });
+}
+
+std::vector<CBGMList::Entry>::iterator CBGMList::Found(SInt32 index)
+{
+    const auto it = std::as_const(*this).Found(index);
+    return mEntries.begin() + (it - mEntries.cbegin());
+}
+
 Boolean CBGMList::GetFile(SInt32 index, FSSpec& file) const
 {
-    if (index < 1 || index > GetCount())
+    const auto it = Found(index);
+    if (it == mEntries.end())
         return false;
-    file = mFiles[std::size_t(index - 1)];
+    file = it->file;
     return true;
 }
 
+void CBGMList::Append(const FSSpec& file)
+{
+    mEntries.push_back(Entry{file, std::nullopt});
+}
+
+// Before the file found at that index: the files not found before it stay before it.
 void CBGMList::Insert(SInt32 index, const FSSpec& file)
 {
-    const SInt32 at = std::clamp<SInt32>(index, 1, GetCount() + 1);
-    mFiles.insert(mFiles.begin() + (at - 1), file);
+    const auto at = Found(std::max<SInt32>(index, 1));
+    mEntries.insert(at, Entry{file, std::nullopt});
 }
 
 void CBGMList::Remove(SInt32 index)
 {
-    if (index >= 1 && index <= GetCount())
-        mFiles.erase(mFiles.begin() + (index - 1));
+    const auto it = Found(index);
+    if (it != mEntries.end())
+        mEntries.erase(it);
+}
+
+SInt32 CBGMList::GetNotFoundCount() const
+{
+    return static_cast<SInt32>(mEntries.size()) - GetCount();
+}
+
+std::vector<Str63> CBGMList::GetNotFoundNames() const
+{
+    std::vector<Str63> names;
+    for (const Entry& entry : mEntries)
+        if (entry.stored)
+            names.push_back(entry.file.name);
+    return names;
+}
+
+Boolean CBGMList::RemoveNotFound()
+{
+    const auto gone = std::remove_if(mEntries.begin(), mEntries.end(), [](const Entry& e) { return e.stored.has_value(); });
+    const Boolean any = gone != mEntries.end();
+    mEntries.erase(gone, mEntries.end());
+    return any;
 }
 
 void CBGMList::Save(LStream& stream, const StoredFileRefs& refs) const
 {
-    stream << GetCount();
+    stream << (refs ? GetCount() : static_cast<SInt32>(mEntries.size()));
     std::array<UInt8, kFSSpecStoredSize> record{};
-    for (const FSSpec& file : mFiles) {
-        StoreFSSpec(StoredFileRef(refs, file), record.data());
+    for (const Entry& entry : mEntries) {
+        if (entry.stored && refs)
+            continue;
+        if (entry.stored)
+            record = *entry.stored;
+        else
+            StoreFSSpec(StoredFileRef(refs, entry.file), record.data());
         stream.WriteBlock(record.data(), SInt32(record.size()));
     }
 }
@@ -50,8 +104,11 @@ void CBGMList::Read(LStream& stream)
     std::array<UInt8, kFSSpecStoredSize> record{};
     for (SInt32 i = 0; i < count; ++i) {
         stream.ReadBlock(record.data(), SInt32(record.size()));
+        const FSSpec stored = LoadFSSpec(record.data());
         FSSpec found;
-        if (mApp->FindAudioFile(LoadFSSpec(record.data()), found) == noErr)
-            mFiles.push_back(found);
+        if (mApp->FindAudioFile(stored, found) == noErr)
+            mEntries.push_back(Entry{found, std::nullopt});
+        else if (!stored.name.IsEmpty())
+            mEntries.push_back(Entry{stored, record});
     }
 }

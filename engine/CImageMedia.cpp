@@ -161,6 +161,7 @@ void CImageMedia::InitMore()
     mTransSndName = Str63();
     mPlayAudioFile = false;
     mAudioFile = FSSpec();
+    mAudioFileMissing = false;
     mUseBackColor = false;
     mUseMasterSlide = false;
     mBackColor = RGBColor{0, 0, 0};
@@ -187,7 +188,33 @@ void CImageMedia::SetImageCaption(const Str255& caption)
 
 Boolean CImageMedia::IsMovie() const
 {
-    return mType == 'MooV' || mType == 'MPEG' || mType == 'VfW ' || mType == 'dvc!';
+    return IsMovieType(mType);
+}
+
+Boolean CImageMedia::IsMovieType(OSType type)
+{
+    return type == 'MooV' || type == 'MPEG' || type == 'VfW ' || type == 'dvc!';
+}
+
+void CImageMedia::SetPlayAudioFile(Boolean play)
+{
+    mPlayAudioFile = play;
+    mAudioFileMissing = false;
+}
+
+void CImageMedia::SetAudioFile(const FSSpec& file)
+{
+    mAudioFile = file;
+    mAudioFileMissing = false;
+}
+
+void CImageMedia::ForgetMissingAudioFile()
+{
+    if (!mAudioFileMissing)
+        return;
+    mAudioFile = FSSpec();
+    mPlayAudioFile = false;
+    mAudioFileMissing = false;
 }
 
 void CImageMedia::SoundApply(Boolean play, const Str255& name)
@@ -381,7 +408,7 @@ void CImageMedia::SaveWithFiles(LStream& stream, const StoredFileRefs& refs) con
     rec[kOffShowController] = mShowMovieController;
     rec[kOffCustomTiming] = mCustomTiming;
     mTransSndName.StoreTo(rec.data() + kOffTransSndName);
-    rec[kOffPlayAudio] = mPlayAudioFile;
+    rec[kOffPlayAudio] = refs ? GetPlayAudioFile() : mPlayAudioFile;
     rec[kOffChromatoneMode] = static_cast<UInt8>(mChromatoneMode);
     StoreFSSpec(StoredFileRef(refs, mAudioFile), rec.data() + kOffAudioFile);
     rec[kOffUseBackColor] = mUseBackColor;
@@ -473,7 +500,9 @@ CImageMedia::EEntry CImageMedia::ReadEntry(LStream& stream, UInt32 version)
     TakeFields(rec.data());
     if (sApp->FindAudioFile(storedAudio, mAudioFile) != noErr) {
         mAudioFile = storedAudio;
-        mPlayAudioFile = false;
+        // A sound switched on is kept for the set file; one naming no file stays off.
+        mAudioFileMissing = mPlayAudioFile && !storedAudio.name.IsEmpty();
+        mPlayAudioFile = mAudioFileMissing;
     }
     return EEntry::Read;
 }

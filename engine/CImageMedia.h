@@ -71,10 +71,15 @@ public:
 
     virtual Boolean GetPlayTransSnd() const { return mPlayTransSnd; }
     virtual const Str63& GetNameTransSnd() const { return mTransSndName; }
-    virtual Boolean GetPlayAudioFile() const { return mPlayAudioFile; }
+    // A sound switched on whose file was not found when the set was read plays nothing, but
+    // the slide keeps it (file and switch) for the set file until the user changes it.
+    virtual Boolean GetPlayAudioFile() const { return mPlayAudioFile && !mAudioFileMissing; }
     virtual void GetAudioFile(FSSpec& file) const { file = mAudioFile; }
-    virtual void SetPlayAudioFile(Boolean play) { mPlayAudioFile = play; }
-    virtual void SetAudioFile(const FSSpec& file) { mAudioFile = file; }
+    virtual void SetPlayAudioFile(Boolean play);
+    virtual void SetAudioFile(const FSSpec& file);
+    Boolean GetAudioFileMissing() const { return mAudioFileMissing; }
+    // The user chose to remove what was not found: the sound is off and names no file.
+    void ForgetMissingAudioFile();
 
     virtual Boolean GetUseMasterSlide() const { return mUseMasterSlide; }
     virtual void SetUseMasterSlide(Boolean use) { mUseMasterSlide = use; }
@@ -114,6 +119,7 @@ public:
     virtual void InitMore();
     // 'MooV', 'MPEG', 'VfW ' and 'dvc!' files are movies.
     virtual Boolean IsMovie() const;
+    static Boolean IsMovieType(OSType type);
     // Movies of a movie slide (CImageMediaMovie.cpp); nullptr when the slide is none or its
     // file cannot be played (the show's log says why). GetMovie's movie stands at its start;
     // PlayMovie's plays centred in the port and is the one GetCurFrame shows. The caller
@@ -150,7 +156,8 @@ public:
     virtual Boolean GetLinkObject(SInt32 index, ImageLinkRec& rec) const;
     virtual Boolean SetLinkObject(SInt32 index, const ImageLinkRec& rec);
 
-    // The slide's entry of the set file. Read returns false for a slide that is dropped (its
+    // The slide's entry of the set file. Save writes a sound kept while its file is not found
+    // as it was read; SaveWithFiles (a set written for another place) leaves it off. Read returns false for a slide that is dropped (its
     // file cannot be found, or the entry is damaged); after a damaged entry the stream is
     // left at its end, since nothing after it can be placed.
     virtual void Save(LStream& stream) const;
@@ -304,6 +311,7 @@ private:
     Str63 mTransSndName;
     Boolean mPlayAudioFile = false;
     FSSpec mAudioFile;
+    Boolean mAudioFileMissing = false;
     Boolean mUseBackColor = false;
     Boolean mUseMasterSlide = false;
     RGBColor mBackColor;

@@ -5,6 +5,7 @@
 #include "engine/CThumbnailQueue.h"
 #include "engine/ShowOptions.h"
 #include "files/Files.h"
+#include "files/TypeMapping.h"
 #include "framework/LOverlayWindow.h"
 #include "streams/LStream.h"
 
@@ -54,6 +55,7 @@ void CImageTrack::InsertSlide(std::size_t at, std::unique_ptr<CImageMedia> slide
 std::unique_ptr<CImageMedia> CImageTrack::TakeSlide(std::size_t at)
 {
     const auto it = mSlides.begin() + std::ptrdiff_t(at);
+    mKept.SlideRemoved(it->get(), at > 0 ? mSlides[at - 1].get() : nullptr);
     std::unique_ptr<CImageMedia> slide = std::move(*it);
     mSlides.erase(it);
     IndexFile(*slide, -1);
@@ -87,9 +89,12 @@ void CImageTrack::DoSort(SInt16 key)
 
 void CImageTrack::Save(LStream& stream) const
 {
-    stream << GetMediaCount();
-    for (const auto& slide : mSlides)
+    stream << GetStoredCount();
+    mKept.WriteAfter(stream, nullptr);
+    for (const auto& slide : mSlides) {
         slide->Save(stream);
+        mKept.WriteAfter(stream, slide.get());
+    }
 }
 
 void CImageTrack::SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const
@@ -102,6 +107,7 @@ void CImageTrack::SaveWithFiles(LStream& stream, const StoredFileRefs& refs) con
 void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
 {
     mLeftOut = LeftOutSlides();
+    mKept.Clear();
     SInt32 count = 0;
     stream >> count;
     // Every entry takes at least a slide record, so the bytes left bound the count.
@@ -128,13 +134,20 @@ void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
     // next ones are decoded meanwhile; a dropped entry keeps its place for the progress steps.
     CThumbnailQueue queue;
     SInt32 read = 0;
+    // The slide that an entry kept follows.
+    const CImageMedia* lastRead = nullptr;
     for (;;) {
         for (; read < count && !queue.IsFull(); ++read) {
             auto slide = std::make_unique<CImageMedia>(false);
+            const SInt64 start = stream.GetMarker();
             const CImageMedia::EEntry result = slide->ReadEntry(stream, version);
             NoteLeftOut(*slide, result);
+            if (result == CImageMedia::EEntry::FileNotFound)
+                KeepEntry(stream, start, version, lastRead);
             if (result != CImageMedia::EEntry::Read)
                 slide.reset();
+            else
+                lastRead = slide.get();
             const Boolean wantsThumbnail = slide && !slide->GetTextOnly();
             queue.Push(std::move(slide), read + 1, wantsThumbnail);
         }
@@ -154,14 +167,52 @@ void CImageTrack::Read(LStream& stream, UInt32 version, Boolean showProgress)
 
 void CImageTrack::NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result)
 {
+    FSSpec file;
     if (result == CImageMedia::EEntry::Damaged) {
         ++mLeftOut.damaged;
     } else if (result == CImageMedia::EEntry::FileNotFound) {
-        ++mLeftOut.notFound;
-        if (mLeftOut.firstNames.size() < LeftOutSlides::kNamesKept) {
-            FSSpec file;
-            slide.GetFile(file);
-            mLeftOut.firstNames.push_back(file.name);
-        }
+        slide.GetFile(file);
+        // The file is not there to tell its kind; its name does.
+        OSType type = 0;
+        OSType creator = 0;
+        const Boolean movie = ICMapFilename(Str255(file.name), type, creator) == noErr && CImageMedia::IsMovieType(type);
+        ++(movie ? mLeftOut.movies : mLeftOut.pictures);
+        NoteLeftOutName(file.name);
+    } else if (slide.GetAudioFileMissing()) {
+        slide.GetAudioFile(file);
+        ++mLeftOut.sounds;
+        NoteLeftOutName(file.name);
     }
+}
+
+void CImageTrack::NoteLeftOutName(const Str63& name)
+{
+    if (mLeftOut.firstNames.size() < LeftOutSlides::kNamesKept)
+        mLeftOut.firstNames.push_back(name);
+}
+
+void CImageTrack::KeepEntry(LStream& stream, SInt64 start, UInt32 version, const CImageMedia* after)
+{
+    const SInt64 end = stream.GetMarker();
+    CKeptSlides::Entry entry(std::size_t(end - start));
+    stream.SetMarker(start, streamFrom_Start);
+    stream.ReadBlock(entry.data(), SInt32(entry.size()));
+    stream.SetMarker(end, streamFrom_Start);
+    // A record of an older set is the current record without its last fields: they are zero,
+    // as reading it makes them.
+    if (version < kSetVersionWithScore && entry.size() >= CImageMedia::kOldRecordSize)
+        entry.insert(entry.begin() + std::ptrdiff_t(CImageMedia::kOldRecordSize),
+                     CImageMedia::kRecordSize - CImageMedia::kOldRecordSize, 0);
+    mKept.Keep(after, std::move(entry));
+}
+
+Boolean CImageTrack::RemoveNotFound()
+{
+    Boolean any = mKept.GetCount() > 0;
+    mKept.Clear();
+    for (const auto& slide : mSlides) {
+        any = any || slide->GetAudioFileMissing();
+        slide->ForgetMissingAudioFile();
+    }
+    return any;
 }

@@ -6,6 +6,7 @@
 #include "engine/CImageMedia.h"
 #include "engine/CFiler.h"
 #include "engine/CImageMediaComparator.h"
+#include "engine/CKeptSlides.h"
 #include "effects/EffectSequence.h"
 #include "effects/QTAtomContainer.h"
 #include "files/FSSpec.h"
@@ -56,25 +57,37 @@ public:
     // Orders the slides by the key (name, size, type, date); slides that tie keep their order.
     virtual void DoSort(SInt16 key);
 
-    // The slide block: the count, then each slide's entry.
+    // The slide block: the count, then each slide's entry, with the entries kept for slides
+    // whose files were not found in their places.
     virtual void Save(LStream& stream) const;
-    // The same block with the slides' files as refs names them.
+    // The block of a set written for another place, with the slides' files as refs names them:
+    // the slides shown alone.
     void SaveWithFiles(LStream& stream, const StoredFileRefs& refs) const;
     // Reads the slide block of a set of the given version, behind the progress window (stop
-    // disabled) when showProgress is set; slides whose files cannot be found are dropped, and
-    // a damaged entry ends the block. The thumbnails are made on every core, in slide order.
+    // disabled) when showProgress is set; slides whose files cannot be found are left out of
+    // the list and their entries kept, and a damaged entry ends the block. The thumbnails are
+    // made on every core, in slide order.
     virtual void Read(LStream& stream, UInt32 version, Boolean showProgress = false);
 
-    // The slides that the last Read left out: those whose files were not found (the names of
-    // the first few kept), and those in a damaged part of the file.
+    // What the last Read left out: the slides whose pictures or movies were not found and the
+    // slides' sounds not found (the names of the first few of these files, in set order), and
+    // the slides in a damaged part of the file.
     struct LeftOutSlides {
         static constexpr std::size_t kNamesKept = 3;
-        SInt32 notFound = 0;
+        SInt32 pictures = 0;
+        SInt32 movies = 0;
+        SInt32 sounds = 0;
         std::vector<Str63> firstNames;
         SInt32 damaged = 0;
-        SInt32 Count() const { return notFound + damaged; }
+        SInt32 NotFound() const { return pictures + movies + sounds; }
+        SInt32 Count() const { return NotFound() + damaged; }
     };
     const LeftOutSlides& GetLeftOut() const { return mLeftOut; }
+    // The slides the set file holds: those in the list and those kept while not found.
+    SInt32 GetStoredCount() const { return GetMediaCount() + mKept.GetCount(); }
+    // The kept slides and the slides' sounds not found are given up: the set no longer has
+    // them. True when there were any.
+    Boolean RemoveNotFound();
 
     // Title of the progress window while files are added (string list 201).
     static constexpr SInt32 kAddingTitleIndex = 13;
@@ -398,6 +411,9 @@ private:
     void AddFileList(const std::vector<MyFileInfo>& files, SInt32 at);
     void EndAdding(SInt32 countBefore);
     void NoteLeftOut(const CImageMedia& slide, CImageMedia::EEntry result);
+    void NoteLeftOutName(const Str63& name);
+    // Keeps the entry that the stream holds from start to where it stands now.
+    void KeepEntry(LStream& stream, SInt64 start, UInt32 version, const CImageMedia* after);
     void SlidesAdded();
     // Every change of the list goes through these two, which keep the file index in step.
     void InsertSlide(std::size_t at, std::unique_ptr<CImageMedia> slide);
@@ -425,6 +441,7 @@ private:
     std::vector<std::unique_ptr<CImageMedia>> mSlides;
     CImageMediaComparator mComparator;
     LeftOutSlides mLeftOut;
+    CKeptSlides mKept;
 
     // How many slides have each file, for IsExist.
     std::unordered_map<FSSpec, SInt32, FSSpecHash> mFileIndex;

@@ -31,15 +31,25 @@ std::optional<std::string> MovedFolderSearch::Find(const std::string& lastPath)
     std::filesystem::path parent = std::filesystem::path(lastPath).parent_path();
     while (parent.has_relative_path() && !ReadFolderIdentity(parent.string()))
         parent = parent.parent_path();
+    std::vector<std::string> parents;
     for (int level = 0; level < kParentLevels; ++level) {
-        if (auto found = FindBelow(parent.string(), kDepthBelowParent))
-            return found;
+        parents.push_back(parent.string());
         if (!parent.has_relative_path())
             break;
         parent = parent.parent_path();
     }
+    for (const std::string& former : parents) {
+        if (auto found = FindBelow(former, kDepthBelowParent))
+            return found;
+    }
     for (const std::string& tree : mAlsoIn) {
         if (auto found = FindBelow(tree, kDepthBelowTree))
+            return found;
+    }
+    // A move into a neighbouring tree (a/b/c/pics to a/d/e/pics): one level deeper below each
+    // former parent, through the folders read already.
+    for (const std::string& former : parents) {
+        if (auto found = FindBelow(former, kDepthBelowParent + 1))
             return found;
     }
     return std::nullopt;
@@ -51,8 +61,6 @@ std::optional<std::string> MovedFolderSearch::FindBelow(const std::string& root,
     for (int d = 0; d < depth && !level.empty(); ++d) {
         std::vector<std::string> next;
         for (const std::string& folder : level) {
-            if (mFoldersRead >= kMaxFoldersRead)
-                return std::nullopt;
             std::optional<std::string> found;
             std::vector<std::string> below = ReadFolder(folder, found);
             if (found)
@@ -70,9 +78,12 @@ std::vector<std::string> MovedFolderSearch::ReadFolder(const std::string& folder
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != mIdentity.dev)
         return folders;
-    // A folder reached from two former parents is read once.
+    // A folder reached again (from another former parent, or by a deeper pass) is read once:
+    // its sub-folders are those it had then, and it did not hold the one looked for.
     const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
-    if (!mRead.insert(key).second)
+    if (const auto read = mRead.find(key); read != mRead.end())
+        return read->second;
+    if (mFoldersRead >= kMaxFoldersRead)
         return folders;
     ++mFoldersRead;
     DIR* dir = ::opendir(folder.c_str());
@@ -95,5 +106,6 @@ std::vector<std::string> MovedFolderSearch::ReadFolder(const std::string& folder
     }
     ::closedir(dir);
     std::sort(folders.begin(), folders.end());
+    mRead.emplace(key, folders);
     return folders;
 }

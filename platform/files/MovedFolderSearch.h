@@ -1,14 +1,15 @@
 // Where a folder that was renamed or moved within its file system went. It keeps its identity
 // (device, inode and birth time), so it is looked for by that: near its last place first (its
-// former siblings, then the trees of its former parents), then in the trees the caller names.
-// The search reads a bounded number of folders and never follows a link or leaves the file
+// former siblings, then the trees of its former parents), then in the trees the caller names,
+// then one level deeper below its former parents (a move into a neighbouring tree). The search
+// reads a bounded number of folders, each once, and never follows a link or leaves the file
 // system.
 #pragma once
 
 #include "toolbox/MacTypes.h"
 
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -28,8 +29,9 @@ std::optional<FolderIdentity> ReadFolderIdentity(const std::string& path);
 
 class MovedFolderSearch {
 public:
-    // Levels of former parents whose trees are looked through, how deep below each, how deep
-    // below a tree the caller names, and how many folders one search reads at most.
+    // Levels of former parents whose trees are looked through, how deep below each (one more
+    // in the last pass), how deep below a tree the caller names, and how many folders one
+    // search reads at most.
     static constexpr int kParentLevels = 3;
     static constexpr int kDepthBelowParent = 2;
     static constexpr int kDepthBelowTree = 4;
@@ -44,11 +46,12 @@ private:
     // Breadth first below root, to depth levels, in name order.
     std::optional<std::string> FindBelow(const std::string& root, int depth);
     // The sub-folders of a folder on the same file system (links left out), in name order; the
-    // matching one, if any, in found.
+    // matching one, if any, in found. A folder read before gives what it gave then; none is
+    // read once the bound is reached.
     std::vector<std::string> ReadFolder(const std::string& folder, std::optional<std::string>& found);
 
     FolderIdentity mIdentity;
     std::vector<std::string> mAlsoIn;
-    std::set<std::pair<dev_t, ino_t>> mRead;
+    std::map<std::pair<dev_t, ino_t>, std::vector<std::string>> mRead;
     int mFoldersRead = 0;
 };

@@ -25,6 +25,8 @@ struct AlertSpec {
     std::string title;
     std::string text = "^0";
     std::vector<std::string> buttons{"OK"};
+    // The button that Escape answers (1-based); 0: the second, when there is one.
+    SInt32 escape = 0;
 };
 
 AlertSpec ReadAlert(ResIDT alertID)
@@ -41,6 +43,7 @@ AlertSpec ReadAlert(ResIDT alertID)
         std::vector<std::string> buttons = data.GetStrings("buttons");
         if (!buttons.empty())
             spec.buttons = std::move(buttons);
+        spec.escape = data.GetInt("escape", 0, 0, SInt32(spec.buttons.size()));
     } catch (const LException&) {
         // A damaged alert still shows its parameters with an OK button.
     }
@@ -74,13 +77,13 @@ SInt16 RunAlert(ResIDT alertID, QMessageBox::Icon icon)
     for (const std::string& title : spec.buttons)
         buttons.push_back(box.addButton(UQt::ToQString(title), QMessageBox::AcceptRole));
     box.setDefaultButton(buttons.front());
-    if (buttons.size() > 1)
-        box.setEscapeButton(buttons[1]);
+    const std::size_t escape = spec.escape > 0 ? std::size_t(spec.escape) : (buttons.size() > 1 ? 2 : 1);
+    box.setEscapeButton(buttons[escape - 1]);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
             return SInt16(i + 1);
-    return buttons.size() > 1 ? 2 : 1;
+    return SInt16(escape);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "streams/LDataStream.h"
 #include "tests/app/ListViewFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -87,25 +88,40 @@ TEST_F(CBGMListViewTest, MovingAndDeletingTheSelectedFile)
     }
 }
 
-TEST_F(CBGMListViewTest, AMissingFileIsDroppedWhenReadAndNotWrittenAgain)
+// A file not found (a drive not mounted) is not listed, but it keeps its place in the set's
+// list while the files found are moved and written back as it was read, so that it is there
+// again once its file is back.
+TEST_F(CBGMListViewTest, AMissingFileIsKeptInItsPlaceWhileTheListIsEdited)
 {
-    Fill("abc");
+    Fill("abcd");
     LDataStream saved;
     mView->Save(saved);
-    EXPECT_EQ(saved.GetData().size(), 4u + 3 * 70);
+    EXPECT_EQ(saved.GetData().size(), 4u + 4 * 70);
     std::filesystem::remove(mFolder / "music/b");
 
     mView->InitAry();
     LDataStream in(saved.GetData());
     mView->Read(in);
     mView->UpdateTable();
-    EXPECT_EQ(Names(), "ac");
-    EXPECT_EQ(Rows(), 2u);
+    EXPECT_EQ(Names(), "acd");
+    EXPECT_EQ(Rows(), 3u);
+    EXPECT_EQ(App().GetBGMList()->GetNotFoundCount(), 1);
+    mView->SelectRow(3);
+    mView->UpCurBGM();
+    EXPECT_EQ(Names(), "adc");
 
     LDataStream again;
     mView->Save(again);
-    ASSERT_EQ(again.GetData().size(), 4u + 2 * 70);
-    EXPECT_EQ(LoadS32(again.GetData().data()), 2);
+    const std::vector<UInt8>& bytes = again.GetData();
+    ASSERT_EQ(bytes.size(), 4u + 4 * 70);
+    EXPECT_EQ(LoadS32(bytes.data()), 4);
+    EXPECT_TRUE(std::equal(bytes.begin() + 4 + 70, bytes.begin() + 4 + 140, saved.GetData().begin() + 4 + 70));
+
+    MusicFile("b");
+    mView->InitAry();
+    LDataStream back(bytes);
+    mView->Read(back);
+    EXPECT_EQ(Names(), "abdc");
 }
 
 } // namespace

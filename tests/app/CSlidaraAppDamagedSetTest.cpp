@@ -152,13 +152,17 @@ TEST_F(SetFileFixture, SlidesLeftOutAreToldOnceWithTheFirstNamesAndWhy)
         SCOPED_TRACE(cut);
         mFolder.Write("set/show.pset", std::vector<unsigned char>(whole.begin(), whole.end() - long(cut)));
         mApp = MakeApp();
-        UModalScript::AnswerAlert(1);
+        UModalScript::AnswerAlert(CSlidaraApp::kKeepNotFoundItem);
         ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
         EXPECT_FALSE(UModalScript::HasAnswers());
-        EXPECT_EQ(UModalAlerts::AlertText(129),
-                  "Slides left out when this set was opened: 5. Pictures not found: 4 (p1.png, p2.png, p3.png, …). "
-                  "In a damaged part of the file: 1. Saving the set will remove them from its file.");
+        EXPECT_EQ(UModalAlerts::AlertText(CSlidaraApp::kFilesNotFoundAlertID),
+                  "Some files of this set were not found: 4 pictures (p1.png, p2.png, p3.png, …). They are left "
+                  "out of the show for now.\n\nThe set keeps them in their places, also when you save it, so they "
+                  "are back when the set is opened with the files in reach again. You can also remove them from "
+                  "the set now.\n\nOne slide in a damaged part of the file could not be read; saving the set "
+                  "removes it from its file.");
         EXPECT_EQ(mApp->GetTrack()->GetMediaCount(), 1);
+        EXPECT_EQ(mApp->GetTrack()->GetStoredCount(), 5);
         // Only a change of the user's makes the set modified.
         EXPECT_FALSE(CSlidaraApp::sSetDirty);
         mApp->GetTrack()->AddSlides(1, false);
@@ -166,23 +170,35 @@ TEST_F(SetFileFixture, SlidesLeftOutAreToldOnceWithTheFirstNamesAndWhy)
     }
 }
 
-TEST_F(SetFileFixture, TheReportOfSlidesLeftOutNamesAsManyAsItsAlertHolds)
+TEST_F(SetFileFixture, TheAlertOfFilesNotFoundNamesTheFirstThreeAndTheSlidesOfADamagedPart)
 {
+    // Names of 63 bytes, the longest stored: three of them always fit the alert's parameter.
     std::vector<std::string> names;
-    for (char c : {'a', 'b', 'c'}) {
-        names.push_back(std::string(56, c) + ".png");
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        names.push_back(std::string(59, c) + ".png");
         mApp->GetTrack()->AddMedia(CImageTrack::kAtEnd, std::make_unique<CImageMedia>(MakeFile("pictures/" + names.back())));
     }
     mApp->WriteSetFile(mSetSpec);
     fs::remove_all(mFolder / "pictures");
 
     mApp = MakeApp();
+    UModalScript::AnswerAlert(CSlidaraApp::kKeepNotFoundItem);
+    ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
+    const std::string text = UModalAlerts::AlertText(CSlidaraApp::kFilesNotFoundAlertID);
+    EXPECT_EQ(text.substr(0, text.find(". They")), "Some files of this set were not found: 4 pictures (" + names[0]
+                                                        + ", " + names[1] + ", " + names[2] + ", …)");
+
+    // Damage alone cannot be kept: the alert says so, and the set's next save has what was read.
+    for (const std::string& name : names)
+        MakeFile("pictures/" + name);
+    const std::vector<UInt8> whole = ReadAllBytes(mSetPath);
+    mFolder.Write("set/show.pset", std::vector<unsigned char>(whole.begin(), whole.end() - 100));
+    mApp = MakeApp();
     UModalScript::AnswerAlert(1);
     ASSERT_EQ(mApp->_OpenSet(mSetSpec), 0);
-    const std::string text = UModalAlerts::AlertText(129);
-    EXPECT_LE(text.size(), 255u);
-    EXPECT_EQ(text, "Slides left out when this set was opened: 3. Pictures not found: 3 (" + names[0] + ", "
-                        + names[1] + ", …). Saving the set will remove them from its file.");
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_EQ(UModalAlerts::AlertText(129), "Slides left out when this set was opened: 1. In a damaged part of the "
+                                            "file: 1. Saving the set will remove them from its file.");
 }
 
 TEST_F(SetFileFixture, AnOpenThatFailsPartWayLeavesTheOpenSetAsItWas)

@@ -321,7 +321,7 @@ TEST_F(SetFileFixture, ARenamedOrMovedPictureFolderKeepsItsSlides)
     }
 }
 
-TEST_F(SetFileFixture, MissingFilesAreDroppedOrSwitchedOff)
+TEST_F(SetFileFixture, MissingFilesAreLeftOutOfTheShowAndKept)
 {
     const FSSpec picture = MakeFile("pictures/gone.jpg");
     const FSSpec kept = MakeFile("pictures/kept.jpg");
@@ -339,13 +339,16 @@ TEST_F(SetFileFixture, MissingFilesAreDroppedOrSwitchedOff)
     fs::remove(mFolder / "sounds/voice.aiff");
 
     auto reopened = MakeApp();
-    // The slide left out is told once; the set stays unmodified.
-    UModalScript::AnswerAlert(1);
+    // What was left out is told once; the set keeps it and stays unmodified.
+    UModalScript::AnswerAlert(CSlidaraApp::kKeepNotFoundItem);
     ASSERT_EQ(reopened->_OpenSet(mSetSpec), 0);
     EXPECT_FALSE(UModalScript::HasAnswers());
-    EXPECT_EQ(UModalAlerts::AlertText(129), "Slides left out when this set was opened: 1. Pictures not found: 1 "
-                                            "(gone.jpg). Saving the set will remove them from its file.");
+    const std::string text = UModalAlerts::AlertText(CSlidaraApp::kFilesNotFoundAlertID);
+    EXPECT_EQ(text.substr(0, text.find(". They")), "Some files of this set were not found: 1 picture, 1 slide sound "
+                                                        "and 1 music file (gone.jpg, voice.aiff, voice.aiff)");
     EXPECT_FALSE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(reopened->GetTrack()->GetStoredCount(), 2);
+    EXPECT_EQ(reopened->GetBGMList()->GetNotFoundCount(), 1);
     ASSERT_EQ(reopened->GetTrack()->GetMediaCount(), 1);
     const CImageMedia& slide = *reopened->GetTrack()->GetMedia(1);
     EXPECT_FALSE(slide.GetPlayAudioFile());

@@ -73,7 +73,8 @@ TEST(DirectoryCatalogue, AVanishedFolderIsDetectedAndAMovedOneFollowed)
 
 // A folder renamed or moved within its file system keeps its ID, as it did on the original
 // system: it is looked for near its last place (its former siblings, the trees of its former
-// parents), then in the tree of the folder that the caller names.
+// parents), then in the tree of the folder that the caller names, then one level deeper below
+// its former parents.
 TEST(DirectoryCatalogue, AFolderIDFollowsARenameOrAMoveNearby)
 {
     struct Case {
@@ -88,6 +89,7 @@ TEST(DirectoryCatalogue, AFolderIDFollowsARenameOrAMoveNearby)
         {"moved one level down", "photos/trip", "photos/2024/trip", true},
         {"moved one level up", "photos/trip", "trip", true},
         {"its parent renamed", "photos/trip", "pictures/trip", true},
+        {"moved into a sibling tree three levels down", "a/b/c/pics", "a/d/e/pics", true},
         {"moved into the named tree", "a/b/c/d/trip", "set/more/trip", true, "set"},
         {"moved beyond every bound", "a/b/c/d/trip", "set/more/trip", false},
     };
