@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -174,7 +175,11 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessIsHungUpOn)
             _exit(2);
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             _exit(3);
-        if (write(fd, message.data(), message.size()) != ssize_t(message.size()))
+        // The program may hang up before the message is all sent: that is being hung up on too.
+        const ssize_t sent = send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EPIPE || errno == ECONNRESET))
+            _exit(0);
+        if (sent != ssize_t(message.size()))
             _exit(4);
         char answer = 0;
         _exit(read(fd, &answer, 1) > 0 ? 1 : 0);
