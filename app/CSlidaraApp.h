@@ -105,7 +105,8 @@ public:
     virtual FSSpec GetAppSpec() const { return mAppSpec; }
     CImageTrack* GetTrack() const override { return mTrack.get(); }
     virtual CImageMedia* GetCurMedia() const { return mCurMedia; }
-    // Stores the current slide (nullptr: none) and refreshes the panels that show it.
+    // Stores the current slide (nullptr: none) and refreshes the panels that show it
+    // (CSlidaraAppCurrentSlide.cpp).
     void SetCurMedia(CImageMedia* slide) override;
     // Main window buttons, layout and link options.
     void UpdateMiscControls() override;
@@ -115,6 +116,7 @@ public:
     CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
     CBGMList* GetBGMList() override { return &mBGMList; }
     CTransPlugInManager* GetTransPlugInManager() const override { return mPlugInManager.get(); }
+    // ---- Transitions and plug-ins (CSlidaraAppPlugIns.cpp).
     // The type of a row of the transition list (of the built-in table before the list exists).
     OSType GetTransListType(SInt32 row) const override;
     // Caution alert naming the folder and the plug-ins: true when the user agrees.
@@ -177,7 +179,8 @@ private:
     // The file of the set being read, until it replaces the open set.
     std::optional<FSSpec> mSetBeingRead;
 
-    // ---- Control messages: every control of the main window and the option palette.
+    // ---- Control messages: every control of the main window and the option palette
+    // (CSlidaraAppMessages.cpp).
 public:
     void ListenToMessage(MessageT message, void* param) override;
 private:
@@ -185,7 +188,8 @@ private:
     void ListenToCurrentSlideMessage(MessageT message);
     Boolean mIgnoreMessages = false;
 
-    // ---- Idle work: dropped files and typed slide text waiting to be applied.
+    // ---- Idle work: dropped files and typed slide text waiting to be applied
+    // (CSlidaraAppIdle.cpp).
 public:
     void SpendTime(const EventRecord& event) override;
     // Files dropped on the thumbnail strip (the application takes them), to be inserted before
@@ -203,7 +207,7 @@ private:
     Boolean mTypingPending = false;
     UInt32 mLastKeyTick = 0;
 
-    // ---- Application services: alerts, utilities, palette hiding.
+    // ---- Application services: alerts, utilities, palette hiding (CSlidaraAppServices.cpp).
 public:
     // Opens a web address in the user's browser.
     static void OpenURL(const LStr255& url);
@@ -250,7 +254,7 @@ private:
     std::vector<AppleEvent> mHeldAppleEvents;
     Boolean mScorePaletteTempHidden = false;
 
-    // ---- About box.
+    // ---- About box (CSlidaraAppAbout.cpp).
 public:
     // Dialog 300: the version, the splash figure (animated until a click) and the three web
     // buttons; OK or a web button (once its page is asked for) closes it.
@@ -260,7 +264,7 @@ public:
     static constexpr UInt32 kAboutAnimationDelay = 5;
 private:
 
-    // ---- Start-up, quit and the open-documents event.
+    // ---- Start-up, quit and the open-documents event (CSlidaraAppStartup.cpp).
 public:
     // The running program's application object: registers the pane classes, finds the
     // bundle's folders and the player programs, reads the preferences, lists the system
@@ -326,7 +330,7 @@ private:
     // Set by the launch constructor: the destructor then writes the preferences.
     Boolean mLaunched = false;
 
-    // ---- Menu commands.
+    // ---- Menu commands (CSlidaraAppCommands.cpp; printing in CSlidaraAppPrint.cpp).
 public:
     // The commands of the menus; the application's resource file is current around each.
     Boolean ObeyCommand(CommandT command, void* param) override;
@@ -363,7 +367,7 @@ private:
     // The strip shows the slides that were added and makes the first slide current.
     void ShowAddedSlides();
 
-    // ---- Window building, the main window's panes and their refresh.
+    // ---- Window building, the main window's panes and their refresh (CSlidaraAppWindows.cpp).
 public:
     // Builds the splash, then the main window with its panes, once (command 2).
     virtual void HandleNew();
@@ -684,7 +688,7 @@ private:
     // The size the text-style panel last showed, which a refused size goes back to.
     SInt32 mShownTextSize = 24;
 
-    // ---- Score palette and slide navigation.
+    // ---- Score palette and slide navigation (CSlidaraAppNavigation.cpp).
 public:
     // The score palette shows the current slide.
     virtual void UpdateScorePalette();
@@ -705,7 +709,7 @@ private:
     void SelectStripColumn(SInt32 col);
     std::unique_ptr<CScoreHandler> mScoreHandler;
 
-    // ---- Chromatone settings dialog.
+    // ---- Chromatone settings dialog (CSlidaraAppChromatone.cpp).
 public:
     // Dialog 600: the current slide's Chromatone settings, heard while they are edited (the
     // player plays the colour under the mouse over the slide's picture). OK stores them into
@@ -714,7 +718,8 @@ public:
     virtual void HandleChromatoneSetting();
     static constexpr ResIDT kChromatoneDialogID = 600;
 
-    // ---- Set document commands: new, open, save, save as, the save question.
+    // ---- Set document commands: new, open, save, save as, the save question
+    // (CSlidaraAppDocument.cpp).
 public:
     // Layout of the save question and the message of its Don't Save button.
     static constexpr ResIDT kSaveChangesDialogID = 201;

@@ -58,20 +58,14 @@ private:
     SInt16 mRefNum;
 };
 
-std::string IndText(SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, CSlidaraApp::kStringListMisc, item);
-    return text.ToString();
-}
-
 // A palette's show or hide command: enabled once the palette exists; the item says what the
 // command does now.
 void PaletteCommandStatus(const LWindow* palette, SInt16 showItem, SInt16 hideItem, Boolean& outEnabled,
                           Str255& outName)
 {
     outEnabled = palette != nullptr;
-    outName.Assign(IndText(palette != nullptr && palette->IsVisible() ? hideItem : showItem));
+    const SInt16 item = palette != nullptr && palette->IsVisible() ? hideItem : showItem;
+    outName.Assign(IndText(CSlidaraApp::kStringListMisc, item));
 }
 
 // Commands that start a show or replace the set: off while a show runs.
@@ -178,10 +172,12 @@ void CSlidaraApp::FindCommandStatus(CommandT command, Boolean& outEnabled, Boole
         break;
     case 'plsh':
     case 'plsc': outEnabled = mTrack->GetMediaCount() > 0; break;
-    case 'shsp':
+    case 'shsp': {
         outEnabled = true;
-        outName.Assign(IndText(mPreviewPalette != nullptr ? kHidePreviewPaletteItem : kShowPreviewPaletteItem));
+        const SInt16 item = mPreviewPalette != nullptr ? kHidePreviewPaletteItem : kShowPreviewPaletteItem;
+        outName.Assign(IndText(CSlidaraApp::kStringListMisc, item));
         break;
+    }
     default: LApplication::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName); break;
     }
 }
@@ -201,7 +197,7 @@ Boolean CSlidaraApp::AllowSubRemoval(LCommander* sub)
 void CSlidaraApp::HandleAddFromFolder()
 {
     UNavServicesDialogs::LFileChooser chooser;
-    chooser.SetMessage(IndText(kAddFolderMessageItem));
+    chooser.SetMessage(IndText(CSlidaraApp::kStringListMisc, kAddFolderMessageItem));
     chooser.SetPreferenceKey(kAddFilesDialogKey);
     FSSpec folder;
     if (!chooser.AskChooseFolder(folder))
@@ -214,7 +210,7 @@ void CSlidaraApp::HandleAddFile()
 {
     UseResFile(mAppResRef);
     UNavServicesDialogs::LFileChooser chooser;
-    chooser.SetMessage(IndText(kAddFileMessageItem));
+    chooser.SetMessage(IndText(CSlidaraApp::kStringListMisc, kAddFileMessageItem));
     chooser.SetPreferenceKey(kAddFilesDialogKey);
     FSSpec file;
     if (!chooser.AskChooseOneFile(LFileTypeList(kAddFileTypesID), file))

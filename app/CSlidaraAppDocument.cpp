@@ -9,7 +9,6 @@
 #include "app/CTextStyleListView.h"
 #include "app/CThumbListView.h"
 #include "app/CTransListView.h"
-#include "app/UOptionalCalls.h"
 
 #include "export/CExportWriteError.h"
 #include "files/Aliases.h"
@@ -251,7 +250,10 @@ FSSpec CSlidaraApp::SetPlugInsFolder(const FSSpec& setFile) const
 
 void CSlidaraApp::LoadSetPlugIns(const FSSpec& setFile)
 {
-    UOptionalCalls::ReplaceSetPlugIns(*mPlugInManager, SetPlugInsFolder(setFile));
+    // The plug-ins of the set before go; those of the folder beside the new set come.
+    mPlugInManager->ClearSetPlugIns();
+    if (const FSSpec folder = SetPlugInsFolder(setFile); !folder.name.IsEmpty())
+        mPlugInManager->InitSetPlugIns(folder);
     if (mPalette.transList != nullptr) {
         mPalette.transList->DisposeTransAry();
         mPalette.transList->InitTransAry();

@@ -47,7 +47,7 @@ public:
     virtual void SetMediaInfo(LStaticText* text) { mMediaInfo = text; }
     virtual Boolean GetSmallThumb() const { return mSmallThumb; }
 
-    // Drops.
+    // Drops (CThumbListViewDrag.cpp, with the drags that start in the strip).
     Boolean ItemIsAcceptable(DragReference drag, DragItemRef item) override;
     void DoDragReceive(DragReference drag) override;
     void ReceiveDragItem(DragReference drag, DragItemRef item) override;

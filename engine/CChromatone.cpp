@@ -1,8 +1,8 @@
 #include "engine/CChromatone.h"
 
 #include "events/Events.h"
+#include "framework/InstrumentPicking.h"
 #include "framework/SysBeep.h"
-#include "framework/UInstrumentPicker.h"
 #include "media/SndChannel.h"
 #include "quickdraw/QDDrawing.h"
 #include "resources/Resources.h"

@@ -101,6 +101,7 @@ public:
     // the application object.
     virtual void SetCurIdx(SInt32 index);
 
+    // ---- Adding and removing slides (CImageTrackEditing.cpp).
     // Adds the files of the folder tree (creation-date order), kept together from `at` on. A
     // scan that takes more than a moment shows the progress window, whose stop button ends
     // it; nothing is added then.
@@ -140,7 +141,7 @@ public:
     virtual SInt32 FindPrevNotScoredSlide(SInt32 index) const;
     virtual SInt32 FindNextNotScoredSlide(SInt32 index) const;
 
-    // Text continuation: every slide's parts that take their look from an earlier slide get
+    // ---- Text continuation (CImageTrackText.cpp): every slide's parts that take their look from an earlier slide get
     // it from the nearest one that sets its own (run before a show and after reordering).
     virtual void UpdateAllTextLayer();
     // Fills the part from the nearest slide before index (0: before the current slide) whose
@@ -150,7 +151,7 @@ public:
     virtual Boolean GetPrevSubTextStyle(SInt32 index, TextStyleSubhead& sub) const;
     virtual Boolean GetPrevBodyTextStyle(SInt32 index, TextStyleBody& body) const;
 
-    // The progress window of long operations. It is shown only while the framework's
+    // ---- The progress window of long operations (CImageTrackProgress.cpp). It is shown only while the framework's
     // application runs; without one (tools, tests without a screen) the calls do nothing
     // and DoProgressWindow answers msg_Nothing. A total of 0 shows a bar without an amount
     // and the count alone.
@@ -306,7 +307,7 @@ protected:
     std::unique_ptr<LOverlayWindow> mOverlay;
 
 public:
-    // ---- The transition runner.
+    // ---- The transition runner (CImageTrackEffect.cpp).
     // What a transition is drawn with; the show sets it before BeginEffect and keeps it
     // alive until EndEffect.
     static constexpr SInt32 kEffectSteps = 30;

@@ -55,7 +55,7 @@ public:
     virtual OSErr QT_OpenComponent();
     virtual OSErr QT_CloseComponent();
 
-    // ---- Atoms (all under the container's root). Getters find the first atom of the type
+    // ---- Atoms (CImageTransAtoms.cpp), all under the container's root. Getters find the first atom of the type
     // and copy its data; a getter whose atom is missing or of another size returns false
     // and leaves the output alone.
     virtual Boolean QT_GetAtomFixed(QTAtomContainer c, QTAtomType type, Fixed& value);
@@ -104,7 +104,7 @@ public:
     // Reads a transition record of byteCount bytes (at least 40, all of them present).
     virtual void Read(LStream& stream, SInt32 byteCount);
 
-    // ---- Random transitions.
+    // ---- Random transitions (CImageTransRandom.cpp).
     // Draws the effect of the next run (from rows 2 to 8 of the transition list; a row that is
     // no built-in effect gives the cross fade) and its parameters, from 0 to 100 percent.
     virtual void BuildRandomEffect();

@@ -2,6 +2,7 @@
 // under the container's root; numbers are stored big-endian.
 #include "engine/CImageTrans.h"
 
+#include "effects/EffectAtoms.h"
 #include "effects/EffectParameters.h"
 #include "toolbox/ByteOrder.h"
 
@@ -99,21 +100,7 @@ Boolean CImageTrans::QT_GetAtomRGBColor(QTAtomContainer c, QTAtomType type, RGBC
 
 Boolean CImageTrans::QT_GetTweenFixed(QTAtomContainer c, QTAtom atom, Fixed& start, Fixed& end)
 {
-    if (c == nullptr || atom == 0)
-        return false;
-    if (const QTAtom data = QTFindChildByIndex(c, atom, kTweenDataAtom, 1, nullptr)) {
-        UInt8 bytes[8];
-        if (QTCopyAtomDataToPtr(c, data, false, sizeof bytes, bytes, nullptr) != noErr)
-            return false;
-        start = LoadS32(bytes);
-        end = LoadS32(bytes + 4);
-        return true;
-    }
-    UInt8 bytes[4];
-    if (QTCopyAtomDataToPtr(c, atom, false, sizeof bytes, bytes, nullptr) != noErr)
-        return false;
-    start = end = LoadS32(bytes);
-    return true;
+    return GetTweenAtom(c, atom, start, end);
 }
 
 OSErr CImageTrans::QT_SetAtomFixed(QTAtomContainer c, QTAtomType type, QTAtomID id, Fixed value)
@@ -147,19 +134,7 @@ OSErr CImageTrans::QT_SetAtomRGBColor(QTAtomContainer c, QTAtomType type, QTAtom
 
 OSErr CImageTrans::QT_SetTweenFixed(QTAtomContainer c, QTAtomType type, QTAtomID id, Fixed start, Fixed end)
 {
-    if (start == end)
-        return QT_SetAtomFixed(c, type, id, start);
-    QTAtom tween = 0;
-    if (const OSErr err = QTInsertChild(c, kParentAtomIsContainer, type, id, 0, 0, nullptr, &tween))
-        return err;
-    UInt8 kind[4];
-    StoreS32(kind, kTweenTypeFixed);
-    if (const OSErr err = QTInsertChild(c, tween, kTweenTypeAtom, 0, 0, sizeof kind, kind, nullptr))
-        return err;
-    UInt8 data[8];
-    StoreS32(data, start);
-    StoreS32(data + 4, end);
-    return QTInsertChild(c, tween, kTweenDataAtom, kAtomID, 0, sizeof data, data, nullptr);
+    return InsertTweenAtom(c, type, id, start, end);
 }
 
 // ---- Record to atoms.

@@ -39,13 +39,6 @@ constexpr SInt32 kMaxThumbnailSide = 2048;
 constexpr std::size_t kImageNameLength = 24;
 constexpr int kMaxImageNameNumber = 999;
 
-std::string IndText(SInt16 list, SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, list, item);
-    return text.ToString();
-}
-
 // A name that stays a plain, visible file of its folder: no '/', no control characters, no
 // leading dot.
 std::string SafeFileName(std::string name)

@@ -77,7 +77,8 @@ public:
     virtual void AddPageIndexes(LStream& stream, SInt32 pages, SInt32 current);
     virtual void MakeIndexPageName(LStr255& name, SInt32 pages, SInt32 page) const;
 
-    // Writers. A text (the user's or a file's) is escaped where it is written.
+    // Writers and the image pages (CExportHTMLPages.cpp, which writes the page indexes too). A
+    // text (the user's or a file's) is escaped where it is written.
     virtual void WriteHTML(LStream& stream, std::string_view text, SInt32 flags);
     virtual void WriteHTML(LStream& stream, SInt32 index, SInt32 flags);
     virtual void WriteHTMLColor(LStream& stream, SInt32 index, const RGBColor& color);

@@ -44,13 +44,6 @@ constexpr std::size_t kNumberedNameLength = 28;
 constexpr OSType kJPEGCreator = 'ogle';
 constexpr OSType kJPEGFileType = 'JPEG';
 
-std::string IndText(SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, CEngineHost::kStringListMisc, item);
-    return text.ToString();
-}
-
 SInt16 CaptionLines(const JPEGOptions& o)
 {
     return o.showInfo ? SInt16(o.showName + o.showSize + o.showDimensions) : 0;
@@ -195,7 +188,7 @@ Boolean CExportJPEG::GetDestinationFile(FSSpec& file)
     designator.SetFileType(kJPEGFileType);
     designator.SetFileCreator(kJPEGCreator);
     // A sheet that replaces a file is written whole first; the old file goes only then.
-    return designator.AskDesignateFile(IndText(kDefaultFileNameItem), file);
+    return designator.AskDesignateFile(IndText(CEngineHost::kStringListMisc, kDefaultFileNameItem), file);
 }
 
 // ---- Sheets.
@@ -343,7 +336,8 @@ void CExportJPEG::DrawCaptions(CImageMedia* slide, const Rect& frame)
     if (mOptions.showName) {
         FSSpec file;
         slide->GetFile(file);
-        lines.push_back(slide->GetTextOnly() ? IndText(kTextSlideNameItem) : FSpGetLongName(file));
+        lines.push_back(slide->GetTextOnly() ? IndText(CEngineHost::kStringListMisc, kTextSlideNameItem)
+                                             : FSpGetLongName(file));
     }
     if (mOptions.showSize) {
         LStr255 size;

@@ -36,13 +36,6 @@ constexpr SInt32 kTimeScale = MovieFileWriter::kTimeScale;
 constexpr SInt16 kShowTimeAfterDuration = 2;
 constexpr int kMaxTempFiles = 1000;
 
-std::string IndText(SInt16 list, SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, list, item);
-    return text.ToString();
-}
-
 } // namespace
 
 CExportMovie::CExportMovie(CEngineHost* app, CImageTrack* set, const MovieOptions& options,

@@ -23,13 +23,6 @@ constexpr SInt16 kNameTakenItem = 39;
 
 constexpr OSType kTextFileType = 'TEXT';
 
-std::string ErrorText(SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, kErrorListID, item);
-    return text.ToString();
-}
-
 SInt16 ReasonItem(OSErr err)
 {
     switch (err) {
@@ -67,8 +60,8 @@ void CExportWriteError::Report(SInt16 messageItem) const
 {
     const auto where = FSpGetPath(mFile);
     std::string path = where ? where->string() : mFile.name.ToString();
-    std::string message = ErrorText(messageItem);
-    Replace(message, "^2", ErrorText(ReasonItem(mError)));
+    std::string message = IndText(kErrorListID, messageItem);
+    Replace(message, "^2", IndText(kErrorListID, ReasonItem(mError)));
     // A long path keeps its end, where the file's own name is.
     static constexpr std::string_view kEllipsis = "…";
     const std::size_t others = message.size() - std::min<std::size_t>(message.size(), 2);

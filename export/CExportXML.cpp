@@ -33,13 +33,6 @@ constexpr SInt16 kCommentErrorItem = 21;
 
 constexpr SInt32 kC = CMarkupText::kLineEnd;
 
-std::string IndText(SInt16 list, SInt16 item)
-{
-    Str255 text;
-    GetIndString(text, list, item);
-    return text.ToString();
-}
-
 // The element names in the file's order, by the panes that edit them.
 constexpr std::array<PaneIDT, 10> kNamePanes{'titl', 'medi', 'fnam', 'ftyp', 'fsze',
                                              'fdat', 'iwid', 'ihgt', 'icap', 'ides'};

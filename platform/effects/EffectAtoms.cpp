@@ -78,20 +78,11 @@ bool ReadValue(const QTAtomReader& reader, QTAtom parent, const EffectParameterI
         p.borderColor = LoadRGB(data);
         return true;
     }
-    EffectTween value;
-    if (const QTAtom tweenData = reader.FindChildByIndex(atom, kTweenDataAtom, 1)) {
-        const UInt8* data = reader.Data(tweenData, size);
-        if (data == nullptr || size != 8)
-            return false;
-        value = {Decode(info, LoadS32(data)), Decode(info, LoadS32(data + 4))};
-    } else {
-        const UInt8* data = reader.Data(atom, size);
-        if (data == nullptr || size != 4)
-            return false;
-        value.start = value.end = Decode(info, LoadS32(data));
-    }
-    value = {Bounded(info, value.start), Bounded(info, value.end)};
-    SetEffectValue(p, info.atom, value);
+    SInt32 start = 0;
+    SInt32 end = 0;
+    if (!GetTweenAtom(reader, atom, start, end))
+        return false;
+    SetEffectValue(p, info.atom, {Bounded(info, Decode(info, start)), Bounded(info, Decode(info, end))});
     return true;
 }
 
@@ -103,24 +94,7 @@ OSErr InsertValue(QTAtomContainer c, const EffectParameterInfo& info, const Effe
         return QTInsertChild(c, kParentAtomIsContainer, info.atom, 1, 0, sizeof bytes, bytes, nullptr);
     }
     const EffectTween v = GetEffectValue(p, info.atom);
-    const SInt32 start = Encode(info, v.start);
-    const SInt32 end = Encode(info, v.end);
-    if (start == end) {
-        UInt8 bytes[4];
-        StoreS32(bytes, start);
-        return QTInsertChild(c, kParentAtomIsContainer, info.atom, 1, 0, sizeof bytes, bytes, nullptr);
-    }
-    QTAtom tween = 0;
-    if (const OSErr err = QTInsertChild(c, kParentAtomIsContainer, info.atom, 1, 0, 0, nullptr, &tween))
-        return err;
-    UInt8 kind[4];
-    StoreS32(kind, kTweenTypeFixed);
-    if (const OSErr err = QTInsertChild(c, tween, kTweenTypeAtom, 0, 0, sizeof kind, kind, nullptr))
-        return err;
-    UInt8 data[8];
-    StoreS32(data, start);
-    StoreS32(data + 4, end);
-    return QTInsertChild(c, tween, kTweenDataAtom, 1, 0, sizeof data, data, nullptr);
+    return InsertTweenAtom(c, info.atom, 1, Encode(info, v.start), Encode(info, v.end));
 }
 
 OSErr RemoveAll(QTAtomContainer c, QTAtomType type)
@@ -181,6 +155,51 @@ OSErr WriteEffectParameters(QTAtomContainer container, const EffectParameters& p
             err = InsertValue(container, info, params);
     }
     return err;
+}
+
+bool GetTweenAtom(const QTAtomReader& reader, QTAtom atom, SInt32& start, SInt32& end)
+{
+    if (atom == 0)
+        return false;
+    SInt32 size = 0;
+    if (const QTAtom tweenData = reader.FindChildByIndex(atom, kTweenDataAtom, 1)) {
+        const UInt8* data = reader.Data(tweenData, size);
+        if (data == nullptr || size != 8)
+            return false;
+        start = LoadS32(data);
+        end = LoadS32(data + 4);
+        return true;
+    }
+    const UInt8* data = reader.Data(atom, size);
+    if (data == nullptr || size != 4)
+        return false;
+    start = end = LoadS32(data);
+    return true;
+}
+
+bool GetTweenAtom(QTAtomContainer container, QTAtom atom, SInt32& start, SInt32& end)
+{
+    return container != nullptr && GetTweenAtom(QTAtomReader(container), atom, start, end);
+}
+
+OSErr InsertTweenAtom(QTAtomContainer container, QTAtomType type, QTAtomID id, SInt32 start, SInt32 end)
+{
+    if (start == end) {
+        UInt8 bytes[4];
+        StoreS32(bytes, start);
+        return QTInsertChild(container, kParentAtomIsContainer, type, id, 0, sizeof bytes, bytes, nullptr);
+    }
+    QTAtom tween = 0;
+    if (const OSErr err = QTInsertChild(container, kParentAtomIsContainer, type, id, 0, 0, nullptr, &tween))
+        return err;
+    UInt8 kind[4];
+    StoreS32(kind, kTweenTypeFixed);
+    if (const OSErr err = QTInsertChild(container, tween, kTweenTypeAtom, 0, 0, sizeof kind, kind, nullptr))
+        return err;
+    UInt8 data[8];
+    StoreS32(data, start);
+    StoreS32(data + 4, end);
+    return QTInsertChild(container, tween, kTweenDataAtom, 1, 0, sizeof data, data, nullptr);
 }
 
 EffectTween GetEffectValue(const EffectParameters& p, QTAtomType atom)

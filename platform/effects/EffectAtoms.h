@@ -38,6 +38,14 @@ EffectParameters ReadEffectParameters(const QTAtomReader& reader, QTAtom parent,
 // A tween whose start equals its end is written as a plain value.
 OSErr WriteEffectParameters(QTAtomContainer container, const EffectParameters& params);
 
+// A value that may change over the effect, as 4-byte numbers: a tween atom (its kind, 'twnt',
+// a fixed tween, and its start and end, 'data', 4 bytes each) or, when start equals end, a
+// plain atom of 4 bytes. Reading gives a plain atom's value as both; false when the atom is
+// none or holds neither form. Writing puts the atom of that type and ID under the root.
+bool GetTweenAtom(const QTAtomReader& reader, QTAtom atom, SInt32& start, SInt32& end);
+bool GetTweenAtom(QTAtomContainer container, QTAtom atom, SInt32& start, SInt32& end);
+OSErr InsertTweenAtom(QTAtomContainer container, QTAtomType type, QTAtomID id, SInt32 start, SInt32 end);
+
 // One tween or plain value of the parameters, by atom type (the plain ones as start = end).
 EffectTween GetEffectValue(const EffectParameters& params, QTAtomType atom);
 void SetEffectValue(EffectParameters& params, QTAtomType atom, EffectTween value);

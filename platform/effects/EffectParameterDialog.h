@@ -4,6 +4,8 @@
 // the dialog was confirmed. Closing the window or pressing Escape cancels.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "effects/EffectAtoms.h"
 #include "effects/EffectParameters.h"
 

@@ -3,6 +3,8 @@
 // kernel at the view's size.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "effects/EffectRenderer.h"
 
 #include <QElapsedTimer>

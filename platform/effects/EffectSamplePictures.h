@@ -3,6 +3,8 @@
 // coming in. Drawn at any size, in the ports' pixel format.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacTypes.h"
 
 #include <QImage>

@@ -198,30 +198,21 @@ OSErr QTRemoveAtom(QTAtomContainer container, QTAtom atom)
     return noErr;
 }
 
-namespace {
-
-QTAtomReader ReaderOf(QTAtomContainer container)
-{
-    return container ? QTAtomReader(container->bytes.data(), Size(container->bytes.size())) : QTAtomReader(nullptr, 0);
-}
-
-} // namespace
-
 QTAtom QTFindChildByIndex(QTAtomContainer container, QTAtom parent, QTAtomType type, SInt16 index,
                           QTAtomID* outID)
 {
-    return ReaderOf(container).FindChildByIndex(parent, type, index, outID);
+    return QTAtomReader(container).FindChildByIndex(parent, type, index, outID);
 }
 
 QTAtom QTFindChildByID(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,
                        SInt16* outIndex)
 {
-    return ReaderOf(container).FindChildByID(parent, type, id, outIndex);
+    return QTAtomReader(container).FindChildByID(parent, type, id, outIndex);
 }
 
 SInt16 QTCountChildrenOfType(QTAtomContainer container, QTAtom parent, QTAtomType type)
 {
-    const QTAtomReader reader = ReaderOf(container);
+    const QTAtomReader reader(container);
     SInt16 n = 0;
     while (n < std::numeric_limits<SInt16>::max() && reader.FindChildByIndex(parent, type, SInt16(n + 1)) != 0)
         ++n;
@@ -231,7 +222,7 @@ SInt16 QTCountChildrenOfType(QTAtomContainer container, QTAtom parent, QTAtomTyp
 OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, SInt32* dataSize, const UInt8** atomData)
 {
     SInt32 size = 0;
-    const UInt8* data = ReaderOf(container).Data(atom, size);
+    const UInt8* data = QTAtomReader(container).Data(atom, size);
     if (data == nullptr)
         return paramErr;
     if (dataSize)
@@ -260,6 +251,11 @@ OSErr QTCopyAtomDataToPtr(QTAtomContainer container, QTAtom atom, Boolean sizeOr
 
 QTAtomReader::QTAtomReader(const void* data, Size size)
     : mBytes(static_cast<const UInt8*>(data)), mValid(size > 0 && ValidContainer(mBytes, size))
+{
+}
+
+QTAtomReader::QTAtomReader(QTAtomContainer container)
+    : QTAtomReader(container ? container->bytes.data() : nullptr, container ? Size(container->bytes.size()) : 0)
 {
 }
 

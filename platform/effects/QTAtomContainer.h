@@ -54,6 +54,8 @@ OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, SInt32* dataSize,
 class QTAtomReader {
 public:
     QTAtomReader(const void* data, Size size);
+    // The bytes of a container (none for nullptr), as they are until it changes.
+    explicit QTAtomReader(QTAtomContainer container);
     // Whether the bytes form a well-made container (every size and count checked).
     bool IsValid() const { return mValid; }
     QTAtom FindChildByIndex(QTAtom parent, QTAtomType type, SInt16 index, QTAtomID* outID = nullptr) const;

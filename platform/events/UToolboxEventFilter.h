@@ -5,6 +5,8 @@
 // The framework installs one on the QApplication at start-up.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "events/Events.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "files/FileBytes.h"
 
 #include "files/FileErrors.h"
+#include "files/FullIO.h"
 #include "toolbox/MacErrors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,16 +61,8 @@ public:
     {
         bytes.resize(count);
         std::size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(mFd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return LastOSErr();
-            if (n == 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
+        if (const OSErr err = FullIO::Read(mFd, bytes.data(), count, offset, done); err != noErr)
+            return err;
         bytes.resize(done);
         return noErr;
     }

@@ -3,12 +3,12 @@
 #include "files/FileErrors.h"
 #include "files/FileNames.h"
 #include "files/Files.h"
+#include "files/FullIO.h"
 #include "files/ItemPaths.h"
 #include "files/ReplacingFile.h"
 #include "files/Sidecar.h"
 #include "toolbox/Handles.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -28,21 +28,14 @@ OSErr CopyContents(int from, int to)
 {
     std::vector<UInt8> buffer(1 << 18);
     for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return LastOSErr();
-        if (got == 0)
+        std::size_t got = 0;
+        std::size_t put = 0;
+        if (const OSErr err = FullIO::Read(from, buffer.data(), buffer.size(), std::nullopt, got); err != noErr)
+            return err;
+        if (const OSErr err = FullIO::Write(to, buffer.data(), got, std::nullopt, put); err != noErr)
+            return err;
+        if (got < buffer.size())
             return noErr;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                return LastOSErr();
-            if (put == 0)
-                return ioErr;
-            done += put > 0 ? put : 0;
-        }
     }
 }
 

@@ -1,9 +1,9 @@
 // Data forks opened by reference number: a table of descriptors and their marks.
 #include "files/FileErrors.h"
 #include "files/Files.h"
+#include "files/FullIO.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <map>
@@ -89,20 +89,14 @@ OSErr FSRead(SInt16 refNum, SInt32* count, void* buffer)
             return paramErr;
         if (fork.permission == fsWrPerm)
             return permErr;
-        SInt32 done = 0;
-        while (done < *count) {
-            const ssize_t n = ::pread(fork.fd, static_cast<UInt8*>(buffer) + done, static_cast<std::size_t>(*count - done),
-                                      static_cast<off_t>(fork.mark));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                *count = done;
-                return n < 0 ? LastOSErr() : OSErr(eofErr);
-            }
-            done += static_cast<SInt32>(n);
-            fork.mark += n;
-        }
-        return noErr;
+        std::size_t done = 0;
+        const OSErr err = FullIO::Read(fork.fd, buffer, std::size_t(*count), UInt64(fork.mark), done);
+        fork.mark += SInt64(done);
+        const bool ended = done < std::size_t(*count);
+        *count = SInt32(done);
+        if (err != noErr)
+            return err;
+        return ended ? OSErr(eofErr) : OSErr(noErr);
     });
 }
 
@@ -113,20 +107,11 @@ OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffer)
             return paramErr;
         if (fork.permission == fsRdPerm)
             return wrPermErr;
-        SInt32 done = 0;
-        while (done < *count) {
-            const ssize_t n = ::pwrite(fork.fd, static_cast<const UInt8*>(buffer) + done,
-                                       static_cast<std::size_t>(*count - done), static_cast<off_t>(fork.mark));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                *count = done;
-                return n < 0 ? LastOSErr() : OSErr(ioErr);
-            }
-            done += static_cast<SInt32>(n);
-            fork.mark += n;
-        }
-        return noErr;
+        std::size_t done = 0;
+        const OSErr err = FullIO::Write(fork.fd, buffer, std::size_t(*count), UInt64(fork.mark), done);
+        fork.mark += SInt64(done);
+        *count = SInt32(done);
+        return err;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "files/ReplacingFile.h"
 
 #include "files/FileErrors.h"
+#include "files/FullIO.h"
 #include "toolbox/MacErrors.h"
 
 #include <cerrno>
@@ -121,15 +122,8 @@ ReplacingFile::~ReplacingFile()
 OSErr ReplacingFile::WriteAll(std::span<const UInt8> bytes)
 {
     std::size_t done = 0;
-    while (mError == noErr && done < bytes.size()) {
-        const ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR)
-            mError = LastOSErr();
-        else if (n == 0)
-            mError = ioErr; // no progress: never loop on it
-        else if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
+    if (mError == noErr)
+        mError = FullIO::Write(mFd, bytes.data(), bytes.size(), std::nullopt, done);
     return mError;
 }
 

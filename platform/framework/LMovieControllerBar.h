@@ -3,6 +3,8 @@
 // actions; the controller tells the bar what to show. Framework-internal.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacTypes.h"
 
 #include <QFrame>

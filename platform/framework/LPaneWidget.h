@@ -4,6 +4,8 @@
 // scroll that way lets the wheel go on to the view around it. Framework-internal.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QWidget>
 
 class LPane;

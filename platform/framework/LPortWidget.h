@@ -2,6 +2,8 @@
 // reports activation, moves, resizes, close requests and keys to the window. Framework-internal.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QWidget>
 
 class LWindow;

@@ -2,6 +2,8 @@
 // Framework-internal.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QMainWindow>
 
 class LWindow;

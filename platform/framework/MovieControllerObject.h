@@ -4,6 +4,8 @@
 // dispatch; a controller disposed of during one is deleted when the outermost one ends.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "framework/MovieControllers.h"
 #include "quickdraw/Regions.h"
 

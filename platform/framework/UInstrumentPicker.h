@@ -4,7 +4,9 @@
 // takes the one chosen, Cancel none. Tests answer it through UModalScript::ChooseInstrument.
 #pragma once
 
-#include "media/NoteAllocator.h"
+#include "toolbox/PlatformInternal.h"
+
+#include "framework/InstrumentPicking.h"
 
 #include <QDialog>
 
@@ -40,10 +42,3 @@ private:
     QLabel* mChosenText;
     SInt32 mChosen = 0;
 };
-
-// Lets the user pick an instrument; tone gets the one picked (noErr) or stays as it was
-// (userCanceledErr). The tone's instrument number is the one shown chosen at first. The
-// filter and flags are not used.
-ComponentResult NAPickInstrument(NoteAllocator allocator, void* filterProc, const Str255& prompt,
-                                 ToneDescription* tone, UInt32 flags, SInt32 refCon, SInt32 reserved1,
-                                 SInt32 reserved2);

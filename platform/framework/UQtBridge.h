@@ -1,6 +1,8 @@
 // Small conversions between the framework's values and Qt's, for the framework's own files.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacTypes.h"
 
 #include <QColor>

@@ -3,6 +3,8 @@
 // Platform-internal: included by media's own sources only.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
 

@@ -3,6 +3,8 @@
 // through. Decoding happens only when pixels are asked for, and only at the size asked for.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "media/ImageDescription.h"
 #include "media/MatrixRecord.h"
 #include "toolbox/MacErrors.h"

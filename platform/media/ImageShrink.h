@@ -4,6 +4,8 @@
 // source area under each pixel (the same box filter, in one pass over the source rows).
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QImage>
 #include <QSize>
 

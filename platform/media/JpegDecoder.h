@@ -2,6 +2,8 @@
 // scaling, so that a small picture of a large photo never needs the full-size pixels.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacTypes.h"
 
 #include <QImage>

@@ -2,6 +2,8 @@
 // file through a 32 KB buffer instead of holding the whole picture compressed in memory.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"
 

@@ -3,6 +3,8 @@
 // are in the movie's time scale, 600 units a second as the toolkit's movies keep it.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "media/MovieTrack.h"
 #include "toolbox/MacErrors.h"
 #include "toolbox/MacTypes.h"

@@ -6,6 +6,8 @@
 // movie's time runs on within its duration.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "media/MovieAudio.h"
 #include "media/MovieVideo.h"
 #include "quickdraw/GrafPort.h"

@@ -5,6 +5,8 @@
 // one has overtaken by the time it is looked at is dropped without being converted.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "media/FFmpegInput.h"
 #include "quickdraw/GrafPort.h"
 

@@ -4,7 +4,7 @@
 // default 'nota' component; note channels are made from note requests and played by pitch
 // (MIDI note number) and velocity. Note calls may come from any thread (the Time Manager's
 // task plays notes); making and disposing of channels belongs to the main thread.
-// The instrument picker (NAPickInstrument) is the framework's: framework/UInstrumentPicker.h.
+// The instrument picker (NAPickInstrument) is the framework's: framework/InstrumentPicking.h.
 #pragma once
 
 #include "media/GMInstruments.h"

@@ -5,6 +5,8 @@
 // plausible header or the name's extension.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "toolbox/MacTypes.h"
 
 #include <QByteArray>

@@ -3,6 +3,8 @@
 // display matrix asks for. Platform-internal: included by media's own sources only.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QImage>
 
 struct AVFrame;

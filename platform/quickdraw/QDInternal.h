@@ -2,6 +2,8 @@
 // clipping in pixels, colours as Qt values and the transfer-mode painter.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "quickdraw/QtBridge.h"
 
 #include <QColor>

@@ -2,6 +2,8 @@
 // media, the event filter). System code never includes this header.
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include "quickdraw/GrafPort.h"
 #include "quickdraw/MacRegion.h"
 #include "quickdraw/Picture.h"

@@ -5,6 +5,8 @@
 // the next picture, and blocks mapped ahead and not yet used, two at most, stay too).
 #pragma once
 
+#include "toolbox/PlatformInternal.h"
+
 #include <QImage>
 
 #include <cstddef>

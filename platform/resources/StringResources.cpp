@@ -29,6 +29,13 @@ void GetIndString(Str255& text, SInt16 listID, SInt16 index)
     text = PStringAt(bytes, offset);
 }
 
+std::string IndText(SInt16 listID, SInt16 index)
+{
+    Str255 text;
+    GetIndString(text, listID, index);
+    return text.ToString();
+}
+
 void GetString(Str255& text, SInt16 id)
 {
     Handle h = GetResource('STR ', id);

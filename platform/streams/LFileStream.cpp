@@ -1,6 +1,7 @@
 #include "streams/LFileStream.h"
 
 #include "files/FileErrors.h"
+#include "files/FullIO.h"
 #include "files/ReplacingFile.h"
 #include "toolbox/LException.h"
 
@@ -134,17 +135,11 @@ ExceptionCode LFileStream::PutBytes(const void* buffer, SInt32& ioCount)
         return wrPermErr;
     if (wanted < 0)
         return paramErr;
-    while (ioCount < wanted) {
-        const ssize_t n = ::pwrite(mFd, static_cast<const UInt8*>(buffer) + ioCount,
-                                   static_cast<std::size_t>(wanted - ioCount), static_cast<off_t>(mMarker));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? LastOSErr() : OSErr(ioErr);
-        ioCount += static_cast<SInt32>(n);
-        mMarker += n;
-    }
-    return noErr;
+    std::size_t done = 0;
+    const OSErr err = FullIO::Write(mFd, buffer, std::size_t(wanted), UInt64(mMarker), done);
+    ioCount = SInt32(done);
+    mMarker += SInt64(done);
+    return err;
 }
 
 ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
@@ -167,17 +162,14 @@ ExceptionCode LFileStream::GetBytes(void* buffer, SInt32& ioCount)
             mMarker += ioCount;
         }
     }
-    while (ioCount < wanted) {
-        const ssize_t n = ::pread(mFd, static_cast<UInt8*>(buffer) + ioCount, static_cast<std::size_t>(wanted - ioCount),
-                                  static_cast<off_t>(mMarker));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastOSErr();
-        if (n == 0)
-            break;
-        ioCount += static_cast<SInt32>(n);
-        mMarker += n;
+    if (ioCount < wanted) {
+        std::size_t done = 0;
+        const OSErr err = FullIO::Read(mFd, static_cast<UInt8*>(buffer) + ioCount, std::size_t(wanted - ioCount),
+                                       UInt64(mMarker), done);
+        ioCount += SInt32(done);
+        mMarker += SInt64(done);
+        if (err != noErr)
+            return err;
     }
     return FinishRead(buffer, wanted, ioCount);
 }
@@ -190,13 +182,11 @@ OSErr LFileStream::ReadAhead()
     if (held || mMarker >= mReadOnlyLength)
         return noErr;
     mReadAhead.resize(kReadAheadSize);
-    ssize_t n = 0;
-    do {
-        n = ::pread(mFd, mReadAhead.data(), mReadAhead.size(), static_cast<off_t>(mMarker));
-    } while (n < 0 && errno == EINTR);
+    std::size_t done = 0;
+    const OSErr err = FullIO::Read(mFd, mReadAhead.data(), mReadAhead.size(), UInt64(mMarker), done);
     mReadAheadStart = mMarker;
-    mReadAhead.resize(n > 0 ? std::size_t(n) : 0);
-    return n < 0 ? LastOSErr() : OSErr(noErr);
+    mReadAhead.resize(err == noErr ? done : 0);
+    return err;
 }
 
 SInt64 LFileStream::GetLength() const

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -72,11 +73,18 @@ std::filesystem::path SingleInstance::DefaultSocketPath()
     return std::filesystem::path(QFile::encodeName(runtime).toStdString()) / ("slidaralive-" + digest.toStdString());
 }
 
-SingleInstance::SingleInstance(std::filesystem::path socketPath) : mSocketPath(std::move(socketPath)) {}
+struct SingleInstance::Listener {
+    QPointer<QLocalServer> server;
+};
+
+SingleInstance::SingleInstance(std::filesystem::path socketPath)
+    : mSocketPath(std::move(socketPath)), mListener(std::make_unique<Listener>())
+{
+}
 
 SingleInstance::~SingleInstance()
 {
-    delete mServer.data(); // removes the socket
+    delete mListener->server.data(); // removes the socket
     Unlock();
 }
 
@@ -153,25 +161,25 @@ bool SingleInstance::Listen(Receiver receiver)
         return false;
     mReceiver = std::move(receiver);
     // It goes with the Qt application at the latest (and the socket with it).
-    mServer = new QLocalServer(QCoreApplication::instance());
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    mListener->server = new QLocalServer(QCoreApplication::instance());
+    mListener->server->setSocketOptions(QLocalServer::UserAccessOption);
     // Only a socket that nobody answers on is left here while the lock is held.
     QLocalServer::removeServer(ToQPath(mSocketPath));
-    const bool listening = mServer->listen(ToQPath(mSocketPath));
+    const bool listening = mListener->server->listen(ToQPath(mSocketPath));
     Unlock();
     if (!listening) {
         std::fprintf(stderr, "SlidaraLive: later launches cannot reach this one (%s).\n",
-                     qPrintable(mServer->errorString()));
-        delete mServer.data();
+                     qPrintable(mListener->server->errorString()));
+        delete mListener->server.data();
         return false;
     }
-    QObject::connect(mServer, &QLocalServer::newConnection, mServer, [this] { TakeConnections(); });
+    QObject::connect(mListener->server, &QLocalServer::newConnection, mListener->server, [this] { TakeConnections(); });
     return true;
 }
 
 void SingleInstance::TakeConnections()
 {
-    while (QLocalSocket* socket = mServer->nextPendingConnection()) {
+    while (QLocalSocket* socket = mListener->server->nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!PeerIsThisUser(*socket)) {
             socket->abort();

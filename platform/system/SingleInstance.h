@@ -7,13 +7,11 @@
 // left by a program that crashed answers no one and is replaced.
 #pragma once
 
-#include <QPointer>
-
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QLocalServer;
 class QLocalSocket;
 
 class SingleInstance {
@@ -54,6 +52,8 @@ private:
 
     std::filesystem::path mSocketPath;
     int mLockFd = -1; // the lock file, while this launch holds it
-    QPointer<QLocalServer> mServer;
+    // The server while it lives: the Qt application owns it and may end first.
+    struct Listener;
+    std::unique_ptr<Listener> mListener;
     Receiver mReceiver;
 };

@@ -1,14 +1,22 @@
 // Every window layout of the application's resource file builds with the classes the
-// application registers, and holds each pane the code fetches, with the class it is cast to.
+// application registers, and holds each pane the code fetches, with the class it is cast to
+// (the panes of a multi-panel view's panels too: the option palette makes them all).
+#include "app/CBGMListView.h"
 #include "app/CBorderView.h"
+#include "app/CNudgeControl.h"
 #include "app/CPictFrameView.h"
 #include "app/CPreviewView.h"
+#include "app/CRecentSetsListView.h"
 #include "app/CScalePanelView.h"
 #include "app/CSlidaraApp.h"
 #include "app/CSlidaraWindow.h"
 #include "app/CSortPanelView.h"
 #include "app/CSplashView.h"
+#include "app/CTextPosControl.h"
+#include "app/CTextStyleGroupView.h"
+#include "app/CTextStyleListView.h"
 #include "app/CThumbListView.h"
+#include "app/CTransListView.h"
 #include "export/CHandoutPreviewView.h"
 
 #include "engine/CSlideControllerView.h"
@@ -25,6 +33,8 @@
 #include "framework/LGAColorSwatchControl.h"
 #include "framework/LImageWell.h"
 #include "framework/LLayoutData.h"
+#include "framework/LMultiPanelView.h"
+#include "framework/LPictureControl.h"
 #include "framework/LPlaceHolder.h"
 #include "framework/LPopupButton.h"
 #include "framework/LPrintout.h"
@@ -34,6 +44,7 @@
 #include "framework/LRadioGroupView.h"
 #include "framework/LSlider.h"
 #include "framework/LStaticText.h"
+#include "framework/LTabsControl.h"
 #include "framework/LTextGroupBox.h"
 #include "framework/LWindow.h"
 #include "resources/ApplicationResFile.h"
@@ -284,6 +295,143 @@ const PaneRow kFetchedPanes[] = {
     ROW(230, 'save', LControl),
     ROW(230, 900, LControl),
     ROW(230, 901, LControl),
+    // Option palette: its tabs and panels.
+    ROW(132, 'optb', LTabsControl),
+    ROW(132, 'opmp', LMultiPanelView),
+    ROW(132, 'ltab', LTabsControl),
+    ROW(132, 'lpan', LMultiPanelView),
+    ROW(132, 'mtab', LTabsControl),
+    ROW(132, 'mpan', LMultiPanelView),
+    // Recent sets.
+    ROW(132, 'rsls', CRecentSetsListView),
+    ROW(132, 'rsop', LPushButton),
+    ROW(132, 'rsdl', LPushButton),
+    ROW(132, 'rsad', LPushButton),
+    // Text styles.
+    ROW(132, 'pfnt', LPopupButton),
+    ROW(132, 'psze', LPopupButton),
+    ROW(132, 'tsgp', CTextStyleGroupView),
+    ROW(132, 'tspl', LControl),
+    ROW(132, 'tsbl', LControl),
+    ROW(132, 'tsit', LControl),
+    ROW(132, 'tsun', LControl),
+    ROW(132, 'tsot', LControl),
+    ROW(132, 'tssh', LControl),
+    ROW(132, 'esze', LEditText),
+    ROW(132, 'ctxt', LGAColorSwatchControl),
+    ROW(132, 'txed', LEditText),
+    ROW(132, 'txmd', LPushButton),
+    ROW(132, 'txnw', LPushButton),
+    ROW(132, 'txdl', LPushButton),
+    ROW(132, 'txls', CTextStyleListView),
+    // Sound.
+    ROW(132, 'cpsa', LCheckBox),
+    ROW(132, 'ppsa', LPopupButton),
+    // Background music.
+    ROW(132, 'cpbm', LCheckBoxGroupBox),
+    ROW(132, 'bmgp', LRadioGroupView),
+    ROW(132, 'racd', LRadioButton),
+    ROW(132, 'rafl', LRadioButton),
+    ROW(132, 'bmls', CBGMListView),
+    ROW(132, 'bbma', LPushButton),
+    ROW(132, 'bbmd', LPushButton),
+    ROW(132, 'bbmu', LPushButton),
+    ROW(132, 'bbmn', LPushButton),
+    // Timing.
+    ROW(132, 'tmgp', LRadioGroupView),
+    ROW(132, 'rclk', LRadioButton),
+    ROW(132, 'ridl', LRadioButton),
+    ROW(132, 'rlnk', LRadioButton),
+    ROW(132, 'tidl', LStaticText),
+    ROW(132, 'sidl', LSlider),
+    // Show preferences.
+    ROW(132, 'imss', LCheckBox),
+    ROW(132, 'loop', LCheckBox),
+    ROW(132, 'rand', LCheckBox),
+    ROW(132, 'svpr', LCheckBox),
+    ROW(132, 'shin', LCheckBox),
+    ROW(132, 'shpl', LCheckBox),
+    ROW(132, 'bgcb', LGAColorSwatchControl),
+    ROW(132, 'bmsf', LBevelButton),
+    // The slide.
+    ROW(132, 'trlv', CTransListView),
+    ROW(132, 'trcl', LPushButton),
+    ROW(132, 'trap', LPushButton),
+    ROW(132, 'trop', LPushButton),
+    ROW(132, 'psum', LCheckBox),
+    ROW(132, 'psbc', LCheckBox),
+    ROW(132, 'pscb', LGAColorSwatchControl),
+    ROW(132, 'pslm', LCheckBox),
+    ROW(132, 'psmc', LCheckBox),
+    ROW(132, 'cpsc', LCheckBox),
+    ROW(132, 'ppsc', LPopupButton),
+    ROW(132, 'cpsf', LCheckBox),
+    ROW(132, 'bpsf', LBevelButton),
+    ROW(132, 'stim', LCheckBoxGroupBox),
+    ROW(132, 'stmg', LRadioGroupView),
+    ROW(132, 'srcl', LRadioButton),
+    ROW(132, 'srid', LRadioButton),
+    ROW(132, 'srln', LRadioButton),
+    ROW(132, 'stid', LStaticText),
+    ROW(132, 'ssid', LSlider),
+    ROW(132, 'gchr', LRadioGroupView),
+    ROW(132, 'chof', LRadioButton),
+    ROW(132, 'chpv', LRadioButton),
+    ROW(132, 'chnw', LRadioButton),
+    ROW(132, 'chst', LBevelButton),
+    // The slide's text.
+    ROW(132, 'hdon', LCheckBoxGroupBox),
+    ROW(132, 'hdov', LCheckBox),
+    ROW(132, 'hded', LEditText),
+    ROW(132, 'hdts', LPopupButton),
+    ROW(132, 'hdps', CTextPosControl),
+    ROW(132, 'hdng', CNudgeControl),
+    ROW(132, 'shon', LCheckBoxGroupBox),
+    ROW(132, 'shov', LCheckBox),
+    ROW(132, 'shed', LEditText),
+    ROW(132, 'shts', LPopupButton),
+    ROW(132, 'shps', CTextPosControl),
+    ROW(132, 'shng', CNudgeControl),
+    ROW(132, 'bdon', LCheckBoxGroupBox),
+    ROW(132, 'bdov', LCheckBox),
+    ROW(132, 'bded', LEditText),
+    ROW(132, 'bdts', LPopupButton),
+    ROW(132, 'bdps', CTextPosControl),
+    ROW(132, 'bdng', CNudgeControl),
+    ROW(132, 'bdbd', LRadioButton),
+    ROW(132, 'bdbl', LRadioButton),
+    ROW(132, 'bled', LEditText),
+    ROW(132, 'rltp', LCheckBox),
+    // Links.
+    ROW(132, 'lkgp', LRadioGroupView),
+    ROW(132, 'lkec', LRadioButton),
+    ROW(132, 'lkep', LPopupButton),
+    ROW(132, 'lkjc', LRadioButton),
+    ROW(132, 'lkjp', LPopupButton),
+    ROW(132, 'lknc', LRadioButton),
+    ROW(132, 'lkne', LEditText),
+    ROW(132, 'lkot', LCheckBox),
+    ROW(132, 'lcLI', LGAColorSwatchControl),
+    ROW(132, 'lcCI', LGAColorSwatchControl),
+    ROW(132, 'lcHD', LGAColorSwatchControl),
+    ROW(132, 'lcFT', LPushButton),
+    ROW(132, 'icap', LEditText),
+    ROW(132, 'ides', LEditText),
+    // The palette's buttons.
+    ROW(132, 'prsl', LBevelButton),
+    ROW(132, 'nxsl', LBevelButton),
+    ROW(132, 'fusd', LBevelButton),
+    ROW(132, 'fuop', LBevelButton),
+    ROW(132, 'fugi', LBevelButton),
+    ROW(132, 'futr', LBevelButton),
+    ROW(132, 'urlb', LPictureControl),
+    // File information.
+    ROW(204, 'finm', LStaticText),
+    ROW(204, 'fikd', LStaticText),
+    ROW(204, 'fisz', LStaticText),
+    ROW(204, 'fidm', LStaticText),
+    ROW(204, 'fimd', LStaticText),
+    ROW(204, 'fiwh', LStaticText),
 };
 
 #undef ROW
@@ -304,6 +452,17 @@ void CollectOutsiders(const LView& view, std::vector<std::string>& out)
         if (const auto* sub = dynamic_cast<const LView*>(pane))
             CollectOutsiders(*sub, out);
     }
+}
+
+// Makes the panels of every multi-panel view, as the option palette does, so that their panes
+// can be found.
+void CreateEveryPanel(LView& view)
+{
+    if (auto* panels = dynamic_cast<LMultiPanelView*>(&view))
+        panels->CreateAllPanels();
+    for (LPane* pane : view.GetSubPanes())
+        if (auto* sub = dynamic_cast<LView*>(pane))
+            CreateEveryPanel(*sub);
 }
 
 class LayoutsTest : public ::testing::Test {
@@ -383,6 +542,7 @@ TEST_F(LayoutsTest, EveryFetchedPaneHasTheClassTheCodeExpects)
         if (row.layout != builtID) {
             window.reset();
             ASSERT_NO_THROW(window = Build(row.layout)) << "layout " << row.layout;
+            CreateEveryPanel(*window);
             builtID = row.layout;
         }
         LPane* pane = row.pane == 0 ? window.get() : window->FindPaneByID(row.pane);
