@@ -48,10 +48,18 @@ Boolean CRecentSetsListView::GetCurRecentSetsData(MyRecentSets& entry) const
 
 void CRecentSetsListView::AddNewRecentSets(MyRecentSets entry, Boolean beep)
 {
-    if (!mArray || entry.spec.name.IsEmpty() || IsListed(entry.spec.name)) {
+    if (!mArray || entry.spec.name.IsEmpty()) {
         if (beep)
             SysBeep(1);
         return;
+    }
+    // A set listed already is brought up to date: its file, slide count and alias are the ones
+    // just given, and it moves to the top as the latest.
+    const auto listed = Listed(entry.spec.name);
+    if (listed != mArray->end()) {
+        if (beep)
+            SysBeep(1);
+        mArray->erase(listed);
     }
     mArray->insert(mArray->begin(), std::move(entry));
     if (mArray->size() > kMaxRecentSets)
@@ -88,9 +96,9 @@ void CRecentSetsListView::DrawRow(TableIndexT row, const Rect& rowRect)
     DrawRowText(text, rowRect);
 }
 
-bool CRecentSetsListView::IsListed(const Str63& name) const
+CSlidaraPref::RecentSetsArray::iterator CRecentSetsListView::Listed(const Str63& name) const
 {
-    return mArray && std::any_of(mArray->begin(), mArray->end(), [&](const MyRecentSets& listed) {
-               return listed.spec.name.CompareIgnoringCase(name) == 0;
-           });
+    return std::find_if(mArray->begin(), mArray->end(), [&](const MyRecentSets& listed) {
+        return listed.spec.name.CompareIgnoringCase(name) == 0;
+    });
 }

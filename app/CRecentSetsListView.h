@@ -26,8 +26,9 @@ public:
     // The selected entry; false when no row is selected.
     virtual Boolean GetCurRecentSetsData(MyRecentSets& entry) const;
     // Puts the entry at the top and selects it, the oldest going beyond 30 entries. An entry
-    // without a name, or named like a listed set ignoring case (whatever its folder), is
-    // dropped with its alias and the list stays as it is; then it beeps when asked to.
+    // named like a listed set ignoring case (whatever its folder) replaces that one, which
+    // was saved before: it beeps then when asked to. One without a name is dropped with its
+    // alias, the list staying as it is, and beeps when asked to.
     virtual void AddNewRecentSets(MyRecentSets entry, Boolean beep);
     // The selected entry goes; nothing happens without a selection.
     virtual void DeleteCurRecentSets();
@@ -37,7 +38,8 @@ protected:
     void DrawRow(TableIndexT row, const Rect& rowRect) override;
 
 private:
-    bool IsListed(const Str63& name) const;
+    // The entry of the set of that name ignoring case (whatever its folder), or the end.
+    CSlidaraPref::RecentSetsArray::iterator Listed(const Str63& name) const;
 
     CSlidaraPref::RecentSetsArray* mArray = nullptr;
 };

@@ -541,6 +541,8 @@ private:
     // main window makes room for it beside it.
     void PlaceOptionPalette();
     void MakeRoomForPalette();
+    // The preview palette opens beside the main window where the screen has room.
+    void PlaceBesideMainWindow(LWindow& palette);
     // Item of the palette's texts with ^0, ^1 ... replaced by the parameters.
     std::string PaletteText(SInt16 item, std::initializer_list<std::string> params = {}) const;
     // Shows the message of a refused value (item of the palette's texts).

@@ -300,6 +300,7 @@ void CSlidaraApp::HandleShowHidePreviewPalette()
         delete window;
         Throw_(err_NilPointer, "the show-preview palette is of the wrong class");
     }
+    PlaceBesideMainWindow(*preview);
     preview->Show();
     preview->SetApp(this);
     mPreviewPalette = preview;

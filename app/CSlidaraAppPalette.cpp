@@ -359,3 +359,31 @@ void CSlidaraApp::MakeRoomForPalette()
     SetRect(bounds, left, main.top, SInt16(left + width), main.bottom);
     mMain.window->DoSetBounds(bounds);
 }
+
+// At the right of the main window, else at its left, level with its top: a side where the
+// palette would leave the screen or lie over the option palette has no room. Where neither
+// has, the palette keeps its own place.
+void CSlidaraApp::PlaceBesideMainWindow(LWindow& palette)
+{
+    Rect own;
+    Rect main;
+    palette.GetGlobalBounds(own);
+    mMain.window->GetGlobalBounds(main);
+    Rect options{};
+    if (mOptionPalette != nullptr && mOptionPalette->IsVisible())
+        mOptionPalette->GetGlobalBounds(options);
+    Rect screen;
+    GetMainDeviceRect(screen);
+    for (const SInt32 left : {SInt32(main.right) + kGapToPalette, SInt32(main.left) - kGapToPalette - own.Width()}) {
+        const SInt32 right = left + own.Width();
+        const SInt32 bottom = main.top + own.Height();
+        if (left < screen.left || right > screen.right || bottom > screen.bottom)
+            continue;
+        const Rect placed{main.top, SInt16(left), SInt16(bottom), SInt16(right)};
+        Rect overlap;
+        if (!SectRect(placed, options, overlap)) {
+            palette.MoveWindowTo(placed.left, placed.top);
+            return;
+        }
+    }
+}

@@ -275,6 +275,10 @@ protected:
     Movie mMusicMovie = nullptr;
     SInt16 mMusicCount = 0;
     SInt16 mMusicIndex = 0;
+    // The file that plays next and its entry, opened and decoded while the one before plays and
+    // started to follow it in the mix without a pause; nil when none is waiting.
+    Movie mNextMusicMovie = nullptr;
+    SInt16 mNextMusicIndex = 0;
     std::unique_ptr<CAudioCD> mAudioCD;
     // The show's Chromatone player (the application's), while a show runs.
     CChromatone* mChromatone = nullptr;
@@ -403,6 +407,14 @@ private:
 
     // Starts the first entry from the music index on that plays, wrapping the list once.
     OSErr StartMusicFromIndex();
+    // The entry's file as a movie; nil for an empty list or name, and nil with the error (told
+    // in the show's log) when the file cannot be played.
+    OSErr OpenMusicFile(SInt16 i, Movie& movie);
+    // Opens the first entry after the one that plays that can be played (wrapping the list
+    // once) and has it follow the music, when the list has more than one entry.
+    void QueueNextMusic();
+    void DisposeMusic();
+    SInt16 MusicIndexAfter(SInt16 i) const { return SInt16(i >= mMusicCount ? 1 : i + 1); }
     // The music step: the file that plays gets time, and at its end the next one starts (a
     // single file loops by itself). The drawing overlay gives it too, so that the music goes
     // on meanwhile.

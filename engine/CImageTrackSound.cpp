@@ -18,6 +18,7 @@
 #include "toolbox/Ticks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,11 +43,19 @@ void CImageTrack::GiveMusicTime()
         return;
     if (!IsMovieDone(mMusicMovie)) {
         MoviesTask(mMusicMovie, kMoviesTaskTime);
-    } else {
-        StopBGM();
-        mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
-        StartMusicFromIndex();
+        return;
     }
+    if (mNextMusicMovie == nullptr) {
+        StopBGM();
+        mMusicIndex = MusicIndexAfter(mMusicIndex);
+        StartMusicFromIndex();
+        return;
+    }
+    // The next file has been playing since the last frame of this one went to the mix.
+    DisposeMovie(mMusicMovie);
+    mMusicMovie = std::exchange(mNextMusicMovie, nullptr);
+    mMusicIndex = mNextMusicIndex;
+    QueueNextMusic();
 }
 
 OSErr CImageTrack::PlayBGM()
@@ -67,26 +76,34 @@ OSErr CImageTrack::StartMusicFromIndex()
     const SInt16 tries = std::max<SInt16>(mMusicCount, 1);
     for (SInt16 i = 0; i < tries && mMusicMovie == nullptr; ++i) {
         if (i > 0)
-            mMusicIndex = SInt16(mMusicIndex >= mMusicCount ? 1 : mMusicIndex + 1);
+            mMusicIndex = MusicIndexAfter(mMusicIndex);
         err = PlayBGMFileByIndex(mMusicIndex);
     }
     return mMusicMovie != nullptr ? OSErr(noErr) : err;
 }
 
-OSErr CImageTrack::PlayBGMFileByIndex(SInt16 i)
+OSErr CImageTrack::OpenMusicFile(SInt16 i, Movie& movie)
 {
+    movie = nullptr;
     CBGMList* list = mApp != nullptr ? mApp->GetBGMList() : nullptr;
     FSSpec file;
     if (list == nullptr || list->GetCount() == 0 || !list->GetFile(i, file) || file.name.IsEmpty())
         return noErr;
-    Movie movie = nullptr;
     const OSErr err = CImageMedia::QT_OpenMovie(file, newMovieActive, movie);
     if (err != noErr) {
+        movie = nullptr;
         CShowLog::SkippedFile("music file", file, err);
-        return err;
     }
-    if (mMusicMovie != nullptr)
-        DisposeMovie(mMusicMovie);
+    return err;
+}
+
+OSErr CImageTrack::PlayBGMFileByIndex(SInt16 i)
+{
+    Movie movie = nullptr;
+    const OSErr err = OpenMusicFile(i, movie);
+    if (movie == nullptr)
+        return err;
+    DisposeMusic();
     mMusicMovie = movie;
     // A list of one file loops it: it plays on from its start without a pause between.
     if (mMusicCount == 1)
@@ -94,14 +111,39 @@ OSErr CImageTrack::PlayBGMFileByIndex(SInt16 i)
     StartMovie(mMusicMovie);
     CEngineHost::CheckSoundOutput();
     StartRepeating();
+    QueueNextMusic();
     return noErr;
+}
+
+void CImageTrack::QueueNextMusic()
+{
+    if (mMusicCount < 2 || mMusicMovie == nullptr || mNextMusicMovie != nullptr)
+        return;
+    SInt16 index = mMusicIndex;
+    for (SInt16 i = 0; i < mMusicCount && mNextMusicMovie == nullptr; ++i) {
+        index = MusicIndexAfter(index);
+        OpenMusicFile(index, mNextMusicMovie);
+    }
+    if (mNextMusicMovie == nullptr)
+        return;
+    mNextMusicIndex = index;
+    // Decoded ahead, so that its first sound is there the moment the mix moves on to it.
+    PrerollMovie(mNextMusicMovie, 0, kFixed1);
+    StartMovieAfter(mNextMusicMovie, mMusicMovie);
+}
+
+void CImageTrack::DisposeMusic()
+{
+    for (Movie* music : {&mNextMusicMovie, &mMusicMovie}) {
+        if (*music != nullptr)
+            DisposeMovie(*music);
+        *music = nullptr;
+    }
 }
 
 void CImageTrack::StopBGM()
 {
-    if (mMusicMovie != nullptr)
-        DisposeMovie(mMusicMovie);
-    mMusicMovie = nullptr;
+    DisposeMusic();
     StopRepeating();
     mAudioCD.reset();
 }

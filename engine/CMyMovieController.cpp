@@ -19,7 +19,9 @@ double CMyMovieController::CalcMovieControllerRect(SDimension16 frame, SDimensio
     if (movie.width > roomWidth || movie.height > roomHeight) {
         SInt32 width = 0;
         SInt32 height = 0;
-        if (movie.width - roomWidth > movie.height - roomHeight) {
+        // The side with the less room for its length decides, so that the other fits too and
+        // the bar stays inside the frame.
+        if (SInt64(roomWidth) * movie.height < SInt64(roomHeight) * movie.width) {
             scale = double(roomWidth) / movie.width;
             width = roomWidth;
             height = SInt32(std::trunc(scale * movie.height));

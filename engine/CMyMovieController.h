@@ -20,8 +20,8 @@ public:
     void SpendTime(const EventRecord& event) override;
 
     // Where a movie of that size goes in a frame of that size, with the 16-pixel bar below it:
-    // at its size, centred above the bar, or, when it is larger than the room, scaled down by
-    // its larger overshoot and placed at the top-left corner. Returns the scale.
+    // at its size, centred above the bar, or, when it is larger than the room, scaled down
+    // until it fits the room both ways and placed at the top-left corner. Returns the scale.
     static double CalcMovieControllerRect(SDimension16 frame, SDimension16 movie, Rect& r);
 
     // Deletes the controller, then disposes of the movie when one is given: now, or, when the

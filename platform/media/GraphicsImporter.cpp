@@ -71,6 +71,13 @@ bool HasColorTable(QImage::Format f)
     return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
 }
 
+// Qt premultiplies 16-bit pixels with a straight alpha into 16-bit ones wrongly (the alpha is
+// multiplied by itself: a half-transparent pixel comes out a quarter opaque), and its smooth
+// scaling does so first, also in its readers when asked for a smaller size. Such a picture is
+// read whole and premultiplied into 32-bit pixels, which Qt does right, before anything
+// scales it.
+constexpr QImage::Format kStraight64 = QImage::Format_RGBA64;
+
 // Qt's readers leave the format they report undefined when they reject the header: it is taken
 // only from a header they read, and only when it is one of QImage's formats.
 QImage::Format StoredFormat(QImageReader& reader)
@@ -249,8 +256,10 @@ QImage GraphicsImporter::DecodeStored(const PictureFile& file, JpegDecoder& jpeg
     reader.setAllocationLimit(int(ImageLimits::kMaxPixels * 4 / (1024 * 1024)));
     // Qt scales a 1-bit picture as black and white whatever its colours (its PNG reader does so
     // when asked for a smaller size): a picture with a colour table is read whole and made
-    // 32-bit before anything scales or turns it.
-    const bool reducedByReader = minStoredSize != mStoredSize && !HasColorTable(StoredFormat(reader));
+    // 32-bit before anything scales or turns it; so is one of 16-bit pixels with alpha.
+    const QImage::Format storedFormat = StoredFormat(reader);
+    const bool reducedByReader
+        = minStoredSize != mStoredSize && !HasColorTable(storedFormat) && storedFormat != kStraight64;
     if (reducedByReader) {
         if (!ImageLimits::CanAllocate(minStoredSize.width(), minStoredSize.height()))
             return {};
@@ -263,6 +272,8 @@ QImage GraphicsImporter::DecodeStored(const PictureFile& file, JpegDecoder& jpeg
     if (image.colorCount() > 0)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                               : QImage::Format_RGB32);
+    else if (image.format() == kStraight64)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
 }
 

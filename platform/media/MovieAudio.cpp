@@ -57,6 +57,8 @@ std::shared_ptr<MovieAudio> MovieAudio::Open(const std::filesystem::path& path, 
 
 MovieAudio::~MovieAudio()
 {
+    // A follower still waiting starts at once.
+    mEnd->ended = true;
     swr_free(&mResampler);
     av_channel_layout_uninit(&mInLayout);
 }
@@ -124,6 +126,19 @@ void MovieAudio::Prefill(SInt64 micros)
     FillUntil(std::min<std::size_t>(kFillTarget, std::size_t(std::max<SInt64>(MicrosToFrames(micros), 1))));
 }
 
+void MovieAudio::Follow(const MovieAudio& before)
+{
+    const std::lock_guard ring(mRingMutex);
+    mAfter = before.mEnd;
+    mWaiting = !mAfter->ended;
+}
+
+bool MovieAudio::Waiting() const
+{
+    const std::lock_guard ring(mRingMutex);
+    return mPlaying && mWaiting;
+}
+
 void MovieAudio::FillAhead()
 {
     const std::unique_lock decode(mDecodeMutex, std::try_to_lock);
@@ -160,6 +175,16 @@ void MovieAudio::MixInto(float* out, int frames, float gain, const MixTiming& ti
     const std::lock_guard ring(mRingMutex);
     if (!mPlaying || frames <= 0)
         return;
+    std::size_t skip = 0;
+    if (mWaiting) {
+        if (!mAfter->ended)
+            return;
+        // The sound followed was mixed ahead of this one: its end lies in this very block.
+        skip = std::min<std::size_t>(mAfter->filled, std::size_t(frames));
+        out += skip * kMixChannels;
+        frames -= int(skip);
+        mWaiting = false;
+    }
     const std::size_t n = std::min<std::size_t>(std::size_t(frames), mCount);
     std::size_t done = 0;
     while (done < n) {
@@ -175,11 +200,13 @@ void MovieAudio::MixInto(float* out, int frames, float gain, const MixTiming& ti
     mLastMixStart = mConsumed;
     mConsumed += n;
     mLastMixMicros = timing.micros;
-    mLastDelay = timing.delayFrames;
+    mLastDelay = timing.delayFrames + int(skip);
     mHeard = true;
     if (n < std::size_t(frames) && mEnded && !mEmptied) {
         mEmptied = true;
         mEmptiedMicros = timing.micros;
+        mEnd->filled = skip + n;
+        mEnd->ended = true;
     }
 }
 

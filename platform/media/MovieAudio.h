@@ -8,6 +8,7 @@
 #include "media/AudioSource.h"
 #include "media/FFmpegInput.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,11 @@ public:
     void SetLooping(bool looping);
     // Decodes on the caller's thread until about `micros` of sound wait (or the stream ends).
     void Prefill(SInt64 micros);
+    // While it plays, the sound waits until `before` (mixed ahead of it) has given the mix its
+    // last frame, and starts in the same block right after it; at once when `before` goes first.
+    void Follow(const MovieAudio& before);
+    // It plays, but waits for the sound it follows.
+    bool Waiting() const;
     // The movie time heard at `now` (SoundOutput::Now), false until the mix has taken some of
     // the sound since the last seek or start.
     bool HeardTime(UInt64 now, SInt64& micros) const;
@@ -43,6 +49,14 @@ public:
     void FillAhead() override;
 
 private:
+    // Where a sound ended in the mix, for the one that follows it: written once, by the mix (or
+    // by the sound's end of life), read by the follower's mix. Kept by both, so that neither is
+    // freed on the audio thread.
+    struct MixEnd {
+        std::atomic<std::size_t> filled{0}; // frames of its last block that the sound filled
+        std::atomic<bool> ended{false};
+    };
+
     MovieAudio() = default;
     OSErr OpenReader();
     void FillUntil(std::size_t frames);
@@ -98,4 +112,7 @@ private:
     bool mEnded = false;       // nothing more will be written
     bool mEmptied = false;     // ended, and the mix found the ring empty
     UInt64 mEmptiedMicros = 0; // when it did
+    std::shared_ptr<MixEnd> mEnd = std::make_shared<MixEnd>();
+    std::shared_ptr<const MixEnd> mAfter; // the end of the sound this one follows
+    bool mWaiting = false;     // for that end
 };

@@ -77,6 +77,12 @@ OSErr MoviePlayer::Preroll(SInt64 micros)
     return noErr;
 }
 
+void MoviePlayer::Follow(const MoviePlayer& before)
+{
+    if (OpenReaders() == noErr && mAudio && before.mAudio)
+        mAudio->Follow(*before.mAudio);
+}
+
 bool MoviePlayer::SoundLeads() const
 {
     return mAudio && mRate == kFixed1 && !mAtEnd && mMovie.Active();
@@ -118,6 +124,10 @@ void MoviePlayer::Anchor(SInt64 micros)
 
 SInt64 MoviePlayer::Clock()
 {
+    if (SoundLeads() && mAudio->Waiting()) {
+        Anchor(mTime);
+        return mTime;
+    }
     const UInt64 wall = Microseconds();
     SInt64 t = 0;
     const UInt64 soundNow = SoundOutput::Now();

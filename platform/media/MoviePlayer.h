@@ -30,6 +30,9 @@ public:
 
     // Opens the readers (once) and gets the first sound and picture at t ready.
     OSErr Preroll(SInt64 micros);
+    // The sound, once started, waits for that movie's sound to end in the mix and follows it
+    // there; meanwhile the time stands still (StartMovieAfter).
+    void Follow(const MoviePlayer& before);
     // 1.0 = kFixed1 plays forward at the normal speed; 0 stops; below 0 counts as 0 (movies
     // play forward only).
     void SetRate(Fixed rate);

@@ -261,6 +261,15 @@ void StartMovie(Movie movie)
         SetMovieRate(movie, movie->PreferredRate());
 }
 
+void StartMovieAfter(Movie movie, Movie previous)
+{
+    if (movie == nullptr)
+        return;
+    if (const MoviePlayer* before = previous != nullptr ? previous->PlayerIfAny() : nullptr)
+        movie->Player().Follow(*before);
+    StartMovie(movie);
+}
+
 void StopMovie(Movie movie)
 {
     SetMovieRate(movie, 0);

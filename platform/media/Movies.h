@@ -94,6 +94,11 @@ void GoToBeginningOfMovie(Movie movie);
 OSErr PrerollMovie(Movie movie, TimeValue time, Fixed rate);
 // Plays at the preferred rate (1.0 unless set) / stops.
 void StartMovie(Movie movie);
+// Starts the movie so that its sound follows the previous movie's in the mix with not one frame
+// between (one file of a list after the other): until that sound has played out into the mix,
+// this one waits and its time stands still. It starts at once when the previous movie is
+// disposed of first; without a previous movie or a sound in each, it is StartMovie.
+void StartMovieAfter(Movie movie, Movie previous);
 void StopMovie(Movie movie);
 // 1.0 (kFixed1) is normal speed; 0 stops; movies play forward only (a negative rate stops).
 // The sound is heard at the normal speed only.

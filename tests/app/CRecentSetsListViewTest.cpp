@@ -56,21 +56,48 @@ TEST_F(CRecentSetsListViewTest, ANewSetGoesToTheTopAndIsSelected)
     EXPECT_EQ(current.alias->bytes, (std::vector<UInt8>{1, 2, 3}));
 }
 
-TEST_F(CRecentSetsListViewTest, AListedOrEmptyNameChangesNothingAndBeepsWhenAsked)
+TEST_F(CRecentSetsListViewTest, AnEmptyNameChangesNothingAndBeepsWhenAsked)
 {
     mView->AddNewRecentSets(Entry("One", 10, 5), false);
     mView->AddNewRecentSets(Entry("Two"), false);
-    struct Case { std::string name; Boolean beep; UInt32 beeps; };
-    for (const Case& c : {Case{"ONE", true, 1}, Case{"one", false, 0}, Case{"", true, 1},
-                          Case{"", false, 0}, Case{"Two", true, 1}}) {
+    for (const Boolean beep : {true, false}) {
         const UInt32 before = SysBeepCount();
-        // Another folder and slide count: only the name counts.
-        mView->AddNewRecentSets(Entry(c.name, 99, 42), c.beep);
-        EXPECT_EQ(SysBeepCount() - before, c.beeps) << c.name;
-        EXPECT_EQ(Names(), "Two,One") << c.name;
+        mView->AddNewRecentSets(Entry("", 99, 42), beep);
+        EXPECT_EQ(SysBeepCount() - before, beep ? 1u : 0u);
+        EXPECT_EQ(Names(), "Two,One");
     }
-    EXPECT_EQ(mRecent[1].spec.parID, 10);
-    EXPECT_EQ(mRecent[1].slideCount, 5);
+}
+
+// A set saved again (it may have grown, or moved to another folder) is shown as it is now, as
+// the latest: never twice, never with its old slide count.
+TEST_F(CRecentSetsListViewTest, AListedSetIsBroughtUpToDateAtTheTop)
+{
+    struct Case {
+        std::string name;
+        Boolean beep;
+        UInt32 beeps;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"one", false, 0, "one,Three,Two"},
+        {"Two", true, 1, "Two,one,Three"},
+        {"THREE", false, 0, "THREE,Two,one"},
+        {"THREE", false, 0, "THREE,Two,one"},
+    };
+    for (const char* name : {"One", "Two", "Three"})
+        mView->AddNewRecentSets(Entry(name, 10, 6), false);
+    SInt16 slides = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UInt32 before = SysBeepCount();
+        mView->AddNewRecentSets(Entry(c.name, 99, ++slides), c.beep);
+        EXPECT_EQ(SysBeepCount() - before, c.beeps);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(mView->GetSelectedRow(), 1u);
+        EXPECT_EQ(mRecent.front().spec.parID, 99);
+        EXPECT_EQ(mRecent.front().slideCount, slides);
+    }
+    EXPECT_EQ(mView->GetCount(), 3);
 }
 
 TEST_F(CRecentSetsListViewTest, TheThirtyFirstSetPushesTheOldestOut)

@@ -639,6 +639,73 @@ TEST_F(CSlidaraAppStartupTest, OpeningASetStartsItsShowWhenThePreferencesSaySo)
     EXPECT_EQ(Captions(), (std::vector<std::string>{"shown"}));
 }
 
+// The preview palette opens beside the main window: at its right where the screen has room
+// and the option palette leaves it, else at its left; where neither side has room it keeps its
+// own place.
+TEST_F(CSlidaraAppStartupTest, ThePreviewPaletteOpensBesideTheMainWindow)
+{
+    Launch();
+    Rect screen;
+    CSlidaraApp::GetMainDeviceRect(screen);
+    ASSERT_GE(screen.Width(), 800);
+    LWindow& main = *mApp->GetMainWindow();
+    LWindow& options = *mApp->GetOptionPalette();
+    const auto opened = [this] {
+        mApp->ObeyCommand('shsp', nullptr);
+        Rect bounds{};
+        if (mApp->GetPreviewPalette() != nullptr)
+            mApp->GetPreviewPalette()->GetGlobalBounds(bounds);
+        mApp->ObeyCommand('shsp', nullptr);
+        return bounds;
+    };
+    // The main window wider than the screen: the palette keeps its own place.
+    options.Hide();
+    const SInt16 wide = SInt16(screen.Width() + 400);
+    main.DoSetBounds(Rect{100, SInt16(screen.left + 200), 500, SInt16(screen.left + 200 + wide)});
+    const Rect own = opened();
+    ASSERT_GT(own.Width(), 0);
+    enum Side { kRight, kLeft, kOwnPlace };
+    struct Case {
+        const char* what;
+        SInt16 mainLeft;   // from the screen's left
+        SInt16 optionsTop; // 0: the option palette hidden
+        Side side;
+    };
+    const Case cases[] = {
+        {"room at the right", SInt16(300 - wide), 0, kRight},
+        {"the option palette below the room at the right", SInt16(300 - wide), 450, kRight},
+        {"the option palette in the room at the right", SInt16(300 - wide), 100, kOwnPlace},
+        {"the screen ends at the right", SInt16(own.Width() + 20), 0, kLeft},
+        {"no room on either side", 200, 0, kOwnPlace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.DoSetBounds(Rect{100, SInt16(screen.left + c.mainLeft), 500, SInt16(screen.left + c.mainLeft + wide)});
+        Rect placedMain;
+        main.GetGlobalBounds(placedMain);
+        ASSERT_EQ(placedMain.left, screen.left + c.mainLeft);
+        if (c.optionsTop != 0) {
+            options.Show();
+            options.MoveWindowTo(SInt16(screen.left + 320), c.optionsTop);
+        } else {
+            options.Hide();
+        }
+        const Rect preview = opened();
+        EXPECT_EQ(preview.Width(), own.Width());
+        switch (c.side) {
+        case kRight:
+            EXPECT_EQ(preview.left, placedMain.right + 8);
+            EXPECT_EQ(preview.top, placedMain.top);
+            break;
+        case kLeft:
+            EXPECT_EQ(preview.right, placedMain.left - 8);
+            EXPECT_EQ(preview.top, placedMain.top);
+            break;
+        case kOwnPlace: EXPECT_EQ(preview, own); break;
+        }
+    }
+}
+
 TEST_F(CSlidaraAppStartupTest, ThePreviewPaletteCommandOpensAndClosesIt)
 {
     Launch();

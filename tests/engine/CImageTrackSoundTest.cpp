@@ -225,6 +225,50 @@ TEST_F(ShowSound, MusicOfOneFileLoopsWithoutAPause)
     }
 }
 
+// From one file of the list to the next the music goes on as one sound: the next file is
+// opened and decoded while the one before plays, and its first frame follows that one's last in
+// the mix, however the files are encoded. The file that follows keeps its own time meanwhile.
+TEST_F(ShowSound, MusicGoesFromFileToFileWithoutAPause)
+{
+    struct Case {
+        const char* codec;
+        const char* extension;
+    };
+    const Case cases[] = {{"pcm_s16le", ".wav"}, {"libvorbis", ".ogg"}, {"libmp3lame", ".mp3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codec);
+        mHost.GetBGMList()->Clear();
+        AddMusic(MakeTone(mFolder, std::string("low") + c.extension, c.codec, 0.5, "0.25"));
+        AddMusic(MakeTone(mFolder, std::string("high") + c.extension, c.codec, 0.5, "0.5"));
+        ASSERT_EQ(mTrack.BeginMusic(2), noErr);
+        mMix.clear();
+        mIndexPerTick.clear();
+        // 100 ticks: three changes of file.
+        RunMusic(100);
+        const std::vector<SInt16> runs = IndexRuns();
+        ASSERT_GE(runs.size(), 4u);
+        EXPECT_EQ(std::vector<SInt16>(runs.begin(), runs.begin() + 4), (std::vector<SInt16>{1, 2, 1, 2}));
+        EXPECT_LT(GetMovieTime(mTrack.Music()), GetMovieDuration(mTrack.Music()));
+        std::size_t first = 0;
+        while (first < MixFrames() && LevelAt(first) < 0.1f)
+            ++first;
+        std::size_t gap = 0;
+        std::size_t longest = 0;
+        std::size_t changes = 0;
+        for (std::size_t i = first + 1; i < MixFrames(); ++i) {
+            gap = LevelAt(i) < 0.1f ? gap + 1 : 0;
+            longest = std::max(longest, gap);
+            changes += (LevelAt(i) > 0.375f) != (LevelAt(i - 1) > 0.375f) ? 1 : 0;
+        }
+        EXPECT_LT(first, std::size_t(kFramesPerTick) * 3) << "it starts at once";
+        // Not even the part of a tick: only where a codec starts its sound a little late (a
+        // Vorbis stream by its first block, 3 ms).
+        EXPECT_LE(longest, std::size_t(kMixRate / 200)) << "frames of silence in a row";
+        EXPECT_EQ(changes, 3u) << "one level for each file, from the first frame of one to the next";
+        mTrack.StopBGM();
+    }
+}
+
 TEST_F(ShowSound, MusicSkipsFilesThatCannotPlay)
 {
     AddMusic(MakeTone(mFolder, "one.wav", "pcm_s16le", 0.5, "0.1"));

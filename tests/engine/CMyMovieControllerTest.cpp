@@ -148,8 +148,12 @@ TEST(CMyMovieController, TheMovieFitsTheFrameAboveTheBar)
         // Smaller: its size, centred above the bar (halves truncated).
         {{600, 500}, {320, 240}, {122, 140, 378, 460}, 1.0},
         {{101, 117}, {50, 50}, {25, 25, 91, 75}, 1.0},
-        // Larger: scaled down by the larger overshoot, at the top-left corner.
+        // Larger: scaled down until it fits both ways, at the top-left corner.
         {{200, 166}, {400, 200}, {0, 0, 116, 200}, 0.5},
+        // Wider than it is high, in a frame wider still: the height decides, even though the
+        // width overshoots more, so that the bar stays inside the frame.
+        {{900, 416}, {1280, 720}, {0, 0, 416, 711}, 400.0 / 720},
+        {{416, 900}, {720, 1280}, {0, 0, 755, 416}, 416.0 / 720},
         {{200, 166}, {220, 400}, {0, 0, 166, 82}, 0.375},
         {{116, 116}, {126, 110}, {0, 0, 116, 114}, 100.0 / 110},
         // No room at all, or no picture: nothing divides by zero.

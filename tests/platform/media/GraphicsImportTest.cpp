@@ -14,6 +14,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <cmath>
+
 using namespace MediaTestFiles;
 
 namespace {
@@ -357,6 +359,55 @@ TEST(GraphicsImport, EveryPngKindKeepsItsColoursWhenScaled)
             const QRgb second = turned ? pixels.pixel(w / 2, 3 * h / 4) : pixels.pixel(3 * w / 4, h / 2);
             EXPECT_TRUE(near(first, kind.left)) << std::hex << first;
             EXPECT_TRUE(near(second, kind.right)) << std::hex << second;
+        }
+    }
+}
+
+// Partly transparent pictures of every depth keep their colours at any size they are drawn at
+// (thumbnails, contact sheets): each pixel is its colour premultiplied by its alpha once, as
+// the exact reference gives it.
+TEST(GraphicsImport, PartlyTransparentPngsKeepTheirColoursAtEverySize)
+{
+    TempFolder tmp;
+    const QRgb sky = qRgb(178, 212, 240);
+    const QRgb rust = qRgb(200, 90, 30);
+    std::vector<PngKind> kinds;
+    for (const int depth : {8, 16}) {
+        kinds.push_back({"grey-alpha-" + std::to_string(depth), 4, depth, false, qRgb(200, 200, 200), qRgb(60, 60, 60), 128});
+        kinds.push_back({"rgb-alpha-" + std::to_string(depth), 6, depth, false, sky, rust, 128});
+        kinds.push_back({"rgb-alpha-quarter-" + std::to_string(depth), 6, depth, false, rust, sky, 64});
+    }
+    // The colour premultiplied by the alpha, as exact as 8 bits hold it.
+    const auto premultiplied = [](QRgb colour, int alpha) {
+        const auto times = [alpha](int c) { return int(std::lround(c * alpha / 255.0)); };
+        return qRgba(times(qRed(colour)), times(qGreen(colour)), times(qBlue(colour)), alpha);
+    };
+    const auto within = [](QRgb a, QRgb b, int levels) {
+        return std::abs(qRed(a) - qRed(b)) <= levels && std::abs(qGreen(a) - qGreen(b)) <= levels
+            && std::abs(qBlue(a) - qBlue(b)) <= levels && std::abs(qAlpha(a) - qAlpha(b)) <= levels;
+    };
+    // Its own size, a contact sheet's 128 pixels, a third, a small thumbnail's.
+    const double scales[] = {1.0, 128.0 / 640, 1.0 / 3, 0.1};
+    for (const PngKind& kind : kinds) {
+        const Importer importer(SavePng(kind, 640, 360, tmp / (kind.name + ".png")));
+        ASSERT_EQ(importer.err, noErr) << kind.name;
+        for (const double scale : scales) {
+            SCOPED_TRACE(kind.name + " at " + std::to_string(scale));
+            MatrixRecord m;
+            ScaleMatrix(&m, DoubleToFixed(scale), DoubleToFixed(scale), 0, 0);
+            ASSERT_EQ(GraphicsImportSetMatrix(importer.gi, &m), noErr);
+            OwnedPicture picture;
+            ASSERT_EQ(GraphicsImportGetAsPicture(importer.gi, &picture.pic), noErr);
+            const QImage pixels = PictureImage(*picture.pic).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const int h = pixels.height() / 2;
+            const QRgb left = pixels.pixel(pixels.width() / 4, h);
+            const QRgb right = pixels.pixel(3 * pixels.width() / 4, h);
+            const bool grey = kind.colorType == 4;
+            const auto expected = [&](QRgb c) {
+                return premultiplied(grey ? qRgb(qGray(c), qGray(c), qGray(c)) : c, kind.alpha);
+            };
+            EXPECT_TRUE(within(left, expected(kind.left), 2)) << std::hex << left << " for " << expected(kind.left);
+            EXPECT_TRUE(within(right, expected(kind.right), 2)) << std::hex << right << " for " << expected(kind.right);
         }
     }
 }

@@ -76,8 +76,8 @@ std::vector<UInt32> Samples(const PngKind& kind, QRgb colour, UInt32 index)
     case 0: return {level(qGray(colour))};
     case 2: return {level(qRed(colour)), level(qGreen(colour)), level(qBlue(colour))};
     case 3: return {index};
-    case 4: return {level(qGray(colour)), max};
-    default: return {level(qRed(colour)), level(qGreen(colour)), level(qBlue(colour)), max};
+    case 4: return {level(qGray(colour)), level(kind.alpha)};
+    default: return {level(qRed(colour)), level(qGreen(colour)), level(qBlue(colour)), level(kind.alpha)};
     }
 }
 

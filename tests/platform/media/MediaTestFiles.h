@@ -27,6 +27,7 @@ struct PngKind {
     bool transparency = false;   // a tRNS chunk (opaque entries), which gives the reader alpha
     QRgb left = 0;
     QRgb right = 0;
+    int alpha = 255;             // of every pixel, for the kinds with alpha
 };
 // Grey kinds are black and white, the others red and blue; one 1-bit palette picture is solid green.
 std::vector<PngKind> AllPngKinds();
