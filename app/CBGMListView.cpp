@@ -1,6 +1,7 @@
 #include "app/CBGMListView.h"
 
 #include "app/CSlidaraApp.h"
+#include "files/Files.h"
 
 CBGMListView::CBGMListView(const LLayoutData& data)
     : CListTableView(data, 115, 16, true)
@@ -98,5 +99,5 @@ void CBGMListView::DrawRow(TableIndexT row, const Rect& rowRect)
 {
     FSSpec file;
     if (GetBGMFile(SInt32(row), file))
-        DrawRowText(Str255(file.name), rowRect);
+        DrawRowText(Str255(FSpGetLongName(file)), rowRect);
 }

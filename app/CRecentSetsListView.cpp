@@ -2,6 +2,8 @@
 
 #include "app/CSlidaraApp.h"
 
+#include "files/FileNames.h"
+#include "files/Files.h"
 #include "framework/SysBeep.h"
 
 #include <algorithm>
@@ -91,14 +93,14 @@ void CRecentSetsListView::DrawRow(TableIndexT row, const Rect& rowRect)
     if (row < 1 || row > TableIndexT(GetCount()))
         return;
     const MyRecentSets& entry = (*mArray)[row - 1];
-    Str255 text;
-    text.AssignBytes(std::string(entry.spec.name.Bytes()) + " (" + std::to_string(entry.slideCount) + ")");
-    DrawRowText(text, rowRect);
+    DrawRowText(Str255(FSpGetLongName(entry.spec) + " (" + std::to_string(entry.slideCount) + ")"), rowRect);
 }
 
 CSlidaraPref::RecentSetsArray::iterator CRecentSetsListView::Listed(const Str63& name) const
 {
+    // A set saved by replacement has a new inode, which a shortened name carries.
+    const std::string named = StoredNameKey(name.Bytes());
     return std::find_if(mArray->begin(), mArray->end(), [&](const MyRecentSets& listed) {
-        return listed.spec.name.CompareIgnoringCase(name) == 0;
+        return TextEncoding::EqualIgnoringCase(StoredNameKey(listed.spec.name.Bytes()), named);
     });
 }

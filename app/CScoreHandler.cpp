@@ -201,7 +201,7 @@ void CScoreHandler::ShowSlideName(const CImageMedia& slide)
     FSSpec file;
     slide.GetFile(file);
     if (!file.name.IsEmpty()) {
-        mSlideName->SetDescriptor(file.name.ToString());
+        mSlideName->SetDescriptor(FSpGetLongName(file));
         return;
     }
     // A text slide has no file; it is named as the progress window names it.
@@ -326,7 +326,7 @@ std::string CScoreHandler::DefaultReportName(const FSSpec& set)
     if (set.name.IsEmpty())
         return kUntitledReportName;
     // The set's name without the extension that marks set files.
-    std::string name = set.name.ToString();
+    std::string name = FSpGetLongName(set);
     const std::size_t dot = name.rfind('.');
     OSType type = 0;
     OSType creator = 0;

@@ -112,6 +112,11 @@ public:
     void UpdateMiscControls() override;
     // The link panel's popup of slide file names.
     void BuildSlideFilePopup() override;
+    // The link-target popup lists the slides that have a file, in slide order, by the real
+    // names of their files; a link keeps the name its slide's file is stored under. The stored
+    // name of an item's slide (empty for none), and the item of a link's target selected.
+    Str63 LinkFileOfItem(SInt16 item) const;
+    void SelectLinkFileItem(const Str255& target);
     ShowOptions* GetShowOptions() override { return &mShowOptions; }
     CTextStyleList* GetTextStyleList() override { return &mTextStyles; }
     CBGMList* GetBGMList() override { return &mBGMList; }
@@ -290,9 +295,12 @@ public:
     // Clicks are dropped while a transition's effect dialog is open.
     void EventMouseDown(const EventRecord& event) override;
     // A later launch of the program handed its documents over (none when it named none): the
-    // main window comes forward and the documents arrive as the open-documents event, both
+    // main window comes forward and the documents arrive as OpenLaunchDocuments sends them,
     // once no dialog or show is under way.
     void HandleLaterLaunch(const std::vector<std::filesystem::path>& documents);
+    // The documents that a launch named: those that are there arrive as the open-documents
+    // event; those that are not are named in an alert.
+    void OpenLaunchDocuments(const std::vector<std::filesystem::path>& documents);
 
     // The Chromatone player; nullptr in an application object without the start-up.
     CChromatone* GetChromatone() const override { return mChromatone.get(); }
@@ -776,6 +784,8 @@ public:
     static constexpr SInt16 kErrPictureTooLarge = 31;
     static constexpr SInt16 kErrReplacePlayerFolder = 32;
     static constexpr SInt16 kErrWouldReplaceSetFiles = 33;
+    // Error-list item naming documents of a launch that are not there.
+    static constexpr SInt16 kErrNoSuchDocument = 42;
     // Items of string list 201: the movies and set plug-ins folders, the transition-sound file.
     static constexpr SInt16 kMoviesFolderItem = 22;
     static constexpr SInt16 kSetPlugInsFolderItem = 23;

@@ -300,7 +300,7 @@ void CSlidaraApp::SetWindowTitle()
         if (mCurSetSpec.name.IsEmpty())
             GetIndString(setName, kStringListMisc, kUntitledItem);
         else
-            setName = Str255(mCurSetSpec.name);
+            setName = Str255(FSpGetLongName(mCurSetSpec));
     }
     window->SetDescriptor(appName.ToString() + " : " + setName.ToString());
 }

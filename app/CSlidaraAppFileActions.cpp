@@ -135,7 +135,7 @@ void CSlidaraApp::HandleGetInfo()
 
     StDialogHandler dialog(kFileInfoDialogID, this);
     LWindow& window = *dialog.GetDialog();
-    window.FetchPaneByID<LStaticText>('finm')->SetDescriptor(Str255(file.name));
+    window.FetchPaneByID<LStaticText>('finm')->SetDescriptor(Str255(FSpGetLongName(file)));
     const OSType type = mCurMedia->GetType();
     window.FetchPaneByID<LStaticText>('fikd')->SetDescriptor(
         PaletteText(mCurMedia->IsMovie() ? kMovieKindItem : kPictureKindItem) + " (" + FourCCToString(type) + ")");
@@ -168,7 +168,7 @@ void CSlidaraApp::HandleDeleteFile()
         return;
     FSSpec file;
     mCurMedia->GetFile(file);
-    const std::string name = Str255(file.name).ToString();
+    const std::string name = FSpGetLongName(file);
     if (!AskDelete(Str255(PaletteText(kDeleteQuestionItem, {name}))))
         return;
     if (FSpDelete(file) != noErr) {

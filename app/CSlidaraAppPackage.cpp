@@ -54,7 +54,7 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 std::string CSlidaraApp::SetBaseName(std::size_t maxBytes) const
 {
-    std::string name = mCurSetSpec.name.ToString();
+    std::string name = FSpGetLongName(mCurSetSpec);
     if (name.size() > kSetFileExtension.size() && name.ends_with(kSetFileExtension))
         name.erase(name.size() - kSetFileExtension.size());
     return name.substr(0, TextEncoding::CutLength(name, maxBytes));

@@ -174,7 +174,7 @@ Boolean CSlidaraApp::EncapsulateImages(const FSSpec& copy)
             throw CExportWriteError(file, memFullErr);
         if (list.AppendPicture(bytes->bytes))
             return true;
-        GiveError(Str255(ErrorListText(kErrPictureTooLarge, file.name.ToString())));
+        GiveError(Str255(ErrorListText(kErrPictureTooLarge, FSpGetLongName(file))));
         return false;
     };
     if (PicHandle master = GetMasterSlidePoster(); master != nullptr && !append(master, mShowOptions.masterSlide))

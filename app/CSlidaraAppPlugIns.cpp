@@ -5,6 +5,7 @@
 #include "app/CTransListView.h"
 
 #include "files/Files.h"
+#include "framework/UModalAlerts.h"
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
@@ -16,6 +17,8 @@ constexpr SInt16 kPlugInTextsID = 215;
 constexpr SInt16 kAskSetPlugInsItem = 1;
 constexpr SInt16 kPlugInSkippedItem = 2;
 constexpr SInt16 kNameSeparatorItem = 3;
+// OK and Cancel, Cancel the default: Return does not run code that came with a document.
+constexpr ResIDT kConfirmCancelDefaultAlertID = 131;
 
 // The text with ^0 and ^1 replaced.
 std::string Fill(std::string text, const std::string& first, const std::string& second)
@@ -76,7 +79,9 @@ Boolean CSlidaraApp::AskLoadSetPlugIns(const FSSpec& folder, const std::vector<S
         listed += "“" + name.ToString() + "”";
     }
     // The text is cut to what an alert holds; the folder and the first names come first.
-    return AskDelete(Str255(Fill(question.ToString(), FolderName(folder), listed)));
+    ParamText(Str255(Fill(question.ToString(), FolderName(folder), listed)), Str255(), Str255(), Str255());
+    const StResFileSaver saver(mAppResRef);
+    return UModalAlerts::CautionAlert(kConfirmCancelDefaultAlertID) == 1;
 }
 
 void CSlidaraApp::PlugInSkipped(const FSSpec& file, const std::string& reason)

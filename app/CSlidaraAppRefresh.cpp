@@ -24,6 +24,7 @@
 #include "framework/LStaticText.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "files/Files.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void CSlidaraApp::UpdateSlideOptionsControls(CImageMedia* slide)
     FSSpec audio;
     slide->GetAudioFile(audio);
     if (!audio.name.IsEmpty()) {
-        p.audioFileButton->SetDescriptor(Str255(audio.name));
+        p.audioFileButton->SetDescriptor(Str255(FSpGetLongName(audio)));
     } else {
         Str255 title;
         const StResFileSaver saver(mAppResRef);
@@ -264,7 +265,7 @@ void CSlidaraApp::UpdateMetaOptionControls()
         }
         case kLinkKindFile:
             p.linkKind->SetCurrentRadioID('lkjc');
-            FindStringInPopup(p.linkFileMenu, rec.GetTargetFileName(), true);
+            SelectLinkFileItem(rec.GetTargetFileName());
             break;
         case kLinkKindSlide:
             p.linkKind->SetCurrentRadioID('lknc');
@@ -353,11 +354,39 @@ void CSlidaraApp::BuildSlideFilePopup()
         FSSpec file;
         mTrack->GetMedia(i)->GetFile(file);
         if (!file.name.IsEmpty())
-            popup.AppendMenuItem(Str255(file.name).ToString());
+            popup.AppendMenuItem(FSpGetLongName(file));
     }
     // The popup shows a file from the start, the one a link area would take.
     if (popup.GetMenuItemCount() > 0)
         popup.SetValue(1);
+}
+
+Str63 CSlidaraApp::LinkFileOfItem(SInt16 item) const
+{
+    SInt16 listed = 0;
+    for (SInt32 i = 1; i <= mTrack->GetMediaCount(); ++i) {
+        FSSpec file;
+        mTrack->GetMedia(i)->GetFile(file);
+        if (!file.name.IsEmpty() && ++listed == item)
+            return file.name;
+    }
+    return Str63();
+}
+
+void CSlidaraApp::SelectLinkFileItem(const Str255& target)
+{
+    const SInt32 slide = mTrack->FindLinkFile(target);
+    SInt16 item = 0;
+    for (SInt32 i = 1; i <= slide; ++i) {
+        FSSpec file;
+        mTrack->GetMedia(i)->GetFile(file);
+        if (!file.name.IsEmpty())
+            ++item;
+    }
+    if (slide != 0 && item != 0) {
+        StStopBroadcasting quiet(*mPalette.linkFileMenu);
+        mPalette.linkFileMenu->SetValue(item);
+    }
 }
 
 void CSlidaraApp::BuildTextStylePopup()

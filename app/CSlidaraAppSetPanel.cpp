@@ -26,6 +26,7 @@
 #include "resources/Resources.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "files/Files.h"
 
 #include <charconv>
 
@@ -329,7 +330,7 @@ void CSlidaraApp::ShowMasterSlideName()
     if (mMasterSlide != nullptr) {
         FSSpec file;
         mMasterSlide->GetFile(file);
-        mPalette.masterSlide->SetDescriptor(Str255(file.name));
+        mPalette.masterSlide->SetDescriptor(Str255(FSpGetLongName(file)));
         return;
     }
     Str255 title;

@@ -12,6 +12,7 @@
 #include "framework/LPopupButton.h"
 #include "resources/StResFileSaver.h"
 #include "resources/StringResources.h"
+#include "files/Files.h"
 
 #include <charconv>
 
@@ -89,7 +90,7 @@ void CSlidaraApp::HandleSndSlideAudioButton()
     if (mCurMedia == nullptr || !AskAudioFile(file))
         return;
     mCurMedia->SetAudioFile(file);
-    mPalette.audioFileButton->SetDescriptor(Str255(file.name));
+    mPalette.audioFileButton->SetDescriptor(Str255(FSpGetLongName(file)));
     SetDirty(true);
 }
 
@@ -115,7 +116,7 @@ void CSlidaraApp::HandleLinkActionFile()
     if (mCurMedia == nullptr || !mCurMedia->GetLinkObject(item, rec))
         return;
     rec.kind = kLinkKindFile;
-    rec.SetTargetFileName(CurrentItemText(*mPalette.linkFileMenu));
+    rec.SetTargetFileName(Str255(LinkFileOfItem(SInt16(mPalette.linkFileMenu->GetValue()))));
     mCurMedia->SetLinkObject(item, rec);
     SetDirty(true);
 }

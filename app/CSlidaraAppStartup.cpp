@@ -321,8 +321,24 @@ void CSlidaraApp::HandleLaterLaunch(const std::vector<std::filesystem::path>& do
         if (mMain.window != nullptr)
             mMain.window->Select();
     });
-    if (!documents.empty())
-        PostAppleEvent(MakeOpenDocumentsEvent(documents));
+    OpenLaunchDocuments(documents);
+}
+
+void CSlidaraApp::OpenLaunchDocuments(const std::vector<std::filesystem::path>& documents)
+{
+    std::vector<std::filesystem::path> present;
+    std::string missing;
+    for (const std::filesystem::path& document : documents) {
+        std::error_code ec;
+        if (std::filesystem::exists(document, ec))
+            present.push_back(document);
+        else
+            missing += (missing.empty() ? "" : "”, “") + document.string();
+    }
+    if (!present.empty())
+        PostAppleEvent(MakeOpenDocumentsEvent(present));
+    if (!missing.empty())
+        PostToEventLoop([this, missing] { GiveError(Str255(ErrorListText(kErrNoSuchDocument, missing))); });
 }
 
 void CSlidaraApp::EventMouseDown(const EventRecord& event)

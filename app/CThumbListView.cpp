@@ -394,7 +394,7 @@ void CThumbListView::DrawCaption(const STableCell& cell, const Rect& cellRect, c
     } else {
         FSSpec file;
         slide.GetFile(file);
-        name = file.name.ToString();
+        name = FSpGetLongName(file);
     }
     const StTextState savedText;
     UTextTraits::SetPortTextTraits(kCaptionTraitsID);

@@ -2,9 +2,9 @@
 // launch hands the files and folders it names to that program, which opens them, and ends.
 // Otherwise it opens the application's resource file, builds the application object (which
 // shows the main window), listens for later launches and runs the event loop until quit. Files
-// and folders named on the command line arrive as an open-documents event once the loop runs.
+// and folders named on the command line arrive as an open-documents event once the loop runs;
+// one that is not there is named in an alert.
 #include "app/CSlidaraApp.h"
-#include "framework/AppleEvents.h"
 #include "framework/UTerminationSignals.h"
 #include "resources/ApplicationResFile.h"
 #include "system/SingleInstance.h"
@@ -17,15 +17,19 @@
 
 namespace {
 
-// The running program has another working folder: it is given absolute paths.
+// The running program has another working folder: it is given absolute paths. One that is not
+// there is said here, to whoever started this launch, and named by the program in an alert.
 std::vector<std::filesystem::path> DocumentsOf(int argc, char** argv)
 {
     std::vector<std::filesystem::path> documents;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;
         std::filesystem::path path = std::filesystem::absolute(argv[i], ec);
-        if (!ec && !path.empty())
-            documents.push_back(std::move(path));
+        if (ec || path.empty())
+            continue;
+        if (!std::filesystem::exists(path, ec))
+            std::fprintf(stderr, "SlidaraLive: %s: no such file or folder.\n", path.c_str());
+        documents.push_back(std::move(path));
     }
     return documents;
 }
@@ -52,8 +56,7 @@ int main(int argc, char** argv)
     try {
         CSlidaraApp app(CSlidaraApp::LaunchTag{});
         instance.Listen([&app](const std::vector<std::filesystem::path>& later) { app.HandleLaterLaunch(later); });
-        if (!documents.empty())
-            app.PostAppleEvent(MakeOpenDocumentsEvent(documents));
+        app.OpenLaunchDocuments(documents);
         app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "SlidaraLive: %s\n", e.what());

@@ -31,6 +31,7 @@
 #include "toolbox/LException.h"
 #include "toolbox/QDRandom.h"
 #include "toolbox/Ticks.h"
+#include "files/Files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -419,7 +420,7 @@ void CImageTrack::ComposeSlide(CImageMedia* slide, SInt32 pos, Boolean preview, 
             std::snprintf(line, sizeof line, "Slide: %d of %d", int(pos), int(ShowCount()));
         else
             std::snprintf(line, sizeof line, "Slide: %d of %d, File: %s", int(pos), int(ShowCount()),
-                          file.name.ToString().c_str());
+                          FSpGetLongName(file).c_str());
         StColorPenState pen;
         ForeColor(whiteColor);
         TextMode(srcXor);

@@ -10,6 +10,8 @@
 #include "engine/CSlideWindow.h"
 #include "engine/ShowOptions.h"
 #include "events/Events.h"
+#include "files/FileNames.h"
+#include "files/Files.h"
 #include "events/KeyCodes.h"
 #include "quickdraw/Cursors.h"
 #include "quickdraw/QDDrawing.h"
@@ -262,6 +264,16 @@ SInt32 CImageTrack::FindLinkFile(const Str255& name) const
         FSSpec file;
         GetMedia(i)->GetFile(file);
         if (file.name.CompareIgnoringCase(name) == 0)
+            return i;
+    }
+    // A long name is stored shortened with its file's inode, which a copy or a new save of the
+    // file changes (and a set stored before gave it another form): the file of that long name.
+    if (!IsShortenedName(name.Bytes()))
+        return 0;
+    for (SInt32 i = 1; i <= GetMediaCount(); ++i) {
+        FSSpec file;
+        GetMedia(i)->GetFile(file);
+        if (IsShortenedName(file.name.Bytes()) && IsStoredNameOf(name.Bytes(), FSpGetLongName(file)))
             return i;
     }
     return 0;

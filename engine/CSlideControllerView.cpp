@@ -6,6 +6,7 @@
 #include "framework/LSlider.h"
 #include "framework/LStaticText.h"
 #include "framework/LWindow.h"
+#include "files/Files.h"
 
 #include <string>
 
@@ -104,7 +105,7 @@ void CSlideControllerView::UpdateInfo(CImageMedia* slide)
     FSSpec file;
     if (slide != nullptr)
         slide->GetFile(file);
-    mInfo->SetDescriptor(file.name.ToString());
+    mInfo->SetDescriptor(FSpGetLongName(file));
     mInfo->Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/LStaticText.h"
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/StGrafPortSaver.h"
+#include "files/Files.h"
 
 CSlideShowPreviewWindow::~CSlideShowPreviewWindow()
 {
@@ -100,6 +101,6 @@ void CSlideShowPreviewWindow::UpdateInfo(CImageMedia* slide)
     FSSpec file;
     if (slide != nullptr)
         slide->GetFile(file);
-    mInfo->SetDescriptor(file.name.ToString());
+    mInfo->SetDescriptor(FSpGetLongName(file));
     mInfo->Refresh();
 }

@@ -20,6 +20,8 @@ constexpr SInt16 kDiskFullItem = 17;
 constexpr SInt16 kNoPermissionItem = 18;
 constexpr SInt16 kDiskErrorItem = 19;
 constexpr SInt16 kNameTakenItem = 39;
+constexpr SInt16 kLockedItem = 40;
+constexpr SInt16 kBadNameItem = 41;
 
 constexpr OSType kTextFileType = 'TEXT';
 
@@ -30,8 +32,9 @@ SInt16 ReasonItem(OSErr err)
     case permErr:
     case wrPermErr:
     case wPrErr:
-    case vLckdErr:
-    case fLckdErr: return kNoPermissionItem;
+    case vLckdErr: return kNoPermissionItem;
+    case fLckdErr: return kLockedItem;
+    case bdNamErr: return kBadNameItem;
     case memFullErr: return kNoMemoryItem;
     case dupFNErr: return kNameTakenItem;
     default: return kDiskErrorItem;

@@ -18,6 +18,7 @@
 #include "quickdraw/UTextTraits.h"
 #include "toolbox/LException.h"
 #include "toolbox/MacErrors.h"
+#include "files/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +332,7 @@ void CPrintListView::DrawFileLine(CImageMedia& slide, const Rect& frame) const
     if (file.name.IsEmpty())
         return;
     char line[400];
-    std::snprintf(line, sizeof line, "File: %s, Size: %lld", file.name.ToString().c_str(),
+    std::snprintf(line, sizeof line, "File: %s, Size: %lld", FSpGetLongName(file).c_str(),
                   static_cast<long long>(slide.GetSize()));
     Str255 text;
     text.Assign(line);

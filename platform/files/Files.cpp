@@ -23,11 +23,9 @@ OSErr SpecInFolder(SInt32 dirID, const Str255& name, FSSpec& spec, bool& isFolde
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     const std::string linuxName = path.filename().string();
-    if (!exists && linuxName.size() > Str63::kMaxLength)
-        return bdNamErr;
     isFolder = exists && S_ISDIR(st.st_mode);
     spec = FSSpec{CDirectoryCatalogue::Instance().VolumeFor(path.parent_path()), dirID,
-                  StoredNameFor(linuxName, exists ? st.st_ino : 0)};
+                  exists ? StoredNameFor(linuxName, st.st_ino) : StoredNameForNew(linuxName)};
     return exists ? noErr : fnfErr;
 }
 
@@ -106,8 +104,13 @@ OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath)
 
 std::string FSpGetLongName(const FSSpec& spec)
 {
+    if (spec.name.IsEmpty())
+        return {};
     const auto path = FSpGetPath(spec);
-    return path && !spec.name.IsEmpty() ? path->filename().string() : spec.name.ToString();
+    struct stat st {};
+    if (!path || (IsShortenedName(spec.name.Bytes()) && ::lstat(path->c_str(), &st) != 0))
+        return ShownNameOf(spec.name.Bytes());
+    return path->filename().string();
 }
 
 OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& foundDirID, Boolean& isDirectory)

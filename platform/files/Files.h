@@ -133,8 +133,9 @@ OSErr GetDirectoryID(SInt16 vRefNum, SInt32 dirID, const Str255& name, SInt32& f
 
 // Full path as text ("/home/me/Pictures/a.jpg"), UTF-8.
 OSErr FSpGetFullPath(const FSSpec& spec, std::string& fullPath);
-// The item's own name as the disk spells it: a name stored shortened (past 63 bytes) comes back
-// whole. The stored name as it stands when the item's folder is unknown.
+// The item's own name as the disk spells it, the name a user reads: a name stored shortened
+// (past 63 bytes) comes back whole. A shortened name whose item is not there, or whose folder
+// is unknown, shows its start and extension ("A very long na….jpg").
 std::string FSpGetLongName(const FSSpec& spec);
 
 // The bridge to Linux paths for platform code. FSpGetPath gives nothing when the FSSpec's

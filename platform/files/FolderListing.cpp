@@ -51,6 +51,8 @@ struct LongNames {
     FolderStamp stamp;
     bool settled = false;
     std::unordered_map<std::uint64_t, std::string> byInode;
+    // The inodes of the long names by the names' hash.
+    std::unordered_multimap<std::uint64_t, std::uint64_t> byNameHash;
 };
 
 std::mutex gCacheMutex;
@@ -139,11 +141,14 @@ bool Settled(const timespec& modified)
 
 LongNames ReadLongNames(const std::filesystem::path& folder, const FolderStamp& stamp)
 {
-    LongNames result{stamp, Settled(stamp.modified), {}};
+    LongNames result{stamp, Settled(stamp.modified), {}, {}};
     for (FolderName& entry : ReadNames(folder)) {
         struct stat st {};
-        if (entry.name.size() > Str63::kMaxLength && ::lstat((folder / entry.name).c_str(), &st) == 0)
-            result.byInode.emplace(std::uint64_t(st.st_ino), std::move(entry.name));
+        if (entry.name.size() > Str63::kMaxLength && ::lstat((folder / entry.name).c_str(), &st) == 0) {
+            const std::uint64_t hash = LongNameHash(entry.name);
+            if (result.byInode.emplace(std::uint64_t(st.st_ino), std::move(entry.name)).second)
+                result.byNameHash.emplace(hash, std::uint64_t(st.st_ino));
+        }
     }
     return result;
 }
@@ -231,7 +236,8 @@ std::optional<std::filesystem::path> AskLongNames(const std::filesystem::path& f
 } // namespace
 
 std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& folder, std::uint64_t inode,
-                                                  const LongNameTest& fits, const LongNameTest& keepsKind)
+                                                  std::optional<std::uint64_t> nameHash, const LongNameTest& fits,
+                                                  const LongNameTest& keepsKind)
 {
     return AskLongNames(folder, [&](const LongNames& names) -> std::optional<std::filesystem::path> {
         // Of the names that fit, the item of that inode (looked up at once: a folder may hold
@@ -241,12 +247,19 @@ std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& f
             return Lookup(names, folder, inode);
         const std::string* only = nullptr;
         std::size_t fitting = 0;
-        for (const auto& item : names.byInode) {
-            const std::string& name = item.second;
+        const auto consider = [&](const std::string& name) {
             if (IsSidecarName(name) || !fits(name))
-                continue;
+                return;
             only = &name;
             ++fitting;
+        };
+        if (nameHash) {
+            const auto [first, last] = names.byNameHash.equal_range(*nameHash);
+            for (auto it = first; it != last; ++it)
+                consider(names.byInode.at(it->second));
+        } else {
+            for (const auto& item : names.byInode)
+                consider(item.second);
         }
         if (fitting == 1) {
             const std::filesystem::path path = folder / *only;

@@ -32,9 +32,11 @@ FolderItems ListFolderForIndex(const std::filesystem::path& folder, std::size_t 
 using LongNameTest = std::function<bool(const std::string& name)>;
 
 // The item that a shortened stored name stands for, among the folder's items whose names are
-// longer than a stored name (sidecars left out): of the names that fit it, the one of its inode,
-// else the only one (a copy or a new save of the file has another inode); when none fits, the
-// item of its inode (renamed) if its name keeps the kind. The folder's long names are listed
-// once and kept while the folder is unchanged.
+// longer than a stored name (sidecars left out): of the names that fit it (when nameHash is
+// given, only names of that LongNameHash are looked at), the one of its inode, else the only
+// one (a copy or a new save of the file has another inode); when none fits, the item of its
+// inode (renamed) if its name keeps the kind. The folder's long names are listed once and kept
+// while the folder is unchanged.
 std::optional<std::filesystem::path> FindLongName(const std::filesystem::path& folder, std::uint64_t inode,
-                                                  const LongNameTest& fits, const LongNameTest& keepsKind);
+                                                  std::optional<std::uint64_t> nameHash, const LongNameTest& fits,
+                                                  const LongNameTest& keepsKind);

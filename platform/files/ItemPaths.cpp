@@ -49,8 +49,6 @@ OSErr SpecForPath(const std::filesystem::path& path, FSSpec& spec)
     const std::string name = clean.filename().string();
     struct stat st {};
     const bool exists = ::stat(clean.c_str(), &st) == 0;
-    if (!exists && name.size() > Str63::kMaxLength)
-        return bdNamErr;
-    spec = FSSpec{catalogue.VolumeFor(folder), parID, StoredNameFor(name, exists ? st.st_ino : 0)};
+    spec = FSSpec{catalogue.VolumeFor(folder), parID, exists ? StoredNameFor(name, st.st_ino) : StoredNameForNew(name)};
     return exists ? noErr : fnfErr;
 }

@@ -25,6 +25,7 @@ struct AlertSpec {
     std::string title;
     std::string text = "^0";
     std::vector<std::string> buttons{"OK"};
+    std::size_t defaultIndex = 0;
     // The button that Escape answers (1-based); 0: the second, when there is one.
     SInt32 escape = 0;
 };
@@ -43,6 +44,7 @@ AlertSpec ReadAlert(ResIDT alertID)
         std::vector<std::string> buttons = data.GetStrings("buttons");
         if (!buttons.empty())
             spec.buttons = std::move(buttons);
+        spec.defaultIndex = std::size_t(data.GetInt("default", 1, 1, SInt32(spec.buttons.size())) - 1);
         spec.escape = data.GetInt("escape", 0, 0, SInt32(spec.buttons.size()));
     } catch (const LException&) {
         // A damaged alert still shows its parameters with an OK button.
@@ -67,8 +69,10 @@ std::string Substitute(const std::string& text)
 SInt16 RunAlert(ResIDT alertID, QMessageBox::Icon icon)
 {
     const AlertSpec spec = ReadAlert(alertID);
-    if (UModalScript::HasAnswers() || UModalScript::MustNotWait())
-        return UModalScript::TakeAlertItem();
+    if (UModalScript::HasAnswers() || UModalScript::MustNotWait()) {
+        const SInt16 item = UModalScript::TakeAlertItem();
+        return item == UModalScript::kDefaultAlertItem ? SInt16(spec.defaultIndex + 1) : item;
+    }
     QMessageBox box(icon, UQt::ToQString(spec.title), UQt::ToQString(Substitute(spec.text)),
                     QMessageBox::NoButton, UQt::DialogParent());
     // Parameters carry names from outside (files, sets): never read as markup.
@@ -76,7 +80,7 @@ SInt16 RunAlert(ResIDT alertID, QMessageBox::Icon icon)
     std::vector<QPushButton*> buttons;
     for (const std::string& title : spec.buttons)
         buttons.push_back(box.addButton(UQt::ToQString(title), QMessageBox::AcceptRole));
-    box.setDefaultButton(buttons.front());
+    box.setDefaultButton(buttons[spec.defaultIndex]);
     const std::size_t escape = spec.escape > 0 ? std::size_t(spec.escape) : (buttons.size() > 1 ? 2 : 1);
     box.setEscapeButton(buttons[escape - 1]);
     box.exec();

@@ -1,9 +1,10 @@
 // Stop, caution and note alerts from 'ALRT' resources (a UTF-8 JSON document):
-//   { "title": "", "text": "^0", "buttons": [ "OK", "Cancel" ], "escape": 2 }
+//   { "title": "", "text": "^0", "buttons": [ "OK", "Cancel" ], "default": 1, "escape": 2 }
 // ^0 to ^3 in the text are replaced by the texts given to ParamText. The result is the item
-// of the button chosen: 1 for the first (the default), 2 for the second... Escape answers the
-// button that "escape" names, else the second when there is one. A missing alert resource
-// shows the parameter texts alone.
+// of the button chosen: 1 for the first, 2 for the second... Return answers the default
+// button ("default", the first when not given); Escape answers the button that "escape"
+// names, else the second when there is one. A missing alert resource shows the parameter
+// texts alone.
 #pragma once
 
 #include "toolbox/MacTypes.h"

@@ -15,7 +15,9 @@ public:
     static void ClickPane(PaneIDT paneID);
     // The next dialog pass receives a key (a character, with the command key when asked).
     static void PressKey(char character, bool commandKey = false);
-    // The next alert is answered with that item (1 = the first button).
+    // The next alert is answered with that item (1 = the first button), or with its default
+    // button for kDefaultAlertItem (Return pressed).
+    static constexpr SInt16 kDefaultAlertItem = 0;
     static void AnswerAlert(SInt16 item);
     // The next file or folder dialog chooses this file (with replace confirmed for a save).
     static void ChooseFile(const FSSpec& file);

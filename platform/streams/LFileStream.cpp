@@ -3,6 +3,7 @@
 #include "files/FileErrors.h"
 #include "files/FullIO.h"
 #include "files/ReplacingFile.h"
+#include "files/Sidecar.h"
 #include "toolbox/LException.h"
 
 #include <algorithm>
@@ -30,6 +31,16 @@ int OpenFlags(SInt16 permission)
 
 bool CanRead(SInt16 permission) { return permission != fsWrPerm; }
 bool CanWrite(SInt16 permission) { return permission != fsRdPerm; }
+
+// A file that its owner made read-only is locked: the owner's write permission, or ours for a
+// file of another owner, decides (the folder may well allow replacing it).
+bool IsLocked(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() ? (st.st_mode & S_IWUSR) == 0 : ::access(path.c_str(), W_OK) != 0;
+}
 
 } // namespace
 
@@ -93,7 +104,10 @@ void LFileStream::OpenDataForkForReplace()
 {
     if (IsOpen())
         Throw_(opWrErr, "file already open");
-    auto replacement = std::make_unique<ReplacingFile>(PathOrThrow());
+    const std::filesystem::path path = PathOrThrow();
+    if (IsLocked(path))
+        Throw_(fLckdErr, "locked: " + path.string());
+    auto replacement = std::make_unique<ReplacingFile>(path);
     ThrowIfOSErr_(replacement->Error());
     mReplacement = std::move(replacement);
     mFd = mReplacement->Descriptor();
@@ -111,6 +125,28 @@ void LFileStream::CommitReplace(bool durable)
     mReplacement.reset();
     mFd = -1;
     ThrowIfOSErr_(err);
+}
+
+void LFileStream::CommitNew(OSType creator, OSType fileType, bool durable)
+{
+    if (!mReplacement)
+        Throw_(rfNumErr, "no replacement open");
+    const OSErr err = mReplacement->Commit(true, durable);
+    mReplacement.reset();
+    mFd = -1;
+    ThrowIfOSErr_(err);
+    // As a file made by FSpCreate: a sidecar left by an earlier file of this name does not
+    // belong to the new one, whose Finder information goes to one only when its name does not
+    // imply it.
+    const std::filesystem::path path = PathOrThrow();
+    ::unlink(SidecarPath(path).c_str());
+    FInfo info;
+    info.fdType = fileType;
+    info.fdCreator = creator;
+    if (const OSErr infoErr = WriteFinderInfo(path, info); infoErr != noErr) {
+        ::unlink(path.c_str());
+        Throw_(infoErr, "cannot keep the Finder information of " + path.string());
+    }
 }
 
 void LFileStream::CloseDataFork()
@@ -213,19 +249,15 @@ void LFileStream::SetLength(SInt64 length)
 bool LFileStream::WriteWhole(const FSSpec& file, OSType creator, OSType fileType,
                              const std::function<void(LStream&)>& write, bool durable)
 {
+    // A new file, too, is written aside: its name appears only with all of it behind it.
     const bool isNew = !FSpExists(file);
+    LFileStream stream(file);
+    stream.OpenDataForkForReplace();
+    write(stream);
     if (isNew)
-        ThrowIfOSErr_(FSpCreate(file, creator, fileType, smSystemScript));
-    try {
-        LFileStream stream(file);
-        stream.OpenDataForkForReplace();
-        write(stream);
+        stream.CommitNew(creator, fileType, durable);
+    else
         stream.CommitReplace(durable);
-        stream.CloseDataFork();
-    } catch (...) {
-        if (isNew)
-            FSpDelete(file);
-        throw;
-    }
+    stream.CloseDataFork();
     return isNew;
 }

@@ -30,18 +30,21 @@ public:
     // File Manager's FSRead/FSWrite take the reference numbers of FSpOpenDF.
     SInt16 OpenDataFork(SInt16 permission);
     // Opens an empty temporary fork that replaces the file at CommitReplace (the file need not
-    // exist yet). Throws on error.
+    // exist yet). Throws on error: fLckdErr for a file made read-only, which is never replaced.
     void OpenDataForkForReplace();
     // Makes the written bytes the file's data fork (throws on error; the old file stays whole
     // then). The file's Finder information and resource fork stay. durable first waits until
     // the bytes are on the disk.
     void CommitReplace(bool durable = true);
+    // Makes the written bytes a new file of that name, with its Finder information (throws on
+    // error, dupFNErr when a file of the name came meanwhile).
+    void CommitNew(OSType creator, OSType fileType, bool durable = true);
     // Closes; an uncommitted replacement is thrown away.
     void CloseDataFork();
 
-    // Writes a file whole: `write` fills the data fork, which replaces the old one only once
-    // all of it was written. A file that did not exist is created with the Finder information
-    // and removed again when writing fails. Throws on error; true when the file is new.
+    // Writes a file whole: `write` fills the data fork, which replaces the old one, or becomes
+    // a new file with the Finder information, only once all of it was written. Throws on error
+    // (fLckdErr for a file made read-only); true when the file is new.
     // Without durable the file takes its name without waiting for the disk (many small files
     // written in a row, such as the pages of a web export).
     static bool WriteWhole(const FSSpec& file, OSType creator, OSType fileType,

@@ -12,10 +12,17 @@
 #include "framework/LGAColorSwatchControl.h"
 #include "framework/LPopupButton.h"
 #include "framework/LRadioGroupView.h"
+#include "files/Files.h"
 #include "framework/SysBeep.h"
 #include "system/UInternetConfig.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -392,4 +399,48 @@ TEST_F(CSlidaraAppDispatchTest, LinkActionsWaitForTheirRadio)
     Send('lkep');
     EXPECT_TRUE(mApp->reached.empty());
     EXPECT_EQ(Link().kind, before.kind);
+}
+
+// The link panel's popup shows the real name of a file whose name is too long to store; a link
+// to it keeps the name the file is stored under, and finds its slide by that long name whatever
+// inode the stored name carries (the file saved anew, a set stored in the earlier form).
+TEST_F(CSlidaraAppDispatchTest, LinkTargetsShowAndFindLongNames)
+{
+    const std::string longName = "Ünïcødé — Sommerferien am großen See mit der ganzen Familie, Bild 001.bmp";
+    AddPicture(longName, 64, 48);
+    mApp->BuildSlideFilePopup();
+    Canvas().SelectLink(1, *mApp);
+    auto& files = Get<LPopupButton>('lkjp');
+    ASSERT_EQ(files.GetMenuItemCount(), 3);
+    EXPECT_EQ(files.GetMenuItemText(3), longName);
+
+    Choose('lkgp', 'lkjc', kLinkRadios);
+    Put('lkjp', 3);
+    Send('lkjp');
+    FSSpec file;
+    mApp->GetTrack()->GetMedia(3)->GetFile(file);
+    EXPECT_EQ(Link().GetTargetFileName(), Str255(file.name));
+    {
+        StStopBroadcasting mute(files);
+        files.SetValue(1);
+    }
+    mApp->UpdateMetaOptionControls();
+    EXPECT_EQ(files.GetValue(), 3) << "the link's target is selected";
+
+    // The file saved anew by its editor: another inode in its stored name.
+    const fs::path path = *FSpGetPath(file);
+    fs::copy_file(path, path.string() + ".new");
+    fs::rename(path.string() + ".new", path);
+    FSSpec saved;
+    ASSERT_EQ(FSpFromPath(path, saved), noErr);
+    ASSERT_NE(saved.name, file.name);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "#%llX.bmp", static_cast<unsigned long long>(st.st_ino));
+    const std::string earlier = longName.substr(0, TextEncoding::CutLength(longName, 63 - std::strlen(tag))) + tag;
+    for (const Str255& target : {Str255(saved.name), Str255(earlier)}) {
+        SCOPED_TRACE(target.ToString());
+        EXPECT_EQ(mApp->GetTrack()->FindLinkFile(target), 3);
+    }
 }

@@ -1,6 +1,7 @@
 // The set document commands with the application's own resource file: the save question, new,
 // open, save as, the window title and the set's transition-sound file.
 #include "app/CPreviewView.h"
+#include "app/CRecentSetsListView.h"
 #include "app/CSlidaraApp.h"
 #include "app/CThumbListView.h"
 
@@ -398,6 +399,69 @@ TEST_F(DocumentTest, TransitionSoundFileIsOpenedReadOnlyWhileItsSetIsOpen)
     mApp->NewSet();
     EXPECT_EQ(mApp->GetCurSetSndFileResRef(), 0);
     EXPECT_EQ(CurResFile(), mResRef);
+}
+
+// A set-file name longer than a stored name: saved under it whole, listed as a recent set once
+// however often it is saved, and opened again from there.
+TEST_F(DocumentTest, ASetFileOfALongNameSavesAndReopensFromTheRecentSets)
+{
+    mApp.reset();
+    CSlidaraApp::RegisterClasses();
+    CSlidaraPref::RecentSetsArray recentSets;
+    CSlidaraApp app;
+    UScriptedInput::Start();
+    app.ObeyCommand(cmd_New, nullptr);
+    UScriptedInput::Stop();
+    app.GetRecentSetsListView()->SetRecentSetsAry(&recentSets);
+    const std::string name = "My holiday slide show in the Alps with the whole family, version 1.slidara";
+    ASSERT_GT(name.size(), 63u);
+    app.GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("a"));
+    CSlidaraApp::SetDirty(true);
+    UModalScript::ChooseFile(Spec("sets/" + name));
+    ASSERT_TRUE(app.SaveSetAs());
+    EXPECT_FALSE(UModalScript::HasAnswers());
+    EXPECT_TRUE(fs::exists(mFolder / "sets" / name));
+    EXPECT_EQ(app.GetMainWindow()->GetDescriptor(), "SlidaraLive : " + name);
+    // Saved again (a new file renamed into place, of another inode), and saved as itself.
+    app.GetTrack()->AddMedia(CImageTrack::kAtEnd, CaptionSlide("b"));
+    CSlidaraApp::SetDirty(true);
+    ASSERT_TRUE(app.SaveSet());
+    UModalScript::ChooseFile(Spec("sets/" + name));
+    ASSERT_TRUE(app.SaveSetAs());
+    CRecentSetsListView& recent = *app.GetRecentSetsListView();
+    ASSERT_EQ(recent.GetCount(), 1) << "one set, listed once";
+
+    app.NewSet();
+    recent.SelectRow(1);
+    app.HandleRecentSetsOpen();
+    EXPECT_EQ(app.GetTrack()->GetMediaCount(), 2);
+    EXPECT_EQ(app.GetMainWindow()->GetDescriptor(), "SlidaraLive : " + name);
+}
+
+// A set file made read-only is the user's lock: Save says so and leaves it as it is; Save As
+// puts the set elsewhere.
+TEST_F(DocumentTest, SavingOverALockedSetFileShowsTheLockedAlert)
+{
+    SaveNamedSet();
+    const fs::path file = mFolder / "sets/show.slidara";
+    const auto onDisk = ReadAllBytes(file);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, readOnly);
+    ChangeSet();
+    UModalScript::AnswerAlert(1);
+    EXPECT_FALSE(mApp->SaveSet());
+    EXPECT_FALSE(UModalScript::HasAnswers()) << "the alert was shown";
+    EXPECT_EQ(UModalAlerts::AlertText(129), "The set could not be saved, because “" + file.string()
+                                                + "” could not be written. The file is locked (read-only). Its "
+                                                  "changes are still open; Save As can put them elsewhere.");
+    EXPECT_TRUE(CSlidaraApp::sSetDirty);
+    EXPECT_EQ(ReadAllBytes(file), onDisk);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, readOnly);
+
+    UModalScript::ChooseFile(Spec("sets/unlocked.slidara"));
+    EXPECT_TRUE(mApp->SaveSetAs());
+    EXPECT_FALSE(CSlidaraApp::sSetDirty);
+    EXPECT_GT(fs::file_size(mFolder / "sets/unlocked.slidara"), onDisk.size());
 }
 
 TEST_F(DocumentTest, TheMainWindowFollowsTheSet)

@@ -416,6 +416,23 @@ TEST_F(CSlidaraAppStartupTest, ALaterLaunchsDocumentsOpenOnceNoDialogIsUnderWay)
     EXPECT_EQ(slides(), 1);
 }
 
+// A launch that names a file that is not there says so, and opens the others.
+TEST_F(CSlidaraAppStartupTest, ALaunchsDocumentThatIsNotThereIsNamedInAnAlert)
+{
+    CSlidaraApp& app = Launch();
+    WritePicture(mFolder, "docs/a.bmp");
+    const fs::path missing = mFolder / "docs/gone.jpg";
+    UModalScript::AnswerAlert(1);
+    app.OpenLaunchDocuments({mFolder / "docs/a.bmp", missing});
+    for (int pass = 0; pass < 800 && (UModalScript::HasAnswers() || app.GetTrack()->GetMediaCount() == 0); ++pass) {
+        QApplication::processEvents();
+        QThread::msleep(25);
+    }
+    EXPECT_FALSE(UModalScript::HasAnswers()) << "the alert was shown";
+    EXPECT_EQ(UModalAlerts::AlertText(129), "“" + missing.string() + "” could not be opened: there is no such file or folder.");
+    EXPECT_EQ(SlideNames(*app.GetTrack()), (std::vector<std::string>{"a.bmp"}));
+}
+
 TEST_F(CSlidaraAppStartupTest, TheSplashComesUpInTheMiddleOfTheScreenAndDialogsOverTheMainWindow)
 {
     CSlidaraApp& app = Launch();
@@ -503,11 +520,13 @@ TEST_F(CSlidaraAppStartupTest, TheQuestionBeforeASetsPlugInsNamesTheFolderAndThe
     ASSERT_EQ(FSpFromPath(mFolder / "Trip/PlugIns", folder), noErr);
     UModalScript::AnswerAlert(2);
     EXPECT_FALSE(app.AskLoadSetPlugIns(folder, {Str31("Blinds"), Str31("Stripes")}));
-    const std::string text = UModalAlerts::AlertText(130);
+    const std::string text = UModalAlerts::AlertText(131);
     EXPECT_NE(text.find("“Blinds”, “Stripes”"), std::string::npos) << text;
     EXPECT_NE(text.find("Trip/PlugIns"), std::string::npos) << text;
     UModalScript::AnswerAlert(1);
     EXPECT_TRUE(app.AskLoadSetPlugIns(folder, {Str31("Blinds")}));
+    UModalScript::AnswerAlert(UModalScript::kDefaultAlertItem);
+    EXPECT_FALSE(app.AskLoadSetPlugIns(folder, {Str31("Blinds")})) << "Return does not load the plug-ins";
 }
 
 TEST_F(CSlidaraAppStartupTest, AnOpenParameterDialogBlocksEveryCommand)

@@ -1,7 +1,10 @@
+#include "Commands.h"
 #include "FileTestSupport.h"
 #include "TempFolder.h"
+#include "files/FileNames.h"
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -13,6 +16,22 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The form in which names longer than 63 bytes were stored before: the start, '#', the inode
+// number in hexadecimal and the extension (ASCII names here, cut anywhere).
+std::string EarlierForm(const std::string& name, const fs::path& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "#%llX", static_cast<unsigned long long>(st.st_ino));
+    const std::string suffix = tag + name.substr(name.rfind('.'));
+    return name.substr(0, 63 - suffix.size()) + suffix;
+}
+
+} // namespace
 
 TEST(FileManager, MakesSpecsForExistingAndMissingItems)
 {
@@ -138,9 +157,64 @@ TEST(FileManager, LongAndNonAsciiNamesRoundTrip)
     EXPECT_TRUE(longSpec.name.ToString().ends_with(".jpeg")) << longSpec.name.ToString();
     EXPECT_NE(longSpec.name.ToString().find('#'), std::string::npos);
 
-    // A missing file cannot take a name too long to store.
+    // A missing file takes a name too long to store whole: its stored form makes it, and then
+    // finds it, under the whole name.
+    const std::string missingName = std::string(80, 'm') + ".slidara";
     FSSpec missing;
-    EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "f"), Str255(std::string(80, 'm')), missing), bdNamErr);
+    ASSERT_EQ(FSMakeFSSpec(0, FolderID(temp / "f"), Str255(missingName), missing), fnfErr);
+    EXPECT_LE(missing.name.Length(), 63u);
+    EXPECT_EQ(FSpGetLongName(missing), std::string(41, 'm') + "….slidara") << "not there yet: its start";
+    ASSERT_EQ(FSpCreate(missing, 'COSL', 'pSET', smSystemScript), noErr);
+    EXPECT_TRUE(fs::exists(temp / "f" / missingName));
+    EXPECT_EQ(FSpGetPath(missing), temp / "f" / missingName);
+    EXPECT_EQ(FSpGetLongName(missing), missingName);
+    FSSpec fromPath;
+    ASSERT_EQ(FSpFromPath(temp / "g" / missingName, fromPath), dirNFErr);
+    fs::create_directories(temp / "g");
+    ASSERT_EQ(FSpFromPath(temp / "g" / missingName, fromPath), fnfErr);
+    ASSERT_EQ(FSpCreate(fromPath, 'COSL', 'pSET', smSystemScript), noErr);
+    EXPECT_TRUE(fs::exists(temp / "g" / missingName));
+}
+
+// A numbered series of long names that share their first 60 bytes and more (pictures, movies,
+// sounds, music), copied as people copy folders and edited by an editor's save (a new file
+// renamed over the old one): each stored name finds its own file in every copy.
+TEST(FileManager, ASeriesOfLongNamesIsFoundInCopiesAndAfterAnEditorsSave)
+{
+    TempFolder temp;
+    const std::string start = "Ünïcødé — Sommerferien am großen See mit der ganzen Familie, ";
+    const std::vector<std::string> names = {
+        start + "Bild 001.jpg", start + "Bild 002.jpg", start + "Bild 003.jpg",   start + "Film 001.mov",
+        start + "Film 002.mov", start + "Ton 001.aiff", start + "Ton 002.aiff", start + "Titel Nummer 1.mp3",
+        start + "Titel Nummer 2.mp3"};
+    std::vector<Str63> stored;
+    for (const std::string& name : names) {
+        ASSERT_GT(start.size(), 60u);
+        temp.Write("orig/" + name, "data of " + name);
+        stored.push_back(SpecFor(temp / "orig" / name).name);
+    }
+    const auto expectAllFound = [&](const fs::path& folder) {
+        const SInt32 dirID = FolderID(folder);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            FSSpec found;
+            EXPECT_EQ(FSMakeFSSpec(0, dirID, Str255(stored[i]), found), noErr) << names[i];
+            EXPECT_EQ(FSpGetPath(found), folder / names[i]);
+            EXPECT_EQ(FSpGetLongName(found), names[i]);
+        }
+    };
+    {
+        SCOPED_TRACE("an editor's save");
+        temp.Write("orig/edited.tmp", "edited");
+        fs::rename(temp / "orig/edited.tmp", temp / "orig" / names[1]);
+        expectAllFound(temp / "orig");
+    }
+    for (const FolderCopier& copier : FolderCopiers()) {
+        SCOPED_TRACE(copier.name);
+        const fs::path copy = temp / "copies" / copier.name;
+        fs::create_directories(copy.parent_path());
+        ASSERT_TRUE(copier.copy(temp / "orig", copy));
+        expectAllFound(copy);
+    }
 }
 
 // Long names that shorten to the same start and extension: each stored name finds its own file
@@ -181,15 +255,19 @@ TEST(FileManager, ShortenedNamesFollowTheirFileThroughChangesOfTheFolder)
     EXPECT_TRUE(FSpExists(second));
 }
 
-// A file under a new inode (an editor's save by rename, a copy of the folder) is found by the
-// stem and extension of its shortened name when it is the only one that fits them.
+// A name stored in the earlier form: a file under a new inode (an editor's save by rename, a copy
+// of the folder) is found by the stem and extension of its shortened name when it is the only
+// one that fits them.
 TEST(FileManager, AShortenedNameFindsItsFileUnderANewInode)
 {
     TempFolder temp;
     const std::string longName = "Summer at the lake house with the whole family on the jetty at sunset.jpg";
     temp.Write("f/" + longName, "first");
     const FSSpec spec = SpecFor(temp / "f" / longName);
-    const Str255 stored(spec.name);
+    const Str255 stored(EarlierForm(longName, temp / "f" / longName));
+    FSSpec earlier;
+    ASSERT_EQ(FSMakeFSSpec(0, spec.parID, stored, earlier), noErr);
+    EXPECT_EQ(earlier, spec) << "the form stored before finds the file and gives the form of now";
     // The first file's inode stays taken, so that no file made below can be given it.
     fs::create_hard_link(temp / "f" / longName, temp / "first file");
 
@@ -200,6 +278,7 @@ TEST(FileManager, AShortenedNameFindsItsFileUnderANewInode)
     ASSERT_EQ(FSMakeFSSpec(0, spec.parID, stored, found), noErr);
     EXPECT_EQ(FSpGetPath(found), temp / "f" / longName);
     EXPECT_NE(found.name, spec.name) << "the name stored from now on carries the new inode";
+    EXPECT_TRUE(IsStoredNameOf(found.name.Bytes(), longName));
 
     // The folder copied: the stored name looked up in the copy.
     fs::copy(temp / "f", temp / "g", fs::copy_options::recursive);
@@ -234,7 +313,7 @@ TEST(FileManager, ANameAddedWithinTheFolderTimesTickIsSeenByTheNextLookUp)
     TempFolder temp;
     const std::string stem = "Summer at the lake house with the whole family on the jetty at sunset";
     temp.Write("f/" + stem + ".jpg", "first");
-    const Str255 stored(SpecFor(temp / "f" / (stem + ".jpg")).name);
+    const Str255 stored(EarlierForm(stem + ".jpg", temp / "f" / (stem + ".jpg")));
     fs::copy(temp / "f", temp / "g", fs::copy_options::recursive);
     timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 10, 0}};
     const auto holdTime = [&] { ASSERT_EQ(::utimensat(AT_FDCWD, (temp / "g").c_str(), times, 0), 0); };
@@ -244,7 +323,7 @@ TEST(FileManager, ANameAddedWithinTheFolderTimesTickIsSeenByTheNextLookUp)
     ASSERT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, found), noErr) << "the only name that fits";
     temp.Write("g/" + stem + " again.jpg", "x");
     holdTime();
-    EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, found), fnfErr) << "two names fit now";
+    EXPECT_EQ(FSMakeFSSpec(0, FolderID(temp / "g"), stored, found), fnfErr) << "two names fit the earlier form now";
 }
 
 TEST(FileManager, CreateDeleteRenameAndFolders)

@@ -5,6 +5,10 @@
 #include "TempFolder.h"
 #include "tests/platform/files/FileTestSupport.h"
 
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(LFileStream, WritesAndReadsTheDataFork)
@@ -128,4 +132,52 @@ TEST(LFileStream, AForkOpenForReadingGivesItsBytesWhereverTheMarkerGoes)
     reader.ReadBlock(tail.data(), 8);
     EXPECT_EQ(tail.substr(0, 4), bytes.substr(bytes.size() - 4));
     EXPECT_TRUE(reader.RanOut());
+}
+
+// A file written whole appears under its name only with all of it behind it, new files too: a
+// writer killed part-way leaves no file of that name (and the old one as it was).
+TEST(LFileStream, AWriterKilledPartWayLeavesNoFileOfThatName)
+{
+    TempFolder temp;
+    temp.Write("old.slidara", "old bytes");
+    for (const char* name : {"new.slidara", "old.slidara"}) {
+        SCOPED_TRACE(name);
+        const FSSpec file = SpecFor(temp / name);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            LFileStream::WriteWhole(file, 'COSL', 'pSET', [](LStream& stream) {
+                stream << UInt32('XCSL');
+                ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "new.slidara"));
+    EXPECT_EQ(ReadAllBytes(temp / "old.slidara"), (std::vector<unsigned char>{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+}
+
+// A file that its owner made read-only is locked: it is not replaced, though its folder would
+// allow that; another name in the folder is written as always.
+TEST(LFileStream, ALockedFileIsNotReplaced)
+{
+    TempFolder temp;
+    const auto locked = temp.Write("locked.slidara", "kept");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                             | std::filesystem::perms::others_read);
+    const auto write = [](LStream& stream) { stream << UInt32('XCSL'); };
+    try {
+        LFileStream::WriteWhole(SpecFor(locked), 'COSL', 'pSET', write);
+        ADD_FAILURE() << "the locked file was replaced";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), fLckdErr);
+    }
+    EXPECT_EQ(ReadAllBytes(locked), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
+    EXPECT_EQ(std::filesystem::status(locked).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_TRUE(LFileStream::WriteWhole(SpecFor(temp / "other.slidara"), 'COSL', 'pSET', write));
+    EXPECT_EQ(ReadAllBytes(temp / "other.slidara"), (std::vector<unsigned char>{'X', 'C', 'S', 'L'}));
 }
