@@ -46,13 +46,16 @@ fs::path Place(const char* path)
     return fuzz::FilesFolder() / path;
 }
 
-// The files as the earlier export and the user left them.
+// The files as the earlier export and the user left them: those the last input removed are
+// made again.
 void MakeFiles()
 {
     const auto modified = std::chrono::file_clock::from_sys(
         std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(kModifiedNanoseconds)));
     for (const File& file : kFiles) {
         const fs::path place = Place(file.path);
+        if (fs::exists(place))
+            continue;
         fs::create_directories(place.parent_path());
         std::ofstream(place, std::ios::binary) << file.path;
         fs::last_write_time(place, modified);
