@@ -114,8 +114,6 @@ public:
     OSType GetTransListType(SInt32 row) const override;
     // Caution alert naming the folder and the plug-ins: true when the user agrees.
     Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override;
-    // Stop alert naming the plug-in file and why it was not loaded.
-    void PlugInSkipped(const FSSpec& file, const std::string& reason) override;
     virtual void SetHTMLOptions(const HTMLOptions& rec) { mHTMLOptions = rec; }
     virtual void SetXMLOptions(const XMLOptions& rec) { mXMLOptions = rec; }
     virtual void SetJPEGOptions(const JPEGOptions& rec) { mJPEGOptions = rec; }

@@ -14,8 +14,7 @@ namespace {
 
 constexpr SInt16 kPlugInTextsID = 215;
 constexpr SInt16 kAskSetPlugInsItem = 1;
-constexpr SInt16 kPlugInSkippedItem = 2;
-constexpr SInt16 kNameSeparatorItem = 3;
+constexpr SInt16 kNameSeparatorItem = 2;
 
 // The text with ^0 and ^1 replaced.
 std::string Fill(std::string text, const std::string& first, const std::string& second)
@@ -77,15 +76,4 @@ Boolean CSlidaraApp::AskLoadSetPlugIns(const FSSpec& folder, const std::vector<S
     }
     // The text is cut to what an alert holds; the folder and the first names come first.
     return AskDelete(Str255(Fill(question.ToString(), FolderName(folder), listed)));
-}
-
-void CSlidaraApp::PlugInSkipped(const FSSpec& file, const std::string& reason)
-{
-    Str255 text;
-    {
-        const StResFileSaver saver(mAppResRef);
-        GetIndString(text, kPlugInTextsID, kPlugInSkippedItem);
-    }
-    const auto path = FSpGetPath(file);
-    GiveError(Str255(Fill(text.ToString(), path ? path->string() : file.name.ToString(), reason)));
 }
