@@ -283,11 +283,6 @@ Boolean CExportMovie::CreateAMovie()
         err = CreateVideoTrack();
     if (err == noErr)
         err = CreateAudioTrack();
-    if (err == noErr && mStopped && FSpExists(mFile)) {
-        // A stopped export never costs the user the movie it was about to replace.
-        mWriter.Abandon();
-        return false;
-    }
     if (err == noErr)
         err = mWriter.Finish(&mFile);
     if (err != noErr) {
