@@ -72,6 +72,8 @@ class CSlidaraApp : public LApplication, public LListener, public LPeriodical, p
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
+    // The player copy finds too little memory to work in.
+    static constexpr SInt16 kErrPlayerCopyMemory = 3;
     // The slides that opening a set left out: how many (^0) and why (^1, the two texts
     // below: how many pictures were not found and the first names, how many were in a
     // damaged part of the file).
