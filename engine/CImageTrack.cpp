@@ -14,6 +14,7 @@
 CImageTrack::CImageTrack(CEngineHost* app)
     : mApp(app)
 {
+    RegisterTelestratorIcons();
 }
 
 CImageTrack::~CImageTrack()
@@ -23,6 +24,7 @@ CImageTrack::~CImageTrack()
     // The slides go from the last to the first.
     while (!mSlides.empty())
         mSlides.pop_back();
+    ReleaseTelestratorIcons();
 }
 
 CImageMedia* CImageTrack::GetMedia(SInt32 index) const
