@@ -15,6 +15,7 @@
 #include "framework/UNavServicesDialogs.h"
 #include "resources/StringResources.h"
 #include "system/UInternetConfig.h"
+#include "system/WebBrowsers.h"
 #include "toolbox/LException.h"
 
 #include <algorithm>
@@ -132,8 +133,9 @@ Boolean CExportHTML::DoExport()
 
 void CExportHTML::LaunchBrowser()
 {
+    // Browser 1 is the desktop's default, 2 the other one the settings offered.
     if (mOptions.openInBrowser && !mFirstIndexPage.name.IsEmpty())
-        UInternetConfig::PP_ICLaunchPage(mFirstIndexPage);
+        UInternetConfig::PP_ICLaunchPage(mFirstIndexPage, mOptions.browser == 1 ? 0 : 1);
 }
 
 // ---- Settings.
@@ -142,12 +144,28 @@ Boolean CExportHTML::DoSettings()
 {
     CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
     SetPanes(dialog, mOptions);
+    ShowBrowsers(dialog);
     // The information lines count only while the information is shown at all.
     dialog.EnableWhile({'inam', 'ifsz', 'idmn'}, [&dialog] { return dialog.GetValue('cii ') != 0; });
     mDialog = &dialog;
     const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
     mDialog = nullptr;
     return ok;
+}
+
+// The two browser choices by the names of this desktop's browsers: its default one, and
+// another when it has one (else the second choice cannot be made).
+void CExportHTML::ShowBrowsers(CExportSettingsDialog& dialog)
+{
+    const std::vector<WebBrowser> browsers = UWebBrowsers::Find();
+    if (!browsers.empty())
+        dialog.SetCaption('brw1', browsers[0].name);
+    if (browsers.size() >= 2) {
+        dialog.SetCaption('brw2', browsers[1].name);
+        return;
+    }
+    dialog.SetRadio('brwg', 'brw1');
+    dialog.GetDialog()->FetchPaneByID<LPane>('brw2')->Disable();
 }
 
 void CExportHTML::SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const

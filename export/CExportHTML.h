@@ -129,6 +129,7 @@ private:
         void Render();
     };
 
+    static void ShowBrowsers(CExportSettingsDialog& dialog);
     std::string Fragment(SInt32 index) const;
     FSSpec PageSpec(SInt32 dirID, const LStr255& name) const;
     std::string SlidePageName(SInt32 number) const;
