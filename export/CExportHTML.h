@@ -20,6 +20,8 @@
 #include <vector>
 
 class CExportSettingsDialog;
+template <class Options>
+class TSettingsPanes;
 class CExportedFiles;
 class LCommander;
 class LStream;
@@ -148,8 +150,9 @@ private:
     // one of them replaced stays the export's own.
     void SettleUnshown(const SlideJob& job);
     void WriteFile(const FSSpec& file, LStream& stream) const;
-    void SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const;
-    Boolean TakeSettings(CExportSettingsDialog& dialog);
+    // The settings dialog's panes and the options' fields they show.
+    static const TSettingsPanes<HTMLOptions>& Panes();
+    Boolean CheckSettings(CExportSettingsDialog& dialog) const;
 
     // The pictures of the slides, drawn ahead on the workers in slide order.
     std::shared_ptr<SlideJob> PrepareSlide(SInt32 number);
