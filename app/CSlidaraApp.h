@@ -72,6 +72,8 @@ class CSlidaraApp : public LApplication, public LListener, public LPeriodical, p
 public:
     // Error numbers of the application's error list that the set commands report.
     static constexpr SInt16 kErrNotASetFile = 2;
+    // The player copy finds too little memory to work in.
+    static constexpr SInt16 kErrPlayerCopyMemory = 3;
     // The slides that opening a set left out, all in a damaged part of the file: how many
     // (^0) and why (^1, the text below).
     static constexpr SInt16 kErrSlidesLeftOut = 28;
@@ -126,8 +128,6 @@ public:
     OSType GetTransListType(SInt32 row) const override;
     // Caution alert naming the folder and the plug-ins: true when the user agrees.
     Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) override;
-    // Stop alert naming the plug-in file and why it was not loaded.
-    void PlugInSkipped(const FSSpec& file, const std::string& reason) override;
     virtual void SetHTMLOptions(const HTMLOptions& rec) { mHTMLOptions = rec; }
     virtual void SetXMLOptions(const XMLOptions& rec) { mXMLOptions = rec; }
     virtual void SetJPEGOptions(const JPEGOptions& rec) { mJPEGOptions = rec; }

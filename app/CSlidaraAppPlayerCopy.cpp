@@ -18,6 +18,7 @@
 #include "resources/StringResources.h"
 #include "streams/LDataStream.h"
 #include "toolbox/LException.h"
+#include "toolbox/MemoryRoom.h"
 
 #include <filesystem>
 #include <new>
@@ -46,6 +47,9 @@ constexpr std::string_view kFolderMark = " \xC6\x92";
 // The copy's default name: the set's name and " Player".
 constexpr std::size_t kCopyNameSetBytes = 24;
 constexpr std::string_view kCopyNameSuffix = " Player";
+
+// The memory a player copy asks for before it begins.
+constexpr Size kPlayerCopyMemory = 512000;
 
 } // namespace
 
@@ -230,6 +234,11 @@ SInt32 CSlidaraApp::EncapsulatePlugIns(const FSSpec& folder, CFileCollector& fil
 
 void CSlidaraApp::CreateEncapsulated()
 {
+    // The copy needs room to work in; without it nothing is begun and nothing asked.
+    if (CompactMem(kPlayerCopyMemory) < kPlayerCopyMemory) {
+        GiveError(kErrPlayerCopyMemory);
+        return;
+    }
     if (!CheckSave())
         return;
     Boolean hasMovies = false;

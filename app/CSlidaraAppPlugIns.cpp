@@ -15,8 +15,7 @@ namespace {
 
 constexpr SInt16 kPlugInTextsID = 215;
 constexpr SInt16 kAskSetPlugInsItem = 1;
-constexpr SInt16 kPlugInSkippedItem = 2;
-constexpr SInt16 kNameSeparatorItem = 3;
+constexpr SInt16 kNameSeparatorItem = 2;
 // OK and Cancel, Cancel the default: Return does not run code that came with a document.
 constexpr ResIDT kConfirmCancelDefaultAlertID = 131;
 
@@ -82,15 +81,4 @@ Boolean CSlidaraApp::AskLoadSetPlugIns(const FSSpec& folder, const std::vector<S
     ParamText(Str255(Fill(question.ToString(), FolderName(folder), listed)), Str255(), Str255(), Str255());
     const StResFileSaver saver(mAppResRef);
     return UModalAlerts::CautionAlert(kConfirmCancelDefaultAlertID) == 1;
-}
-
-void CSlidaraApp::PlugInSkipped(const FSSpec& file, const std::string& reason)
-{
-    Str255 text;
-    {
-        const StResFileSaver saver(mAppResRef);
-        GetIndString(text, kPlugInTextsID, kPlugInSkippedItem);
-    }
-    const auto path = FSpGetPath(file);
-    GiveError(Str255(Fill(text.ToString(), path ? path->string() : file.name.ToString(), reason)));
 }

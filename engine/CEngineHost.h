@@ -55,8 +55,6 @@ public:
     // Asks the user whether the plug-ins (by name) of a set's own plug-ins folder may be
     // loaded: plug-ins are code, and these came with a document. True to load them.
     virtual Boolean AskLoadSetPlugIns(const FSSpec& folder, const std::vector<Str31>& names) = 0;
-    // A plug-in file was not loaded: the user is told which and why.
-    virtual void PlugInSkipped(const FSSpec& file, const std::string& reason) = 0;
 
     // ---- What the slide set tells the application.
     // The current slide changed (nullptr: none); the panels that show it follow.

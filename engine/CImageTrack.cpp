@@ -15,6 +15,7 @@
 CImageTrack::CImageTrack(CEngineHost* app)
     : mApp(app)
 {
+    RegisterTelestratorIcons();
 }
 
 CImageTrack::~CImageTrack()
@@ -24,6 +25,7 @@ CImageTrack::~CImageTrack()
     // The slides go from the last to the first.
     while (!mSlides.empty())
         mSlides.pop_back();
+    ReleaseTelestratorIcons();
 }
 
 CImageMedia* CImageTrack::GetMedia(SInt32 index) const

@@ -13,7 +13,9 @@
 #include "framework/LPeriodical.h"
 #include "framework/StDialogHandler.h"
 #include "media/Movies.h"
+#include "quickdraw/IconServices.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,10 @@ public:
     static constexpr SInt32 kAtEnd = 0x7FFFFFFF;
     // Title of the progress window while a set is read (string list 201).
     static constexpr SInt32 kReadingTitleIndex = 13;
+    // The Telestrator's colours by index: the creator and types its icons are registered
+    // under, which are also the commands of the drawing options' colour buttons.
+    static constexpr OSType kTelestratorIconCreator = 'COSL';
+    static constexpr std::array<OSType, 5> kTelestratorColorTypes{'pcR ', 'pcG ', 'pcB ', 'pcY ', 'pcK '};
 
     explicit CImageTrack(CEngineHost* app);
     ~CImageTrack() override;
@@ -449,6 +455,11 @@ private:
     LPushButton* mProgressStop = nullptr;
     SInt32 mProgressTotal = 0;
     UInt32 mProgressShownAt = 0;   // tick of the last step shown
+
+    // The Telestrator's colour icons, from the bundle's icon files (nullptr: not registered).
+    void RegisterTelestratorIcons();
+    void ReleaseTelestratorIcons();
+    std::array<IconRef, kTelestratorColorTypes.size()> mTelestratorIcons{};
 
     CEngineHost* mApp;
     std::vector<std::unique_ptr<CImageMedia>> mSlides;

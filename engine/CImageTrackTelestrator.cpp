@@ -10,6 +10,7 @@
 #include "engine/CSlideWindow.h"
 #include "events/Events.h"
 #include "events/KeyCodes.h"
+#include "files/Files.h"
 #include "framework/LBroadcaster.h"
 #include "framework/LControl.h"
 #include "framework/LOverlayWindow.h"
@@ -22,6 +23,7 @@
 #include "quickdraw/QDPorts.h"
 #include "quickdraw/StColorPenState.h"
 #include "quickdraw/StGrafPortSaver.h"
+#include "system/Bundles.h"
 #include "toolbox/LException.h"
 
 #include <array>
@@ -42,7 +44,11 @@ UInt8 sTelestratorPersist = 0;
 constexpr std::array<PenColor, 5> sTelestratorColors{{
     {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0.3f}, {0, 0, 0},
 }};
-constexpr std::array<OSType, 5> kColorCommands{'pcR ', 'pcG ', 'pcB ', 'pcY ', 'pcK '};
+// The bundle's icon files of the colours, by index.
+constexpr std::array<const char*, 5> kColorIconFiles{"red", "green", "blue", "yellow", "black"};
+constexpr const char* kIconFileExtension = "icns";
+static_assert(kColorIconFiles.size() == CImageTrack::kTelestratorColorTypes.size());
+static_assert(sTelestratorColors.size() == CImageTrack::kTelestratorColorTypes.size());
 // The colour cursors follow the Chromatone cursor's ID.
 constexpr ResIDT kPenCursorID = 2000;
 constexpr ResIDT kOptionsSheetID = 502;
@@ -111,8 +117,8 @@ Boolean RunOptionsSheet()
                 return false;
             continue;
         }
-        for (std::size_t i = 0; i < kColorCommands.size(); ++i)
-            if (OSType(message) == kColorCommands[i])
+        for (std::size_t i = 0; i < CImageTrack::kTelestratorColorTypes.size(); ++i)
+            if (OSType(message) == CImageTrack::kTelestratorColorTypes[i])
                 sTelestratorIdx = SInt32(i);
         if (message == 'pers')
             sTelestratorPersist = UInt8(persist->GetValue() != 0);
@@ -132,7 +138,47 @@ UInt16 KeyCodeOf(const EventRecord& event)
     return UInt16((event.message & keyCodeMask) >> 8);
 }
 
+// The bundle's file of that name and extension; an empty specification when it has none.
+FSSpec BundleFile(const char* name, const char* extension)
+{
+    const CFStringRef nameRef = CFStringCreateWithCString(kCFAllocatorDefault, name, kCFStringEncodingUTF8);
+    const CFStringRef typeRef = CFStringCreateWithCString(kCFAllocatorDefault, extension, kCFStringEncodingUTF8);
+    const CFURLRef url = CFBundleCopyResourceURL(CFBundleGetMainBundle(), nameRef, typeRef, nullptr);
+    FSSpec file;
+    FSRef ref;
+    if (url == nullptr || !CFURLGetFSRef(url, &ref) || FSRefMakeFSSpec(ref, file) != noErr)
+        file = FSSpec();
+    for (const CFTypeRef owned : {CFTypeRef(url), CFTypeRef(nameRef), CFTypeRef(typeRef)})
+        if (owned != nullptr)
+            CFRelease(owned);
+    return file;
+}
+
 } // namespace
+
+// Each colour whose icon file the bundle has gets its icon registered, so that the drawing
+// options' colour buttons show it.
+void CImageTrack::RegisterTelestratorIcons()
+{
+    for (std::size_t i = 0; i < mTelestratorIcons.size(); ++i) {
+        const FSSpec file = BundleFile(kColorIconFiles[i], kIconFileExtension);
+        if (file.name.IsEmpty()
+            || RegisterIconRefFromIconFile(kTelestratorIconCreator, kTelestratorColorTypes[i], file, &mTelestratorIcons[i])
+                   != noErr)
+            mTelestratorIcons[i] = nullptr;
+    }
+}
+
+void CImageTrack::ReleaseTelestratorIcons()
+{
+    for (std::size_t i = 0; i < mTelestratorIcons.size(); ++i) {
+        if (mTelestratorIcons[i] == nullptr)
+            continue;
+        ReleaseIconRef(mTelestratorIcons[i]);
+        UnregisterIconRef(kTelestratorIconCreator, kTelestratorColorTypes[i]);
+        mTelestratorIcons[i] = nullptr;
+    }
+}
 
 Boolean CImageTrack::DoTelestrator(Boolean spaceEnds)
 {

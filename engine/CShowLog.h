@@ -1,7 +1,8 @@
-// The show's log: what a show, the music or the slide canvas had to leave out (a movie, music
-// or sound file that is missing, damaged or unreadable). Each line goes to the standard error
-// stream at once and is kept, the last ones only, for whoever wants to read them. Skipping a
-// file is never worth an alert: a show with many such slides would stop at every one.
+// The show's log: what a show, the music, the slide canvas or the plug-in host had to leave out
+// (a movie, music or sound file that is missing, damaged or unreadable; a plug-in file that
+// cannot be loaded). Each line goes to the standard error stream at once and is kept, the last
+// ones only, for whoever wants to read them. Skipping a file is never worth an alert: a show
+// with many such slides would stop at every one.
 #pragma once
 
 #include "files/FSSpec.h"

@@ -2,6 +2,7 @@
 
 #include "engine/CEngineHost.h"
 #include "engine/CFiler.h"
+#include "engine/CShowLog.h"
 #include "files/Files.h"
 #include "quickdraw/GrafPort.h"
 #include "resources/Resources.h"
@@ -22,7 +23,8 @@ constexpr std::array<const char*, kPlugInEntryCount> kRoleNames = {
     "PlugInDoOption", "PlugInGetDataSize", "PlugInGetDefData", "PlugInGetData", "PlugInSetData"};
 
 // Reads a plug-in file's header (and, with icon, its list icon) from its resource fork, which
-// is left open and current; refNum gets the fork (0 when it did not open).
+// is left open and current; refNum gets the fork (0 when it did not open). A list icon that is
+// missing or damaged leaves the icon empty: the plug-in is listed without one.
 std::optional<PlugInHeader> ReadHeader(const FSSpec& file, SInt16& refNum, std::string& whyNot,
                                        UniquePicture* icon)
 {
@@ -45,10 +47,6 @@ std::optional<PlugInHeader> ReadHeader(const FSSpec& file, SInt16& refNum, std::
     if (picture != nullptr) {
         icon->reset(PictureFromHandle(picture));
         ReleaseResource(picture);
-    }
-    if (*icon == nullptr) {
-        whyNot = "its list icon (picture " + std::to_string(header->iconID) + ") is missing or damaged";
-        return std::nullopt;
     }
     return header;
 }
@@ -172,10 +170,11 @@ void CTransPlugInManager::AskAboutSetPlugIns(const FSSpec& folder)
         mSetPlugInConsent.Remember(seen, agreed);
 }
 
-void CTransPlugInManager::Skip(const FSSpec& file, const std::string& reason) const
+void CTransPlugInManager::Skip(const FSSpec& file, const std::string& reason)
 {
-    if (mApp != nullptr)
-        mApp->PlugInSkipped(file, reason);
+    const auto path = FSpGetPath(file);
+    CShowLog::Add("Skipped the transition plug-in " + (path ? path->string() : file.name.ToString()) + ": " + reason
+                  + ".");
 }
 
 Boolean CTransPlugInManager::Add1PlugIn(const FSSpec& file)

@@ -3,8 +3,9 @@
 // file as it is: a file added or changed later is asked about again), looks up their ten entry points by name, keeps the table of the loaded plug-ins in
 // loading order (the application's first), fills the parameter block every entry point
 // receives, lists the plug-ins in the transition list and makes the instances that slides'
-// transitions own. A plug-in file that cannot be loaded is skipped and the application is
-// told why, naming the file.
+// transitions own. A plug-in file that cannot be loaded is skipped without an alert: the show's
+// log gets a line naming the file and why, as for the other files the program leaves out. A
+// plug-in without a usable list icon is loaded all the same and listed without one.
 #pragma once
 
 #include "engine/CPlugInConsent.h"
@@ -102,7 +103,7 @@ private:
     std::vector<CPlugInConsent::Seen> UnansweredPlugIns(const FSSpec& folder) const;
     // Asks once about the unanswered files of the folder and remembers the answer for each.
     void AskAboutSetPlugIns(const FSSpec& folder);
-    void Skip(const FSSpec& file, const std::string& reason) const;
+    static void Skip(const FSSpec& file, const std::string& reason);
     void Unload(PlugInRec& rec);
     // Closes a plug-in file's fork unless another entry than owner still uses it.
     void CloseFork(SInt16 refNum, const PlugInRec* owner) const;

@@ -11,10 +11,12 @@
 #include "export/CSlideRendering.h"
 #include "export/StExportProgress.h"
 #include "export/TExportPipeline.h"
+#include "export/TSettingsPanes.h"
 #include "files/Files.h"
 #include "framework/UNavServicesDialogs.h"
 #include "resources/StringResources.h"
 #include "system/UInternetConfig.h"
+#include "system/WebBrowsers.h"
 #include "toolbox/LException.h"
 
 #include <algorithm>
@@ -125,93 +127,99 @@ Boolean CExportHTML::DoExport()
 
 void CExportHTML::LaunchBrowser()
 {
+    // Browser 1 is the desktop's default, 2 the other one the settings offered.
     if (mOptions.openInBrowser && !mFirstIndexPage.name.IsEmpty())
-        UInternetConfig::PP_ICLaunchPage(mFirstIndexPage);
+        UInternetConfig::PP_ICLaunchPage(mFirstIndexPage, mOptions.browser == 1 ? 0 : 1);
 }
 
 // ---- Settings.
 
-Boolean CExportHTML::DoSettings()
+const TSettingsPanes<HTMLOptions>& CExportHTML::Panes()
 {
-    CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
-    SetPanes(dialog, mOptions);
-    // The information lines count only while the information is shown at all.
-    dialog.EnableWhile({'inam', 'ifsz', 'idmn'}, [&dialog] { return dialog.GetValue('cii ') != 0; });
-    mDialog = &dialog;
-    const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
-    mDialog = nullptr;
-    return ok;
+    using P = TSettingsPanes<HTMLOptions>;
+    static const P panes{
+        P::Text('titl', &HTMLOptions::title),
+        P::Radio('extg', &HTMLOptions::extension, {{1, 'ext1'}, {2, 'ext2'}}),
+        P::Radio('brwg', &HTMLOptions::browser, {{1, 'brw1'}, {2, 'brw2'}}),
+        P::Color('colb', &HTMLOptions::backColor),
+        P::Color('colt', &HTMLOptions::textColor),
+        P::Color('coll', &HTMLOptions::linkColor),
+        P::Color('colv', &HTMLOptions::visitedColor),
+        P::Number('trow', &HTMLOptions::rows),
+        P::Number('tcol', &HTMLOptions::columns),
+        P::Number('pwid', &HTMLOptions::thumbWidth),
+        P::Number('phgt', &HTMLOptions::thumbHeight),
+        P::Quality('imgq', &HTMLOptions::quality),
+        P::Check('embq', &HTMLOptions::embedMovies),
+        P::Check('cii ', &HTMLOptions::showInfo),
+        P::Check('inam', &HTMLOptions::showName),
+        P::Check('ifsz', &HTMLOptions::showSize),
+        P::Check('idmn', &HTMLOptions::showDimensions),
+        P::Check('lnbw', &HTMLOptions::openInBrowser),
+    };
+    return panes;
 }
 
-void CExportHTML::SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const
+Boolean CExportHTML::DoSettings()
 {
-    dialog.SetText('titl', options.title.ToString());
-    dialog.SetRadio('extg', options.extension == 1 ? 'ext1' : 'ext2');
-    dialog.SetRadio('brwg', options.browser == 1 ? 'brw1' : 'brw2');
-    dialog.SetColor('colb', options.backColor);
-    dialog.SetColor('colt', options.textColor);
-    dialog.SetColor('coll', options.linkColor);
-    dialog.SetColor('colv', options.visitedColor);
-    dialog.SetNumber('trow', options.rows);
-    dialog.SetNumber('tcol', options.columns);
-    dialog.SetNumber('pwid', options.thumbWidth);
-    dialog.SetNumber('phgt', options.thumbHeight);
-    dialog.SetQuality('imgq', options.quality);
-    dialog.SetValue('embq', options.embedMovies);
-    dialog.SetValue('cii ', options.showInfo);
-    dialog.SetValue('inam', options.showName);
-    dialog.SetValue('ifsz', options.showSize);
-    dialog.SetValue('idmn', options.showDimensions);
-    dialog.SetValue('lnbw', options.openInBrowser);
+    return TJobSettings<HTMLOptions>{
+        .layoutID = kSettingsLayoutID,
+        .super = mSuper,
+        .panes = Panes(),
+        .options = mOptions,
+        .openDialog = mDialog,
+        .store = mStoreDefaults,
+        .getCurrentSettings = [this] { GetCurrentSettings(); },
+        .prepare =
+            [](CExportSettingsDialog& dialog) {
+                ShowBrowsers(dialog);
+                EnableInformationLines(dialog);
+            },
+        .check = [this](CExportSettingsDialog& dialog) { return CheckSettings(dialog); },
+    }
+        .Run();
+}
+
+// The two browser choices by the names of this desktop's browsers: its default one, and
+// another when it has one (else the second choice cannot be made).
+void CExportHTML::ShowBrowsers(CExportSettingsDialog& dialog)
+{
+    const std::vector<WebBrowser> browsers = UWebBrowsers::Find();
+    if (!browsers.empty())
+        dialog.SetCaption('brw1', browsers[0].name);
+    if (browsers.size() >= 2) {
+        dialog.SetCaption('brw2', browsers[1].name);
+        return;
+    }
+    dialog.SetRadio('brwg', 'brw1');
+    dialog.GetDialog()->FetchPaneByID<LPane>('brw2')->Disable();
 }
 
 void CExportHTML::GetCurrentSettings()
 {
     if (mDialog == nullptr)
         return;
-    CExportSettingsDialog& d = *mDialog;
     HTMLOptions o;
-    o.title.Assign(d.GetText('titl'));
-    o.extension = d.GetRadio('extg') == 'ext1' ? 1 : 2;
-    o.browser = d.GetRadio('brwg') == 'brw1' ? 1 : 2;
-    o.backColor = d.GetColor('colb');
-    o.textColor = d.GetColor('colt');
-    o.linkColor = d.GetColor('coll');
-    o.visitedColor = d.GetColor('colv');
-    o.rows = SInt8(std::clamp<SInt32>(d.GetNumber('trow'), -128, 127));
-    o.columns = SInt8(std::clamp<SInt32>(d.GetNumber('tcol'), -128, 127));
-    o.thumbWidth = ClampCoordinate(d.GetNumber('pwid'));
-    o.thumbHeight = ClampCoordinate(d.GetNumber('phgt'));
-    o.quality = d.GetQuality('imgq');
-    o.embedMovies = d.GetValue('embq') != 0;
-    o.showInfo = d.GetValue('cii ') != 0;
-    o.showName = d.GetValue('inam') != 0;
-    o.showSize = d.GetValue('ifsz') != 0;
-    o.showDimensions = d.GetValue('idmn') != 0;
-    o.openInBrowser = d.GetValue('lnbw') != 0;
+    Panes().Read(*mDialog, o);
     mOptions = o;
 }
 
 // Rows and columns of at least one, and thumbnails of a sensible size; a refused number shows
 // its old value again.
-Boolean CExportHTML::TakeSettings(CExportSettingsDialog& dialog)
+Boolean CExportHTML::CheckSettings(CExportSettingsDialog& dialog) const
 {
-    const HTMLOptions before = mOptions;
     if (!CExportSettingsDialog::CheckRange({dialog.GetNumber('trow'), dialog.GetNumber('tcol')}, 1,
                                            kMaxRowsOrColumns, kRowsColumnsErrorItem)) {
-        dialog.SetNumber('trow', before.rows);
-        dialog.SetNumber('tcol', before.columns);
+        dialog.SetNumber('trow', mOptions.rows);
+        dialog.SetNumber('tcol', mOptions.columns);
         return false;
     }
     if (!CExportSettingsDialog::CheckRange({dialog.GetNumber('pwid'), dialog.GetNumber('phgt')}, 1,
                                            kMaxThumbnailSide, kThumbnailSizeErrorItem)) {
-        dialog.SetNumber('pwid', before.thumbWidth);
-        dialog.SetNumber('phgt', before.thumbHeight);
+        dialog.SetNumber('pwid', mOptions.thumbWidth);
+        dialog.SetNumber('phgt', mOptions.thumbHeight);
         return false;
     }
-    GetCurrentSettings();
-    if (mStoreDefaults)
-        mStoreDefaults(mOptions);
     return true;
 }
 

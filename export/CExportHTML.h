@@ -20,6 +20,8 @@
 #include <vector>
 
 class CExportSettingsDialog;
+template <class Options>
+class TSettingsPanes;
 class CExportedFiles;
 class LCommander;
 class LStream;
@@ -130,6 +132,7 @@ private:
         void Render();
     };
 
+    static void ShowBrowsers(CExportSettingsDialog& dialog);
     std::string Fragment(SInt32 index) const;
     FSSpec PageSpec(SInt32 dirID, const LStr255& name) const;
     std::string SlidePageName(SInt32 number) const;
@@ -148,8 +151,9 @@ private:
     // one of them replaced stays the export's own.
     void SettleUnshown(const SlideJob& job);
     void WriteFile(const FSSpec& file, LStream& stream) const;
-    void SetPanes(CExportSettingsDialog& dialog, const HTMLOptions& options) const;
-    Boolean TakeSettings(CExportSettingsDialog& dialog);
+    // The settings dialog's panes and the options' fields they show.
+    static const TSettingsPanes<HTMLOptions>& Panes();
+    Boolean CheckSettings(CExportSettingsDialog& dialog) const;
 
     // The pictures of the slides, drawn ahead on the workers in slide order.
     std::shared_ptr<SlideJob> PrepareSlide(SInt32 number);

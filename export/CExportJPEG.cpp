@@ -2,6 +2,7 @@
 
 #include "engine/ShowOptions.h"
 #include "export/CExportSettingsDialog.h"
+#include "export/TSettingsPanes.h"
 #include "export/CExportWriteError.h"
 #include "export/CMarkupText.h"
 #include "export/CSlideRendering.h"
@@ -97,67 +98,61 @@ Boolean CExportJPEG::DoExport()
 
 // ---- Settings.
 
-Boolean CExportJPEG::DoSettings()
+const TSettingsPanes<JPEGOptions>& CExportJPEG::Panes()
 {
-    CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
-    SetPanes(dialog, mOptions);
-    // The information lines count only while the information is shown at all.
-    dialog.EnableWhile({'inam', 'ifsz', 'idmn'}, [&dialog] { return dialog.GetValue('cii ') != 0; });
-    mDialog = &dialog;
-    const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
-    mDialog = nullptr;
-    return ok;
+    using P = TSettingsPanes<JPEGOptions>;
+    static const P panes{
+        P::Number('gwid', &JPEGOptions::sheetWidth),
+        P::Number('ghgt', &JPEGOptions::sheetHeight),
+        P::Number('pwid', &JPEGOptions::thumbWidth),
+        P::Number('phgt', &JPEGOptions::thumbHeight),
+        P::Color('colb', &JPEGOptions::backColor),
+        P::Color('coli', &JPEGOptions::cellColor),
+        P::Color('colf', &JPEGOptions::frameColor),
+        P::Color('colt', &JPEGOptions::textColor),
+        P::Quality('imgq', &JPEGOptions::quality),
+        P::Check('cii ', &JPEGOptions::showInfo),
+        P::Check('inam', &JPEGOptions::showName),
+        P::Check('ifsz', &JPEGOptions::showSize),
+        P::Check('idmn', &JPEGOptions::showDimensions),
+    };
+    return panes;
 }
 
-void CExportJPEG::SetPanes(CExportSettingsDialog& dialog, const JPEGOptions& options) const
+Boolean CExportJPEG::DoSettings()
 {
-    dialog.SetNumber('gwid', options.sheetWidth);
-    dialog.SetNumber('ghgt', options.sheetHeight);
-    dialog.SetNumber('pwid', options.thumbWidth);
-    dialog.SetNumber('phgt', options.thumbHeight);
-    dialog.SetColor('colb', options.backColor);
-    dialog.SetColor('coli', options.cellColor);
-    dialog.SetColor('colf', options.frameColor);
-    dialog.SetColor('colt', options.textColor);
-    dialog.SetQuality('imgq', options.quality);
-    dialog.SetValue('cii ', options.showInfo);
-    dialog.SetValue('inam', options.showName);
-    dialog.SetValue('ifsz', options.showSize);
-    dialog.SetValue('idmn', options.showDimensions);
+    return TJobSettings<JPEGOptions>{
+        .layoutID = kSettingsLayoutID,
+        .super = mSuper,
+        .panes = Panes(),
+        .options = mOptions,
+        .openDialog = mDialog,
+        .store = mStoreDefaults,
+        .getCurrentSettings = [this] { GetCurrentSettings(); },
+        .prepare = EnableInformationLines,
+        .check = [this](CExportSettingsDialog& dialog) { return CheckSettings(dialog); },
+    }
+        .Run();
 }
 
 void CExportJPEG::GetCurrentSettings()
 {
     if (mDialog == nullptr)
         return;
-    CExportSettingsDialog& d = *mDialog;
     JPEGOptions o;
-    o.sheetWidth = ClampCoordinate(d.GetNumber('gwid'));
-    o.sheetHeight = ClampCoordinate(d.GetNumber('ghgt'));
-    o.thumbWidth = ClampCoordinate(d.GetNumber('pwid'));
-    o.thumbHeight = ClampCoordinate(d.GetNumber('phgt'));
-    o.backColor = d.GetColor('colb');
-    o.cellColor = d.GetColor('coli');
-    o.frameColor = d.GetColor('colf');
-    o.textColor = d.GetColor('colt');
-    o.quality = d.GetQuality('imgq');
-    o.showInfo = d.GetValue('cii ') != 0;
-    o.showName = d.GetValue('inam') != 0;
-    o.showSize = d.GetValue('ifsz') != 0;
-    o.showDimensions = d.GetValue('idmn') != 0;
+    Panes().Read(*mDialog, o);
     mOptions = o;
 }
 
 // Pictures of a sensible size, and a sheet that holds at least one cell; a refused number
 // shows its old value again.
-Boolean CExportJPEG::TakeSettings(CExportSettingsDialog& dialog)
+Boolean CExportJPEG::CheckSettings(CExportSettingsDialog& dialog) const
 {
-    const JPEGOptions before = mOptions;
     const SInt32 boxWidth = dialog.GetNumber('pwid');
     const SInt32 boxHeight = dialog.GetNumber('phgt');
     if (!CExportSettingsDialog::CheckRange({boxWidth, boxHeight}, 1, kMaxThumbnailSide, kThumbnailSizeErrorItem)) {
-        dialog.SetNumber('pwid', before.thumbWidth);
-        dialog.SetNumber('phgt', before.thumbHeight);
+        dialog.SetNumber('pwid', mOptions.thumbWidth);
+        dialog.SetNumber('phgt', mOptions.thumbHeight);
         return false;
     }
     JPEGOptions captions;
@@ -172,13 +167,10 @@ Boolean CExportJPEG::TakeSettings(CExportSettingsDialog& dialog)
     if (width < minWidth || height < minHeight || width > kMaxSheetSide || height > kMaxSheetSide) {
         CExportSettingsDialog::Refuse(kSheetSizeErrorItem, {std::to_string(minWidth), std::to_string(minHeight),
                                                             std::to_string(kMaxSheetSide)});
-        dialog.SetNumber('gwid', before.sheetWidth);
-        dialog.SetNumber('ghgt', before.sheetHeight);
+        dialog.SetNumber('gwid', mOptions.sheetWidth);
+        dialog.SetNumber('ghgt', mOptions.sheetHeight);
         return false;
     }
-    GetCurrentSettings();
-    if (mStoreDefaults)
-        mStoreDefaults(mOptions);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 
 class CExportSettingsDialog;
+template <class Options>
+class TSettingsPanes;
 class CSlideRendering;
 class LCommander;
 template <class Job>
@@ -57,8 +59,9 @@ private:
 
     void MeasureGrid();
     void DrawCaptions(CImageMedia* slide, const Rect& frame);
-    void SetPanes(CExportSettingsDialog& dialog, const JPEGOptions& options) const;
-    Boolean TakeSettings(CExportSettingsDialog& dialog);
+    // The settings dialog's panes and the options' fields they show.
+    static const TSettingsPanes<JPEGOptions>& Panes();
+    Boolean CheckSettings(CExportSettingsDialog& dialog) const;
     std::shared_ptr<CellJob> PrepareSlide(SInt32 number);
     void PrefetchSlide(SInt32 number);
     // The inside of a cell's frame, at (0, 0): what a miniature is fitted into.

@@ -4,6 +4,7 @@
 #include "engine/CImageTrans.h"
 #include "engine/ShowOptions.h"
 #include "export/CExportSettingsDialog.h"
+#include "export/TSettingsPanes.h"
 #include "export/CExportWriteError.h"
 #include "export/CMovieCompressionDialog.h"
 #include "export/StExportProgress.h"
@@ -59,57 +60,61 @@ Boolean CExportMovie::DoExport()
 
 // ---- Settings.
 
-Boolean CExportMovie::DoSettings()
+const TSettingsPanes<MovieOptions>& CExportMovie::Panes()
 {
-    CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
-    SetPanes(dialog);
-    mDialog = &dialog;
-    UpdateCompressionStatus();
-    // The size fields count only for a movie of the given size.
-    dialog.EnableWhile({'mswi', 'mshi'}, [&dialog] { return dialog.GetRadio('msgp') == 'msms'; });
-    const auto other = [this](MessageT message) {
-        if (message == 'mcad')
-            GetCompressionSetting();
+    using P = TSettingsPanes<MovieOptions>;
+    static const P panes{
+        P::Radio('msgp', &MovieOptions::sizeMode, {{1, 'msli'}, {2, 'msms'}}),
+        P::Radio('mfgp', &MovieOptions::fitMode, {{1, 'mfcr'}, {2, 'mfrs'}, {3, 'mfst'}}),
+        P::Number('mswi', &MovieOptions::width),
+        P::Number('mshi', &MovieOptions::height),
+        P::Number('midr', &MovieOptions::slideSeconds),
+        P::Number('mtdr', &MovieOptions::transSeconds),
+        P::Number('mfps', &MovieOptions::framesPerSecond),
+        P::Check('must', &MovieOptions::useShowTimings),
     };
-    const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); }, other);
-    mDialog = nullptr;
-    return ok;
+    return panes;
 }
 
-void CExportMovie::SetPanes(CExportSettingsDialog& dialog) const
+Boolean CExportMovie::DoSettings()
 {
-    dialog.SetRadio('msgp', mOptions.sizeMode == 1 ? 'msli' : 'msms');
-    dialog.SetRadio('mfgp', mOptions.fitMode == 1 ? 'mfcr' : mOptions.fitMode == 2 ? 'mfrs' : 'mfst');
-    dialog.SetNumber('mswi', mOptions.width);
-    dialog.SetNumber('mshi', mOptions.height);
-    dialog.SetNumber('midr', mOptions.slideSeconds);
-    dialog.SetNumber('mtdr', mOptions.transSeconds);
-    dialog.SetNumber('mfps', mOptions.framesPerSecond);
-    dialog.SetValue('must', mOptions.useShowTimings);
+    return TJobSettings<MovieOptions>{
+        .layoutID = kSettingsLayoutID,
+        .super = mSuper,
+        .panes = Panes(),
+        .options = mOptions,
+        .openDialog = mDialog,
+        .store = mStoreDefaults,
+        .getCurrentSettings = [this] { GetCurrentSettings(); },
+        .prepare =
+            [this](CExportSettingsDialog& dialog) {
+                UpdateCompressionStatus();
+                // The size fields count only for a movie of the given size.
+                dialog.EnableWhile({'mswi', 'mshi'}, [&dialog] { return dialog.GetRadio('msgp') == 'msms'; });
+            },
+        .check = [this](CExportSettingsDialog& dialog) { return CheckSettings(dialog); },
+        .other =
+            [this](MessageT message) {
+                if (message == 'mcad')
+                    GetCompressionSetting();
+            },
+    }
+        .Run();
 }
 
 void CExportMovie::GetCurrentSettings()
 {
     if (mDialog == nullptr)
         return;
-    CExportSettingsDialog& d = *mDialog;
+    // The compression settings have a dialog of their own; the reserved word is zeroed.
     MovieOptions o;
-    o.sizeMode = d.GetRadio('msgp') == 'msli' ? 1 : 2;
-    const PaneIDT fit = d.GetRadio('mfgp');
-    o.fitMode = fit == 'mfcr' ? 1 : fit == 'mfrs' ? 2 : 3;
-    o.width = ClampCoordinate(d.GetNumber('mswi'));
-    o.height = ClampCoordinate(d.GetNumber('mshi'));
-    o.slideSeconds = SInt8(std::clamp<SInt32>(d.GetNumber('midr'), -128, 127));
-    o.transSeconds = SInt8(std::clamp<SInt32>(d.GetNumber('mtdr'), -128, 127));
-    o.framesPerSecond = SInt8(std::clamp<SInt32>(d.GetNumber('mfps'), -128, 127));
-    o.useShowTimings = d.GetValue('must') != 0;
-    o.reserved = 0;
     o.spatial = mOptions.spatial;
+    Panes().Read(*mDialog, o);
     mOptions = o;
 }
 
 // Numbers within their bounds; a refused number shows its old value again.
-Boolean CExportMovie::TakeSettings(CExportSettingsDialog& dialog)
+Boolean CExportMovie::CheckSettings(CExportSettingsDialog& dialog) const
 {
     struct Check {
         std::initializer_list<PaneIDT> panes;
@@ -134,13 +139,10 @@ Boolean CExportMovie::TakeSettings(CExportSettingsDialog& dialog)
         }
         if (!inside) {
             CExportSettingsDialog::Refuse(check.errorItem, {std::to_string(check.min), std::to_string(check.max)});
-            SetPanes(dialog);
+            Panes().Show(dialog, mOptions);
             return false;
         }
     }
-    GetCurrentSettings();
-    if (mStoreDefaults)
-        mStoreDefaults(mOptions);
     return true;
 }
 
@@ -276,11 +278,6 @@ Boolean CExportMovie::CreateAMovie()
         err = CreateVideoTrack();
     if (err == noErr)
         err = CreateAudioTrack();
-    if (err == noErr && mStopped && FSpExists(mFile)) {
-        // A stopped export never costs the user the movie it was about to replace.
-        mWriter.Abandon();
-        return false;
-    }
     if (err == noErr)
         err = mWriter.Finish(&mFile);
     if (err != noErr) {

@@ -17,6 +17,8 @@
 #include <string>
 
 class CExportSettingsDialog;
+template <class Options>
+class TSettingsPanes;
 class CImageTrans;
 class LCommander;
 
@@ -87,8 +89,9 @@ public:
     Boolean WasStopped() const { return mStopped; }
 
 private:
-    void SetPanes(CExportSettingsDialog& dialog) const;
-    Boolean TakeSettings(CExportSettingsDialog& dialog);
+    // The settings dialog's panes and the options' fields they show.
+    static const TSettingsPanes<MovieOptions>& Panes();
+    Boolean CheckSettings(CExportSettingsDialog& dialog) const;
     SInt32 FramesPerSecond() const;
     SInt32 TransitionFrames() const;
     // Composes a slide into B; a movie slide's last frame goes into B afterwards.

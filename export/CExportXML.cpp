@@ -1,6 +1,7 @@
 #include "export/CExportXML.h"
 
 #include "export/CExportSettingsDialog.h"
+#include "export/TSettingsPanes.h"
 #include "export/CExportWriteError.h"
 #include "export/CMarkupText.h"
 #include "files/Files.h"
@@ -89,35 +90,46 @@ Boolean CExportXML::DoExport()
 
 // ---- Settings.
 
-Boolean CExportXML::DoSettings()
+const TSettingsPanes<XMLOptions>& CExportXML::Panes()
 {
-    CExportSettingsDialog dialog(kSettingsLayoutID, mSuper);
-    SetPanes(dialog, mOptions);
-    mDialog = &dialog;
-    const Boolean ok = dialog.Run([this, &dialog] { return TakeSettings(dialog); });
-    mDialog = nullptr;
-    return ok;
+    using P = TSettingsPanes<XMLOptions>;
+    static const P panes = [] {
+        std::vector<P::Pane> list;
+        for (const PaneIDT pane : kNamePanes)
+            list.push_back({[pane](CExportSettingsDialog& d, const XMLOptions& o) {
+                                d.SetText(pane, TextEncoding::StoredToUTF8(NameOf(o, pane)));
+                            },
+                            [pane](const CExportSettingsDialog& d, XMLOptions& o) { SetName(o, pane, d.GetText(pane)); }});
+        list.push_back(P::Text('cmnt', &XMLOptions::comment));
+        return P(std::move(list));
+    }();
+    return panes;
 }
 
-void CExportXML::SetPanes(CExportSettingsDialog& dialog, const XMLOptions& options) const
+Boolean CExportXML::DoSettings()
 {
-    for (const PaneIDT pane : kNamePanes)
-        dialog.SetText(pane, TextEncoding::StoredToUTF8(NameOf(options, pane)));
-    dialog.SetText('cmnt', options.comment.ToString());
+    return TJobSettings<XMLOptions>{
+        .layoutID = kSettingsLayoutID,
+        .super = mSuper,
+        .panes = Panes(),
+        .options = mOptions,
+        .openDialog = mDialog,
+        .store = mStoreDefaults,
+        .getCurrentSettings = [this] { GetCurrentSettings(); },
+        .check = [this](CExportSettingsDialog& dialog) { return CheckSettings(dialog); },
+    }
+        .Run();
 }
 
 void CExportXML::GetCurrentSettings()
 {
-    if (mDialog == nullptr)
-        return;
-    for (const PaneIDT pane : kNamePanes)
-        SetName(mOptions, pane, mDialog->GetText(pane));
-    mOptions.comment.Assign(mDialog->GetText('cmnt'));
+    if (mDialog != nullptr)
+        Panes().Read(*mDialog, mOptions);
 }
 
 // Every name must be an element name and the comment must fit a comment; a refused text
 // shows its old value again (the default when the old one was no better).
-Boolean CExportXML::TakeSettings(CExportSettingsDialog& dialog)
+Boolean CExportXML::CheckSettings(CExportSettingsDialog& dialog) const
 {
     XMLOptions defaults;
     InitXMLOptions(defaults);
@@ -136,9 +148,6 @@ Boolean CExportXML::TakeSettings(CExportSettingsDialog& dialog)
         dialog.SetText('cmnt', (oldFits ? mOptions.comment : defaults.comment).ToString());
         return false;
     }
-    GetCurrentSettings();
-    if (mStoreDefaults)
-        mStoreDefaults(mOptions);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 class CExportSettingsDialog;
+template <class Options>
+class TSettingsPanes;
 class LCommander;
 class LStream;
 
@@ -59,8 +61,9 @@ public:
 
 private:
     void WriteChild(LStream& stream, const Str31& name, const std::function<void()>& value);
-    void SetPanes(CExportSettingsDialog& dialog, const XMLOptions& options) const;
-    Boolean TakeSettings(CExportSettingsDialog& dialog);
+    // The settings dialog's panes and the options' fields they show.
+    static const TSettingsPanes<XMLOptions>& Panes();
+    Boolean CheckSettings(CExportSettingsDialog& dialog) const;
     std::string Fragment(SInt32 index) const;
 
     CEngineHost* mApp;

@@ -3,9 +3,14 @@
 #include "framework/LLayoutData.h"
 #include "framework/UEventLoopGuard.h"
 #include "framework/UQtBridge.h"
+#include "quickdraw/IconServices.h"
+#include "quickdraw/QtBridge.h"
 #include "toolbox/LException.h"
+#include "toolbox/MacErrors.h"
 
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,6 +29,22 @@ LBevelButton::EBehavior BehaviorOf(const LLayoutData& data)
     Throw_(err_NilPointer, "layout: " + data.Describe() + ": behavior \"" + b + "\" is unknown");
 }
 
+// The icon registered under the layout's "iconCreator" and "iconType" (quickdraw/IconServices.h);
+// none when the layout names none or nothing is registered under it.
+QIcon RegisteredIcon(const LLayoutData& data)
+{
+    if (!data.Has("iconType"))
+        return {};
+    IconRef ref = nullptr;
+    if (GetIconRef(kOnSystemDisk, data.GetCode("iconCreator"), data.GetCode("iconType"), &ref) != noErr)
+        return {};
+    QIcon icon;
+    for (const QImage& image : IconRefImages(ref))
+        icon.addPixmap(QPixmap::fromImage(image));
+    ReleaseIconRef(ref);
+    return icon;
+}
+
 } // namespace
 
 LBevelButton::LBevelButton(const LLayoutData& data)
@@ -32,12 +53,17 @@ LBevelButton::LBevelButton(const LLayoutData& data)
 {
     mButton->setText(UQt::ToQString(data.GetString("title")));
     mButton->setFont(UQt::LayoutFont(data, mButton->font()));
-    const QIcon icon = UQt::PictureIcon(data, "picture");
-    if (!icon.isNull()) {
-        mButton->setIcon(icon);
+    const QIcon picture = UQt::PictureIcon(data, "picture");
+    const QIcon registered = picture.isNull() ? RegisteredIcon(data) : QIcon();
+    if (!picture.isNull() || !registered.isNull()) {
+        mButton->setIcon(picture.isNull() ? registered : picture);
         mButton->setIconSize(QSize(mFrame.Width() - 6, mFrame.Height() - 6));
-        mButton->setToolButtonStyle(mButton->text().isEmpty() ? Qt::ToolButtonIconOnly
-                                                              : Qt::ToolButtonTextUnderIcon);
+        // A registered icon stands for the title, which names it in the tooltip; the title
+        // shows only while no icon is registered.
+        const bool iconOnly = mButton->text().isEmpty() || !registered.isNull();
+        mButton->setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        if (!registered.isNull())
+            mButton->setToolTip(mButton->text());
     }
     mButton->setCheckable(mBehavior != EBehavior::Push);
     mButton->setAutoRaise(false);

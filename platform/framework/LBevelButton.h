@@ -1,6 +1,8 @@
 // A bevel button: "behavior" "push" (a click broadcasts), "toggle" (a click switches the value
 // between 0 and 1) or "radio" (a click turns it on; a radio group turns it off). With "items"
-// it carries a menu: choosing an item makes it the current item and broadcasts.
+// it carries a menu: choosing an item makes it the current item and broadcasts. Its face is
+// its title, a picture ("picture": a 'PICT' ID) or the icon registered under "iconCreator"
+// and "iconType" (quickdraw/IconServices.h), which takes the place of the title.
 #pragma once
 
 #include "framework/LControl.h"

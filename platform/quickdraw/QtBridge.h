@@ -5,6 +5,7 @@
 #include "toolbox/PlatformInternal.h"
 
 #include "quickdraw/GrafPort.h"
+#include "quickdraw/IconServices.h"
 #include "quickdraw/MacRegion.h"
 #include "quickdraw/Picture.h"
 #include "quickdraw/PixPat.h"
@@ -17,6 +18,7 @@
 #include <QRegion>
 
 #include <memory>
+#include <vector>
 
 struct MacRegion::Impl {
     QRegion region;
@@ -35,6 +37,8 @@ std::unique_ptr<GrafPort> NewDevicePort(QPainter& painter, const Rect& bounds);
 // The port's pixels (32-bit premultiplied ARGB); pixel (0,0) is the port rectangle's top-left.
 QImage& GrafPortImage(GrafPort& port);
 const QImage& GrafPortImage(const GrafPort& port);
+// The pictures of a registered icon (quickdraw/IconServices.h), smallest first.
+std::vector<QImage> IconRefImages(IconRef iconRef);
 // A picture's image (32-bit premultiplied ARGB); its size is the picture frame's size.
 QImage PictureImage(const Picture& pic);
 // The font that text in those text traits is measured and drawn with (sizes in pixels).

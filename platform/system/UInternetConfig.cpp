@@ -1,6 +1,7 @@
 #include "system/UInternetConfig.h"
 
 #include "files/Files.h"
+#include "system/WebBrowsers.h"
 #include "toolbox/MacErrors.h"
 
 #include <QDesktopServices>
@@ -68,12 +69,18 @@ OSErr UInternetConfig::PP_ICLaunchURL(const Str255&, const char* url, SInt32 len
     return Open(address);
 }
 
-OSErr UInternetConfig::PP_ICLaunchPage(const FSSpec& page)
+OSErr UInternetConfig::PP_ICLaunchPage(const FSSpec& page, std::size_t browser)
 {
     const auto path = FSpGetPath(page);
     if (!path || !IsWebPage(*path))
         return paramErr;
-    return Open(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+    const QUrl address = QUrl::fromLocalFile(QString::fromStdString(path->string()));
+    if (TestLauncher())
+        return Open(address);
+    const std::vector<WebBrowser> browsers = UWebBrowsers::Find();
+    if (browsers.empty())
+        return Open(address);
+    return UWebBrowsers::OpenPage(browsers[browser < browsers.size() ? browser : 0], std::filesystem::absolute(*path));
 }
 
 void UInternetConfig::SetLauncher(Launcher launcher)

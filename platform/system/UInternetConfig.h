@@ -9,6 +9,7 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/PString.h"
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -22,9 +23,11 @@ public:
     static OSErr PP_ICLaunchURL(const Str255& hint, const char* url, SInt32 length, SInt32& selStart,
                                 SInt32& selEnd);
 
-    // Opens a local web page (an existing file whose name ends in .htm or .html) in the
-    // user's browser. paramErr for any other file, noErr once the desktop has been asked.
-    static OSErr PP_ICLaunchPage(const FSSpec& page);
+    // Opens a local web page (an existing file whose name ends in .htm or .html) in a browser
+    // of the desktop, by its index in UWebBrowsers::Find (0 the default browser; an index past
+    // the last gives the default); without any, in the desktop's way. paramErr for any other
+    // file, noErr once the browser started or the desktop has been asked.
+    static OSErr PP_ICLaunchPage(const FSSpec& page, std::size_t browser = 0);
 
     // Tests replace the desktop: the hook receives each address instead (nullptr restores it).
     using Launcher = std::function<bool(std::string_view url)>;

@@ -7,6 +7,7 @@
 #include "streams/LDataStream.h"
 #include "tests/support/FileSizeLimit.h"
 #include "toolbox/ByteOrder.h"
+#include "toolbox/MemoryRoom.h"
 
 #include <fstream>
 #include <set>
@@ -231,6 +232,42 @@ TEST_F(PlayerCopyTest, OptionsFollowTheSetAndSaveKeepsTheChoice)
     EXPECT_TRUE(fs::is_regular_file(mFolder / "out/One"));
     // The classic player was copied.
     EXPECT_EQ(ResourceBytes(Spec(mFolder / "out/One"), 'vers', 1).size(), 6u);
+}
+
+// The copy first asks for 512,000 bytes of the memory the system can give: with less, error 3
+// and nothing is asked or made.
+TEST_F(PlayerCopyTest, TooLittleMemoryGivesError3AndNothingIsMade)
+{
+    AddFile(Picture("photos/a.png", Qt::red));
+    SaveAndReopen();
+    CopyNothingBeside();
+    fs::create_directories(mFolder / "out");
+    const fs::path copyPath = mFolder / "out/Trip Player";
+    const struct {
+        std::uint64_t room;
+        bool made;
+    } kCases[] = {{511999, false}, {512000, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.room);
+        ParamText(Str255(), Str255(), Str255(), Str255());
+        if (c.made) {
+            UModalScript::ClickPane(900);
+            UModalScript::ChooseFile(Spec(copyPath));
+        } else {
+            UModalScript::AnswerAlert(1);
+        }
+        {
+            const struct ShortMemory {
+                explicit ShortMemory(std::uint64_t room) { MemoryRoom::SetTestLimit(room); }
+                ~ShortMemory() { MemoryRoom::SetTestLimit(std::nullopt); }
+            } shortMemory(c.room);
+            mApp->CreateEncapsulated();
+        }
+        EXPECT_FALSE(UModalScript::HasAnswers());
+        EXPECT_EQ(fs::exists(copyPath), c.made);
+        const std::string alert = UModalAlerts::AlertText(129);
+        EXPECT_EQ(alert.find("not enough memory to make a player copy") != std::string::npos, !c.made) << alert;
+    }
 }
 
 TEST_F(PlayerCopyTest, TheCommandNeedsBothPlayers)

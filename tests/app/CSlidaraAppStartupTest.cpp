@@ -2,6 +2,7 @@
 #include "app/CPreviewView.h"
 #include "app/CSlidaraApp.h"
 #include "effects/EffectParameterDialog.h"
+#include "engine/CShowLog.h"
 #include "events/KeyCodes.h"
 #include "events/UScriptedInput.h"
 #include "framework/AppleEvents.h"
@@ -487,6 +488,7 @@ TEST_F(CSlidaraAppStartupTest, OpenDocumentsWithoutItsListFails)
 }
 
 #ifdef SLIDARA_SAMPLE_PLUGIN
+// The one that cannot be loaded is named with its reason on standard error, without an alert.
 TEST_F(CSlidaraAppStartupTest, LaunchLoadsTheBundlesPlugInsAndNamesTheOnesItSkips)
 {
     const fs::path sample = SLIDARA_SAMPLE_PLUGIN;
@@ -502,10 +504,14 @@ TEST_F(CSlidaraAppStartupTest, LaunchLoadsTheBundlesPlugInsAndNamesTheOnesItSkip
     ASSERT_NE(at, sidecar.end());
     std::copy_n("BRKN", 4, at);
     mFolder.Write("bundle/PlugIns/._Broken Blinds", sidecar);
-    UModalScript::AnswerAlert(1);
+    CShowLog::Clear();
     CSlidaraApp& app = Launch();
-    EXPECT_FALSE(UModalScript::HasAnswers()) << "one message, for the broken one";
-    EXPECT_NE(UModalAlerts::AlertText(129).find("Broken Blinds"), std::string::npos) << UModalAlerts::AlertText(129);
+    std::vector<std::string> log;
+    for (const std::string& line : CShowLog::GetLines())
+        if (line.starts_with("Skipped the transition plug-in "))
+            log.push_back(line);
+    ASSERT_EQ(log.size(), 1u) << "one line, for the broken one";
+    EXPECT_NE(log[0].find((plugIns / "Broken Blinds").string()), std::string::npos) << log[0];
     ASSERT_NE(app.GetTransPlugInManager(), nullptr);
     EXPECT_EQ(app.GetTransPlugInManager()->GetCount(), 1);
     EXPECT_EQ(app.GetTransPlugInManager()->FindPlugIn('BLND'), 1);

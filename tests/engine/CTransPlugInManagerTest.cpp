@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "engine/CImageTrack.h"
+#include "engine/CShowLog.h"
 #include "engine/CTransPlugInManager.h"
 #include "files/FinderInfo.h"
 #include "files/Files.h"
@@ -48,7 +49,7 @@ struct PlugInFile {
     SInt16 version = 0;
     std::size_t headerSize = 76;
     bool header = true;
-    bool icon = true;
+    enum class Icon { Good, Missing, Damaged } icon = Icon::Good;
     fs::path library = SLIDARA_SAMPLE_PLUGIN;
 };
 
@@ -77,8 +78,14 @@ fs::path Install(const fs::path& folder, const PlugInFile& f)
             ResourceRecord h = r;
             h.data = header;
             changed.resources.push_back(h);
-        } else if (r.type != 'PICT' || f.icon) {
+        } else if (r.type != 'PICT' || f.icon == PlugInFile::Icon::Good) {
             changed.resources.push_back(r);
+        } else if (f.icon == PlugInFile::Icon::Damaged) {
+            // A picture header that ends before its picture.
+            static const std::vector<UInt8> kCutPicture{0, 10, 0, 0, 0, 0, 0, 32, 0, 32, 0x11, 0x02, 0xFF};
+            ResourceRecord damaged = r;
+            damaged.data = kCutPicture;
+            changed.resources.push_back(damaged);
         }
     }
     std::vector<UInt8> out;
@@ -175,8 +182,21 @@ protected:
         return list.empty() ? ImageTransData() : std::move(list.front());
     }
 
+    // The lines the host wrote into the show's log about files it skipped.
+    static std::vector<std::string> Skipped()
+    {
+        std::vector<std::string> skipped;
+        for (const std::string& line : CShowLog::GetLines())
+            if (line.starts_with("Skipped the transition plug-in "))
+                skipped.push_back(line);
+        return skipped;
+    }
+
     TempFolder mTemp;
     AppResFile mAppResFile{mTemp};
+    struct ClearedLog {
+        ClearedLog() { CShowLog::Clear(); }
+    } mClearedLog;
     TestHost mHost;
     std::unique_ptr<CTransPlugInManager> mManager;
 };
@@ -186,7 +206,7 @@ TEST_F(PlugInHost, TheSampleIsLoadedListedAppliedRunEditedSavedAndReadBack)
     Install(AppFolder(), {.fileName = "Blinds"});
     mTemp.Write("PlugIns/Read Me.txt", std::string("not a plug-in\n"));
     Load(AppFolder());
-    EXPECT_TRUE(mHost.skippedPlugIns.empty());
+    EXPECT_TRUE(Skipped().empty());
     EXPECT_EQ(mManager->GetCount(), 1);
     EXPECT_EQ(mManager->GetAppCount(), 1);
     EXPECT_EQ(mManager->FindPlugIn(kBlindsID), 1);
@@ -260,6 +280,8 @@ TEST_F(PlugInHost, TheSampleIsLoadedListedAppliedRunEditedSavedAndReadBack)
     EXPECT_EQ(read->GetOptionData()->bytes, trans->GetOptionData()->bytes);
 }
 
+// Each is left out without an alert: one line in the show's log (and on the standard error
+// stream) names the file and why.
 TEST_F(PlugInHost, FilesThatCannotBeLoadedAreSkippedWithTheirReason)
 {
     const fs::path partial = SLIDARA_PARTIAL_PLUGINS;
@@ -270,7 +292,6 @@ TEST_F(PlugInHost, FilesThatCannotBeLoadedAreSkippedWithTheirReason)
         {{.fileName = "Version One", .id = 'v1v1', .version = 1}, "version 1"},
         {{.fileName = "Short Header", .id = 'shrt', .headerSize = 60}, "60 bytes"},
         {{.fileName = "No Header", .header = false}, "no plug-in header"},
-        {{.fileName = "No Icon", .id = 'noic', .icon = false}, "icon"},
         {{.fileName = "No Library", .id = 'nlib', .library = SLIDARA_PARTIAL_PLUGINS "/../../CMakeCache.txt"},
          "No Library"},
         {{.fileName = "Without Init", .id = 'wini', .library = partial / "WithoutInit"}, "lacks the entry point PlugInInit"},
@@ -285,15 +306,35 @@ TEST_F(PlugInHost, FilesThatCannotBeLoadedAreSkippedWithTheirReason)
 
     EXPECT_EQ(mManager->GetCount(), 1); // the good one is loaded all the same
     EXPECT_EQ(OnlyEntry().name.ToString(), "Blinds");
-    ASSERT_EQ(mHost.skippedPlugIns.size(), std::size(kCases));
+    const std::vector<std::string> skipped = Skipped();
+    ASSERT_EQ(skipped.size(), std::size(kCases));
     for (const auto& c : kCases) {
-        const auto skipped = std::find_if(mHost.skippedPlugIns.begin(), mHost.skippedPlugIns.end(), [&](const auto& s) {
-            return s.file.name.ToString() == c.file.fileName;
-        });
-        ASSERT_NE(skipped, mHost.skippedPlugIns.end()) << c.file.fileName;
-        EXPECT_NE(skipped->reason.find(c.reason), std::string::npos) << c.file.fileName << ": " << skipped->reason;
+        const std::string path = (AppFolder() / c.file.fileName).string() + ": ";
+        const auto line = std::find_if(skipped.begin(), skipped.end(),
+                                       [&](const std::string& l) { return l.find(path) != std::string::npos; });
+        ASSERT_NE(line, skipped.end()) << c.file.fileName;
+        EXPECT_NE(line->find(c.reason, line->find(path)), std::string::npos) << *line;
     }
     EXPECT_EQ(CurResFile(), mHost.GetAppResRef());
+}
+
+// A list icon is no condition for loading: the plug-in is listed with its name alone.
+TEST_F(PlugInHost, APlugInWithoutAUsableListIconIsLoadedAndListedWithoutOne)
+{
+    for (const PlugInFile::Icon icon : {PlugInFile::Icon::Missing, PlugInFile::Icon::Damaged}) {
+        SCOPED_TRACE(int(icon));
+        mManager.reset();
+        fs::remove_all(AppFolder());
+        Install(AppFolder(), {.fileName = "Blinds", .icon = icon});
+        Load(AppFolder());
+        EXPECT_TRUE(Skipped().empty());
+        ASSERT_EQ(mManager->GetCount(), 1);
+        const ImageTransData entry = OnlyEntry();
+        EXPECT_EQ(entry.name.ToString(), "Blinds");
+        EXPECT_EQ(entry.Word(40), SInt32(kBlindsID));
+        EXPECT_EQ(entry.plugInIcon, nullptr);
+        ASSERT_NE(entry.defaultOptionData, nullptr);
+    }
 }
 
 TEST_F(PlugInHost, ASecondFileWithALoadedIDIsNotLoaded)
@@ -302,7 +343,7 @@ TEST_F(PlugInHost, ASecondFileWithALoadedIDIsNotLoaded)
     Install(AppFolder(), {.fileName = "Blinds Again", .name = "Blinds Again"});
     Load(AppFolder());
     EXPECT_EQ(mManager->GetCount(), 1);
-    EXPECT_TRUE(mHost.skippedPlugIns.empty()); // nothing is wrong with it
+    EXPECT_TRUE(Skipped().empty()); // nothing is wrong with it
 }
 
 TEST_F(PlugInHost, ASetsPlugInsRefusedByTheUserAreNotLoadedAndItsTransitionsKeepTheirData)

@@ -65,10 +65,6 @@ public:
             whileAskedAboutSetPlugIns();
         return agreeToSetPlugIns;
     }
-    void PlugInSkipped(const FSSpec& file, const std::string& reason) override
-    {
-        skippedPlugIns.push_back({file, reason});
-    }
     void UpdateMiscControls() override { ++miscUpdates; }
     void BuildSlideFilePopup() override { ++popupBuilds; }
     void TrackSorted() override { mTrack->SetCurIdx(mTrack->GetMediaCount() > 0 ? 1 : 0); }
@@ -108,11 +104,6 @@ public:
     Boolean agreeToSetPlugIns = false;
     // What happens on the disk while the question is open.
     std::function<void()> whileAskedAboutSetPlugIns;
-    struct SkippedPlugIn {
-        FSSpec file;
-        std::string reason;
-    };
-    std::vector<SkippedPlugIn> skippedPlugIns;
 
     int curMediaCalls = 0;
     int miscUpdates = 0;

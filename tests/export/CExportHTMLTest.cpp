@@ -1,6 +1,7 @@
 // The web-page export: the pages as their fragment sequences make them (golden texts), the
 // names of the pictures, and whole sites read back with html5lib and Qt's JPEG reader.
 #include "tests/export/ExportFixture.h"
+#include "tests/export/FakeDesktop.h"
 
 #include "engine/CFiler.h"
 #include "export/CExportHTML.h"
@@ -395,6 +396,42 @@ TEST_F(ExportHTML, TheFirstIndexPageOpensInTheBrowserWhenAsked)
     UInternetConfig::SetLauncher(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "file://" + (mFolder / "opened/index.html").string());
+}
+
+// The browser of the settings opens the first index page: its entry's Exec runs with the page,
+// the field codes filled in as separate arguments (a quoted argument stays one); an editor of
+// pages is no browser.
+TEST_F(ExportHTML, TheChosenBrowserOpensTheFirstIndexPage)
+{
+    FakeDesktop desktop("fake-default.desktop");
+    desktop.Entry("fake-default.desktop", "Name=Fake Default Browser\nMimeType=text/html;x-scheme-handler/http;\nExec="
+                                              + desktop.Recorder("default").string() + " --new-window %u\n");
+    desktop.Entry("other-browser.desktop", "Name=Other Test Browser\nMimeType=x-scheme-handler/https;\nExec=\""
+                                               + desktop.Recorder("other").string() + "\" --profile \"a b\" %F\n");
+    desktop.Entry("page-editor.desktop",
+                  "Name=Page Editor\nMimeType=text/html;\nExec=" + desktop.Recorder("editor").string() + " %f\n");
+    AddPicture("pics/a.jpg", 40, 30);
+    const fs::path page = mFolder / "opened/index.html";
+    const struct {
+        SInt16 browser;
+        std::string recorder;
+        std::vector<std::string> args;
+    } kCases[] = {
+        {1, "default", {"--new-window", "file://" + page.string()}},
+        {2, "other", {"--profile", "a b", page.string()}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.recorder);
+        HTMLOptions options = Defaults();
+        options.openInBrowser = true;
+        options.browser = c.browser;
+        CExportHTML job(mHost.get(), &Set(), options, nullptr, nullptr);
+        job.SetDestinationFolder(Folder("opened"));
+        job.BuildPages();
+        job.LaunchBrowser();
+        EXPECT_EQ(desktop.Recorded(c.recorder), c.args);
+    }
+    EXPECT_FALSE(fs::exists(desktop.Record("editor")));
 }
 
 // The files of a site by their paths in it, and what each holds (the list of the export's

@@ -1,7 +1,8 @@
 // The movie export, read back with ffprobe and ffmpeg: each frame's time in the file against the
 // options (opening, slides, transitions frame by frame, closing), the sound track made of the
 // music list and cut at the pictures' end, a transition's frame against the cross-fade
-// kernel's own, the codecs, the frame's layout, Stop, and a failure that leaves the old file.
+// kernel's own, the codecs, the frame's layout, Stop (also over an older movie), and a failure
+// that leaves the old file.
 #include "tests/export/ExportFixture.h"
 
 #include "effects/EffectKernels.h"
@@ -557,21 +558,33 @@ TEST_F(ExportMovie, StopDuringATransitionEndsAfterItsSlide)
     EXPECT_EQ(VideoSamples(), expected);
 }
 
-// Stopped while replacing a movie, the export keeps the old one rather than a shorter new one.
-TEST_F(ExportMovie, StopKeepsTheMovieItWouldReplace)
+// Stopped while replacing a movie, the export finishes the shorter movie, which takes the old
+// one's place as a whole export would: playable, with the pictures and sound up to the stop.
+TEST_F(ExportMovie, StopWhileReplacingAMovieLeavesTheShorterMovieInItsPlace)
 {
     for (int i = 1; i <= 3; ++i)
         AddSlide(i, 32, 24);
+    AddMusic("long.wav", 60);
     fs::create_directories(MoviePath().parent_path());
-    const std::string old = "the movie that was here";
-    std::ofstream(MoviePath(), std::ios::binary) << old;
-    UModalScript::PressKey('x');
-    UModalScript::ClickPane('stop');
+    std::ofstream(MoviePath(), std::ios::binary) << "the movie that was here";
+    UModalScript::PressKey('x');       // the progress window opens
+    UModalScript::PressKey('x');       // slide 1
+    UModalScript::ClickPane('stop');   // before slide 2
     MovieOptions o = Options();
     o.width = 32;
     o.height = 24;
-    EXPECT_FALSE(Export(o));
-    EXPECT_EQ(ReadText(MoviePath()), old);
+    ASSERT_TRUE(Export(o));
+
+    // The black opening and the slide before the stop, and nothing else in the folder.
+    std::vector<Sample> expected;
+    for (int still = 0; still < 2; ++still)
+        AddStill(expected, 2 * kScale);
+    EXPECT_EQ(VideoSamples(), expected);
+    const std::string video = Stream("v:0");
+    EXPECT_EQ(Field(video, "nb_frames"), "2");
+    EXPECT_NEAR(std::stod(Field(video, "duration")), 4.0, 0.001);
+    EXPECT_NEAR(std::stod(Field(Stream("a:0"), "duration")), 4.0, 0.03);
+    EXPECT_EQ(Frames().size(), 2u);   // every frame decodes
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(MoviePath().parent_path()))
         names.push_back(entry.path().filename().string());

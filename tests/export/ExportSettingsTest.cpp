@@ -2,6 +2,7 @@
 // back what OK or "Save as Defaults" confirmed, refuse values that cannot work (with a message,
 // the old value shown again), and the export then asks for its destination and runs.
 #include "tests/export/ExportFixture.h"
+#include "tests/export/FakeDesktop.h"
 
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
@@ -361,6 +362,10 @@ TEST_F(ExportSettings, TheDialogsOpenWithTheStoredRadios)
         EXPECT_EQ(stored[0], options);
         EXPECT_EQ(job.MovieRect(), (Rect{0, 0, 720, 1280}));
     }
+    // A desktop with a second browser, so that the second choice can be made.
+    FakeDesktop desktop;
+    desktop.Entry("one.desktop", "Name=One\nMimeType=x-scheme-handler/http;\nExec=one %u\n");
+    desktop.Entry("two.desktop", "Name=Two\nMimeType=x-scheme-handler/http;\nExec=two %u\n");
     HTMLOptions web;
     InitHTMLOptions(web);
     web.extension = 1;
@@ -374,6 +379,47 @@ TEST_F(ExportSettings, TheDialogsOpenWithTheStoredRadios)
     EXPECT_TRUE(job.DoSettings());
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], web);
+}
+
+// The two browser choices are the desktop's default browser and another one, by the names of
+// their entries; without another, the second cannot be chosen and the default is.
+TEST_F(ExportSettings, TheBrowserChoicesAreThisDesktopsBrowsers)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> entries;   // ID, Name
+        std::string defaultID;
+        std::string first, second;
+        bool secondEnabled;
+        PaneIDT shown;   // with the second browser stored
+    } kCases[] = {
+        {{{"b.desktop", "Bravo Browser"}, {"a.desktop", "Alpha Browser"}, {"c.desktop", "Charlie Browser"}},
+         "c.desktop", "Charlie Browser", "Alpha Browser", true, 'brw2'},
+        {{{"b.desktop", "Bravo Browser"}, {"a.desktop", "Alpha Browser"}}, "", "Alpha Browser", "Bravo Browser", true, 'brw2'},
+        {{{"a.desktop", "Alpha Browser"}}, "a.desktop", "Alpha Browser", "Other web browser", false, 'brw1'},
+        {{}, "", "Default web browser", "Other web browser", false, 'brw1'},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.first + " / " + c.second);
+        FakeDesktop desktop(c.defaultID);
+        for (const auto& [id, name] : c.entries)
+            desktop.Entry(id, "Name=" + name + "\nMimeType=x-scheme-handler/http;\nExec=browse %u\n");
+        HTMLOptions web;
+        InitHTMLOptions(web);
+        web.browser = 2;
+        CExportHTML job(mHost.get(), &Set(), web, nullptr, nullptr);
+        DialogUser user({
+            [&](LWindow& d) {
+                EXPECT_EQ(d.FetchPaneByID<LPane>('brw1')->GetDescriptor(), c.first);
+                EXPECT_EQ(d.FetchPaneByID<LPane>('brw2')->GetDescriptor(), c.second);
+                EXPECT_TRUE(d.FetchPaneByID<LPane>('brw1')->IsEnabled());
+                EXPECT_EQ(d.FetchPaneByID<LPane>('brw2')->IsEnabled(), c.secondEnabled);
+                EXPECT_EQ(d.FetchPaneByID<LRadioGroupView>('brwg')->GetCurrentRadioID(), c.shown);
+            },
+            Click(msg_OK),
+        });
+        EXPECT_TRUE(job.DoSettings());
+        EXPECT_EQ(job.GetOptions().browser, c.shown == 'brw1' ? 1 : 2);
+    }
 }
 
 // The name, size and dimension lines are on offer only while the information is shown, in the
