@@ -3,8 +3,9 @@
 // what a camera's do: 12 and 24 megapixels at JPEG quality 90, with a sensor's grain. Beside
 // ours, in the same run: the decode floor (libjpeg-turbo decoding each photo at the
 // thumbnail's DCT scale, on every core, nothing else) and vipsthumbnail making the same
-// thumbnails in one run. Counters: wall and processor time per photo for each, and our ratios
-// to both ("floor_x", "floor_cpu_x", "vips_x", "vips_cpu_x").
+// thumbnails on every core. Counters: wall and processor time per photo for each, and our
+// ratios to both, wall beside processor time ("floor_x", "floor_cpu_x", "vips_x",
+// "vips_cpu_x").
 #include "app/CSlidaraApp.h"
 #include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
@@ -88,7 +89,7 @@ void BM_AddFiles(benchmark::State& state)
     }
     const QSize thumbnail(CImageMedia::kThumbnailWidth, CImageMedia::kThumbnailHeight);
     const Cost floor = BenchFloors::DecodeFloor(paths, thumbnail);
-    const Cost vips = BenchFloors::VipsThumbnails(paths, thumbnail);
+    const Cost vips = BenchFloors::VipsThumbnails(paths, {thumbnail});
     const double photos = set.count;
     const Cost each = ours.Per(double(state.iterations()));
     BenchFloors::Report(state, "ours", each, photos);

@@ -157,28 +157,66 @@ Cost ProbeFloor(const std::vector<fs::path>& files)
     return cost;
 }
 
-Cost RunCommand(const std::vector<std::string>& args)
+Cost ReadFloor(const std::vector<fs::path>& files)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    bool ok = true;
+    std::vector<char> buffer(std::size_t(1) << 16);
+    Cost cost = Measure([&] {
+        for (const fs::path& file : files) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            ssize_t got = fd >= 0 ? 1 : -1;
+            while (got > 0)
+                got = ::read(fd, buffer.data(), buffer.size());
+            ok = ok && got == 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    cost.ok = ok;
+    return cost;
+}
+
+Cost RunCommands(const std::vector<std::vector<std::string>>& commands, const std::vector<std::string>& environment)
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.push_back(*e);
+    for (const std::string& e : environment)
+        env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = Clock::now();
-    pid_t pid = 0;
-    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    Cost cost;
+    std::vector<pid_t> running;
+    for (const std::vector<std::string>& args : commands) {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0)
+            running.push_back(pid);
+        else
+            cost.ok = false;
+    }
     posix_spawn_file_actions_destroy(&actions);
-    if (!spawned)
-        return Cost{0, 0, false};
-    int status = 0;
-    rusage usage{};
-    const bool ended = wait4(pid, &status, 0, &usage) == pid;
-    const double wall = SinceSeconds(start);
-    return Cost{wall, Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
-                ended && WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    for (const pid_t pid : running) {
+        int status = 0;
+        rusage usage{};
+        const bool ended = wait4(pid, &status, 0, &usage) == pid;
+        cost.cpu += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+        cost.ok = cost.ok && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    cost.wall = SinceSeconds(start);
+    return cost;
+}
+
+Cost RunCommand(const std::vector<std::string>& args)
+{
+    return RunCommands({args});
 }
 
 double FastestRun(const std::vector<std::string>& args, int runs)
@@ -193,19 +231,27 @@ double FastestRun(const std::vector<std::string>& args, int runs)
     return fastest;
 }
 
-Cost VipsThumbnails(const std::vector<fs::path>& files, QSize size)
+Cost VipsThumbnails(const std::vector<fs::path>& files, const std::vector<QSize>& sizes, const std::string& format)
 {
     std::string pattern = (fs::temp_directory_path() / "slidara-bench-vips-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         return Cost{0, 0, false};
     const fs::path out(pattern);
-    // Its own uncompressed format: writing costs next to nothing.
-    std::vector<std::string> args{"vipsthumbnail", "--size",
-                                  std::to_string(size.width()) + "x" + std::to_string(size.height()), "-o",
-                                  (out / "%s.v").string()};
-    for (const fs::path& file : files)
-        args.push_back(file.string());
-    const Cost cost = RunCommand(args);
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    Cost cost;
+    for (const QSize size : sizes) {
+        const std::string box = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        fs::create_directories(out / box);
+        std::vector<std::vector<std::string>> commands;
+        for (std::size_t core = 0; core < std::min(cores, files.size()); ++core) {
+            std::vector<std::string> args{"vipsthumbnail", "--size", box, "-o", (out / box).string() + "/%s." + format};
+            for (std::size_t i = core; i < files.size(); i += cores)
+                args.push_back(files[i].string());
+            commands.push_back(std::move(args));
+        }
+        // One thread a process: the processes share the cores between them.
+        cost += RunCommands(commands, {"VIPS_CONCURRENCY=1"});
+    }
     std::error_code ignored;
     fs::remove_all(out, ignored);
     return cost;

@@ -43,14 +43,24 @@ void WarmUp(const std::vector<std::filesystem::path>& files);
 // Each file looked at as a program must to know what it is: a stat, an open, a read of its
 // first 32 bytes and a close, on one thread.
 Cost ProbeFloor(const std::vector<std::filesystem::path>& files);
+// Each file read whole, as a program that parses it must read it: an open, its bytes and a
+// close, on one thread.
+Cost ReadFloor(const std::vector<std::filesystem::path>& files);
 // A command run to its end, timed with the processor time of its processes; not ok when it
 // could not run or failed.
 Cost RunCommand(const std::vector<std::string>& args);
+// Commands run all at once to their ends, with the variables given ("NAME=value") added to
+// the environment: the wall time until the last ended, the processor time of them all.
+Cost RunCommands(const std::vector<std::vector<std::string>>& commands, const std::vector<std::string>& environment = {});
 // The least wall time of a command run that many times (the machine being shared); negative
 // when a run could not run or failed.
 double FastestRun(const std::vector<std::string>& args, int runs);
-// vipsthumbnail (scripts/install-deps bench) bringing the files to fit the size, in one run.
-Cost VipsThumbnails(const std::vector<std::filesystem::path>& files, QSize size);
+// vipsthumbnail (scripts/install-deps bench) bringing the files to fit each size in turn, as
+// fast as it can on this machine: one single-threaded process a core, each on its share of the
+// files, all at once. Its output is written in the format given ("v": its own uncompressed
+// one, which costs next to nothing to write; "jpg[Q=75]").
+Cost VipsThumbnails(const std::vector<std::filesystem::path>& files, const std::vector<QSize>& sizes,
+                    const std::string& format = "v");
 
 // How the least work that reads two frames and writes a third stores its result: through the
 // cache, or streamed past it (x86-64 only). Which is faster depends on the machine and on

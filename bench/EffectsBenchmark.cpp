@@ -1,11 +1,10 @@
 // One step of every visual effect at 1920 x 1080 (and the cross fade and an edge wipe at
-// 3840 x 2160). The table at the end compares only like with like: the cross fade with
-// FFmpeg's xfade "fade" and the left-to-right edge wipe with its "wipeleft", run through the
-// ffmpeg command on the same two pictures in the same run; every other effect is given as its
-// time per step. Beside each: the memory-bandwidth floor of a step of that size (two frames
-// read and one written with the least work there is). An effect that reads less than both
-// whole pictures is marked: it may go below that floor. A step must take no memory: each
-// effect reports its allocations per step.
+// 3840 x 2160). The table at the end sets each kernel beside the memory-bandwidth floor of a
+// step of its size (two frames read and one written with the least work there is), the only
+// reference that does the same work: a program's whole pipeline (ffmpeg's xfade, say) does
+// more than one kernel a frame. An effect that reads less than both whole pictures is marked:
+// it may go below that floor. A step must take no memory: each effect reports its
+// allocations per step.
 #include "bench/BenchFloors.h"
 #include "effects/EffectAtoms.h"
 #include "effects/EffectRenderer.h"
@@ -24,8 +23,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <new>
 #include <set>
@@ -49,9 +46,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-namespace fs = std::filesystem;
-using BenchFloors::FastestRun;
 
 constexpr int kSteps = 30;
 
@@ -199,88 +193,14 @@ void TimeBandwidthFloor(benchmark::State& state, QSize size, BenchFloors::Stores
     }
 }
 
-// ---- FFmpeg's xfade on the same pictures.
-
-fs::path Scratch()
-{
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "slidara-xfade-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return made ? fs::path(made) : fs::path();
-    }();
-    return dir;
-}
-
-// The picture as one raw planar frame (G, B, R, A planes), xfade's own format.
-fs::path RawFrame(const QImage& image, const std::string& name)
-{
-    const fs::path path = Scratch() / name;
-    if (fs::exists(path))
-        return path;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<char> planes(std::size_t(argb.width()) * argb.height() * 4);
-    const std::size_t plane = std::size_t(argb.width()) * argb.height();
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const std::size_t i = std::size_t(y) * argb.width() + x;
-            planes[i] = char(qGreen(row[x]));
-            planes[plane + i] = char(qBlue(row[x]));
-            planes[2 * plane + i] = char(qRed(row[x]));
-            planes[3 * plane + i] = char(qAlpha(row[x]));
-        }
-    }
-    std::ofstream(path, std::ios::binary).write(planes.data(), std::streamsize(planes.size()));
-    return path;
-}
-
-// The ffmpeg command that shows the two pictures (each read once and repeated by the loop
-// filter) through `frames` frames of the transition into the null muxer.
-std::vector<std::string> XfadeArgs(QSize size, const fs::path& a, const fs::path& b, const std::string& transition,
-                                   int frames)
-{
-    const std::string dims = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    const std::string repeat = "loop=loop=" + std::to_string(frames - 1) + ":size=1:start=0,settb=1/30,setpts=N";
-    const std::string filter = "[0:v]" + repeat + "[a];[1:v]" + repeat + "[b];[a][b]xfade=transition=" + transition
-                               + ":duration=" + std::to_string(frames / 30.0) + ":offset=0[out]";
-    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin",
-            "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", dims, "-r", "30", "-i", a.string(),
-            "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", dims, "-r", "30", "-i", b.string(),
-            "-filter_complex", filter, "-map", "[out]", "-fps_mode", "passthrough", "-f", "null", "-"};
-}
-
-// xfade's time per frame: the difference between a long and a short run over the frames
-// between them, so that starting ffmpeg and reading the pictures do not count. Each run is
-// the best of five, the machine being shared.
-void TimeXfade(benchmark::State& state, const std::string& transition, QSize size)
-{
-    Pictures& pics = PicturesOf(size);
-    const std::string tag = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    const fs::path a = RawFrame(pics.a, "a-" + tag + ".gbrap");
-    const fs::path b = RawFrame(pics.b, "b-" + tag + ".gbrap");
-    const int shortRun = size.width() > 1920 ? 30 : 60;
-    const int longRun = size.width() > 1920 ? 180 : 240;
-    const auto best = [&](int frames) { return FastestRun(XfadeArgs(size, a, b, transition, frames), 5); };
-    for (auto _ : state) {
-        const double shortTime = best(shortRun);
-        const double longTime = best(longRun);
-        if (shortTime < 0 || longTime < 0) {
-            state.SkipWithError("the ffmpeg command is missing or failed");
-            return;
-        }
-        state.SetIterationTime(std::max(0.0, longTime - shortTime) / (longRun - shortRun));
-    }
-}
-
 // Keeps the time per iteration of each run for the table at the end.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // A kernel's best of its repetitions (the machine may be shared), xfade's one run.
+        // A kernel's best of its repetitions (the machine may be shared).
         for (const Run& run : runs) {
-            const bool kept = run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "min";
-            if (!run.error_occurred && kept)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 mMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * Unit(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
@@ -317,20 +237,9 @@ private:
     {
         return effect.rfind("dslv/", 0) == 0 || effect.rfind("hslb/", 0) == 0 || effect.rfind("brco/", 0) == 0;
     }
-    // The xfade transition that does the same work as one of our effects, if any: the cross
-    // fade and the left-to-right edge wipe.
-    static std::string SameWorkIn(const std::string& effect)
-    {
-        if (effect.rfind("dslv/", 0) == 0)
-            return "fade";
-        if (effect.rfind("smpt-1/", 0) == 0)
-            return "wipeleft";
-        return {};
-    }
     void PrintTable() const
     {
-        std::printf("\n%-34s %9s %9s %7s %9s %7s\n", "effect step", "ours ms", "floor ms", "x floor", "xfade ms",
-                    "x xfade");
+        std::printf("\n%-34s %9s %9s %7s\n", "effect step", "ours ms", "floor ms", "x floor");
         for (const auto& [name, ms] : mMilliseconds) {
             if (name.rfind("Effect/", 0) != 0 && name.rfind("Sequence/", 0) != 0)
                 continue;
@@ -338,21 +247,14 @@ private:
             const std::string shown = (name.rfind("Effect/", 0) == 0 ? name.substr(7) : name)
                                       + (ReadsBothWhole(name.substr(name.find('/') + 1)) ? "" : " *");
             const double floor = Least("Floor/bandwidth/" + size + "/");
-            std::printf("%-34s %9.3f %9.3f %7.2f", shown.c_str(), ms, floor, floor > 0 ? ms / floor : 0.0);
-            const std::string same = name.rfind("Effect/", 0) == 0 ? SameWorkIn(name.substr(7)) : std::string();
-            const double xfade = same.empty() ? -1 : Least("FFmpegXfade/" + same + "/" + size);
-            if (xfade > 0)
-                std::printf(" %9.3f %7.2f  (%s)\n", xfade, ms / xfade, same.c_str());
-            else
-                std::printf(" %9s %7s\n", "-", "-");
+            std::printf("%-34s %9.3f %9.3f %7.2f\n", shown.c_str(), ms, floor, floor > 0 ? ms / floor : 0.0);
         }
         std::printf("ours: the best of five runs of one step; floor: reading both pictures and writing one with the\n"
                     "least work (a byte-wise average, stored through the cache or streamed past it, on one thread\n"
                     "or on as many as an effect may use), the fastest of those, each the best of five; * reads\n"
                     "less than both whole pictures, so it may go below the floor: a wipe, the slide, explode and\n"
                     "implode take each pixel from one picture (the slide's uncovered corners from neither), the\n"
-                    "zoom scales up a part of each; xfade (only for the same work): the extra time of a 240-frame\n"
-                    "(4K: 180) over a 60-frame (30) ffmpeg run per extra frame, each run the best of five\n");
+                    "zoom scales up a part of each\n");
     }
 
     std::map<std::string, double> mMilliseconds;
@@ -401,13 +303,6 @@ void RegisterAll()
             }
         }
     }
-    for (const QSize size : {hd, uhd}) {
-        for (const std::string transition : {"fade", "wipeleft"}) {
-            const std::string name = "FFmpegXfade/" + transition + "/" + std::to_string(size.width()) + "x" + std::to_string(size.height());
-            benchmark::RegisterBenchmark(name.c_str(), TimeXfade, transition, size)
-                ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-        }
-    }
 }
 
 } // namespace
@@ -422,7 +317,5 @@ int main(int argc, char** argv)
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(Scratch(), ignored);
     return 0;
 }

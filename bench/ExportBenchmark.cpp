@@ -1,13 +1,18 @@
-// The web-page export, the contact-sheet export and handouts printed into a PDF file of 200
-// camera-size photos, in images per second, beside vipsthumbnail making the same sizes of the
-// same photos in the same run: the whole picture and the 128 x 96 thumbnail of the web pages,
-// and the miniature of a contact sheet's cell. vipsthumbnail runs as one process per core, each
-// on its share of the photos.
+// The web-page export, the contact-sheet export, handouts printed into a PDF file and movie
+// frames of 200 camera-size photos (40 for the movie), in images per second and processor time
+// per image; beside each export of pictures, in the same run, vipsthumbnail making the same
+// sizes of the same photos on every core (the web pages' whole picture and 128 x 96
+// thumbnail, a contact sheet cell's miniature) and the decode floor (libjpeg-turbo decoding
+// each photo at the DCT scale that covers what is drawn, on every core, nothing else), with
+// our ratios to them, wall beside processor time ("vips_x", "vips_cpu_x", "floor_x",
+// "floor_cpu_x").
 #include "app/CSlidaraApp.h"
+#include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
 #include "engine/CImageTrack.h"
 #include "export/CExportHTML.h"
 #include "export/CExportJPEG.h"
+#include "export/CExportMovie.h"
 #include "export/CPrintHandout.h"
 #include "files/Files.h"
 #include "framework/LPrintSpec.h"
@@ -15,16 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -55,25 +57,30 @@ FSSpec Spec(const fs::path& path)
     return spec;
 }
 
-// Processor time of this process and its finished children, in seconds.
-double ProcessorSeconds()
+using BenchFloors::Cost;
+
+std::vector<fs::path> PhotoPaths(int count = BenchPhotos::kCount)
 {
-    double seconds = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    return seconds;
+    std::vector<fs::path> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back(BenchPhotos::Path(i));
+    return paths;
 }
 
-// Images per second, and the processor time that one image took on all cores together.
-void CountImages(benchmark::State& state, double processorSeconds)
+// Images per second, and ours per image beside the references, with our ratios to them.
+void ReportImages(benchmark::State& state, const Cost& ours, double images,
+                  const std::vector<std::pair<std::string, Cost>>& references = {})
 {
-    const double images = double(BenchPhotos::kCount) * double(state.iterations());
-    state.counters["images/s"] = benchmark::Counter(images, benchmark::Counter::kIsRate);
-    state.counters["cpu ms/image"] = processorSeconds * 1000 / images;
+    const double n = double(state.iterations());
+    state.counters["images/s"] = benchmark::Counter(images * n, benchmark::Counter::kIsRate);
+    const Cost each = ours.Per(n);
+    BenchFloors::Report(state, "ours", each, images);
+    for (const auto& [name, reference] : references) {
+        BenchFloors::Report(state, name, reference, images);
+        BenchFloors::Compare(state, name, each, reference);
+        if (!reference.ok)
+            state.SkipWithError("a reference failed: is vipsthumbnail installed (scripts/install-deps bench)?");
+    }
 }
 
 void BM_ExportWebPages(benchmark::State& state)
@@ -81,18 +88,23 @@ void BM_ExportWebPages(benchmark::State& state)
     const auto app = PhotoSet();
     HTMLOptions options;
     InitHTMLOptions(options);
-    double cpu = 0;
+    Cost ours;
     for (auto _ : state) {
         state.PauseTiming();
         const FSSpec folder = Spec(OutputFolder("site"));
         state.ResumeTiming();
-        const double before = ProcessorSeconds();
-        CExportHTML job(app.get(), app->GetTrack(), options, nullptr, nullptr);
-        job.SetDestinationFolder(folder);
-        job.BuildPages();
-        cpu += ProcessorSeconds() - before;
+        ours += BenchFloors::Measure([&] {
+            CExportHTML job(app.get(), app->GetTrack(), options, nullptr, nullptr);
+            job.SetDestinationFolder(folder);
+            job.BuildPages();
+        });
     }
-    CountImages(state, cpu);
+    // The whole picture and the thumbnail.
+    const QSize whole(BenchPhotos::kWidth, BenchPhotos::kHeight);
+    const QSize thumbnail(options.thumbWidth, options.thumbHeight);
+    ReportImages(state, ours, BenchPhotos::kCount,
+                 {{"vips", BenchFloors::VipsThumbnails(PhotoPaths(), {whole, thumbnail}, "jpg[Q=75]")},
+                  {"floor", BenchFloors::DecodeFloor(PhotoPaths(), whole)}});
 }
 BENCHMARK(BM_ExportWebPages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -101,18 +113,22 @@ void BM_ExportContactSheets(benchmark::State& state)
     const auto app = PhotoSet();
     JPEGOptions options;
     InitJPEGOptions(options);
-    double cpu = 0;
+    Cost ours;
     for (auto _ : state) {
         state.PauseTiming();
         const FSSpec file = Spec(OutputFolder("sheets") / "Contact Sheet.jpg");
         state.ResumeTiming();
-        const double before = ProcessorSeconds();
-        CExportJPEG job(app.get(), app->GetTrack(), options, nullptr, nullptr);
-        job.SetDestinationFile(file);
-        job.BuildPages();
-        cpu += ProcessorSeconds() - before;
+        ours += BenchFloors::Measure([&] {
+            CExportJPEG job(app.get(), app->GetTrack(), options, nullptr, nullptr);
+            job.SetDestinationFile(file);
+            job.BuildPages();
+        });
     }
-    CountImages(state, cpu);
+    // A cell's miniature: the inside of its frame.
+    const QSize miniature(131, 99);
+    ReportImages(state, ours, BenchPhotos::kCount,
+                 {{"vips", BenchFloors::VipsThumbnails(PhotoPaths(), {miniature}, "jpg[Q=75]")},
+                  {"floor", BenchFloors::DecodeFloor(PhotoPaths(), miniature)}});
 }
 BENCHMARK(BM_ExportContactSheets)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -124,104 +140,70 @@ void BM_PrintHandouts(benchmark::State& state)
     HandoutOptions options;
     InitHandoutOptions(options);
     LPrintSpec printSpec;
-    double cpu = 0;
+    Cost ours;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path pdf = OutputFolder("handouts") / "Handouts.pdf";
         UModalScript::ChooseFile(Spec(pdf));
         state.ResumeTiming();
-        const double before = ProcessorSeconds();
-        CPrintHandout job(app.get(), app->GetTrack(), FSSpec(), printSpec, options, nullptr, nullptr);
-        job.DoPrint();
-        cpu += ProcessorSeconds() - before;
+        ours += BenchFloors::Measure([&] {
+            CPrintHandout job(app.get(), app->GetTrack(), FSSpec(), printSpec, options, nullptr, nullptr);
+            job.DoPrint();
+        });
         state.PauseTiming();
         bytes = fs::file_size(pdf);
         state.ResumeTiming();
     }
-    CountImages(state, cpu);
+    ReportImages(state, ours, BenchPhotos::kCount);
     state.counters["PDF MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_PrintHandouts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Runs vipsthumbnail once per size on each core's share of the photos, all at once; false
-// when a run failed.
-bool RunVips(const std::vector<std::string>& sizes, const fs::path& out)
+// A 1280 x 720 movie of 40 of the photos, one frame a slide (no transitions), each photo
+// fitted into the frame (fit mode 2) or stretched to it (3); beside it the decode floor at
+// the size that covers what is drawn.
+void BM_ExportMovieFrames(benchmark::State& state)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<pid_t> children;
-    for (unsigned core = 0; core < cores; ++core) {
-        std::vector<std::string> args{"vipsthumbnail"};
-        for (int i = int(core); i < BenchPhotos::kCount; i += int(cores))
-            args.push_back(BenchPhotos::Path(i).string());
-        const pid_t pid = fork();
-        if (pid == 0) {
-            // One vips thread per process: the processes share the cores between them.
-            setenv("VIPS_CONCURRENCY", "1", 1);
-            for (const std::string& size : sizes) {
-                std::vector<std::string> run = args;
-                run.insert(run.begin() + 1, {"--size", size, "-o", (out / size).string() + "/%s.jpg[Q=75]"});
-                std::vector<char*> argv;
-                for (std::string& a : run)
-                    argv.push_back(a.data());
-                argv.push_back(nullptr);
-                const pid_t inner = fork();
-                if (inner == 0) {
-                    execvp(argv[0], argv.data());
-                    _exit(127);
-                }
-                int status = 0;
-                if (waitpid(inner, &status, 0) != inner || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                    _exit(1);
-            }
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    bool ok = true;
-    for (const pid_t pid : children) {
-        int status = 0;
-        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
-    }
-    return ok;
-}
-
-void BM_VipsThumbnail(benchmark::State& state, std::vector<std::string> sizes)
-{
-    if (std::system("vipsthumbnail --vips-version > /dev/null 2>&1") != 0) {
-        state.SkipWithError("vipsthumbnail is not installed (scripts/install-deps bench)");
-        return;
-    }
-    double cpu = 0;
+    constexpr int kSlides = 40;
+    constexpr SInt16 kWidth = 1280;
+    constexpr SInt16 kHeight = 720;
+    const SInt8 fitMode = SInt8(state.range(0));
+    auto app = std::make_unique<CSlidaraApp>();
+    app->GetPrefs()->savePreview = false;
+    const std::vector<FSSpec> all = BenchPhotos::Specs();
+    app->GetTrack()->AddFiles(std::vector<FSSpec>(all.begin(), all.begin() + kSlides), CImageTrack::kAtEnd);
+    MovieOptions options;
+    InitMovieOptions(options);
+    options.sizeMode = 2;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.fitMode = fitMode;
+    options.spatial = {'avc1', 0, 24, 512};
+    const FSSpec file = Spec(OutputFolder("movie") / "frames.mov");
+    Cost ours;
     for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path out = OutputFolder("vips");
-        for (const std::string& size : sizes)
-            fs::create_directories(out / size);
-        state.ResumeTiming();
-        const double before = ProcessorSeconds();
-        if (!RunVips(sizes, out))
-            state.SkipWithError("vipsthumbnail failed");
-        cpu += ProcessorSeconds() - before;
+        ours += BenchFloors::Measure([&] {
+            CExportMovie job(app.get(), app->GetTrack(), options, nullptr, nullptr);
+            job.SetDestinationFile(file);
+            if (!job.CreateAMovie())
+                state.SkipWithError("the export failed");
+        });
     }
-    CountImages(state, cpu);
+    const double fitted = std::min(double(kWidth) / BenchPhotos::kWidth, double(kHeight) / BenchPhotos::kHeight);
+    const double covering = std::max(double(kWidth) / BenchPhotos::kWidth, double(kHeight) / BenchPhotos::kHeight);
+    const double scale = fitMode == 3 ? covering : fitted;
+    const QSize drawn(int(std::ceil(BenchPhotos::kWidth * scale)), int(std::ceil(BenchPhotos::kHeight * scale)));
+    ReportImages(state, ours, kSlides, {{"floor", BenchFloors::DecodeFloor(PhotoPaths(kSlides), drawn)}});
+    state.SetLabel(fitMode == 3 ? "stretched" : "fitted");
 }
-// The web pages' two sizes: the whole picture and the thumbnail.
-BENCHMARK_CAPTURE(BM_VipsThumbnail, WebPageSizes, std::vector<std::string>{"4000x3000", "128x96"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-// A contact sheet's miniature: the inside of a cell's frame.
-BENCHMARK_CAPTURE(BM_VipsThumbnail, SheetSize, std::vector<std::string>{"131x99"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_ExportMovieFrames)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int result = BenchPhotos::RunBenchmarks(argc, argv);
+    const int result = BenchPhotos::RunBenchmarks(argc, argv, BenchPhotos::Make, CSlidaraApp::RegisterClasses);
     fs::remove_all(fs::temp_directory_path() / ("slidara-bench-" + std::to_string(getpid())));
     return result;
 }

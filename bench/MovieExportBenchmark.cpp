@@ -2,10 +2,10 @@
 // (and out of the last), 30 frames per second, H.264. Our movie has a variable frame rate (a
 // held slide is one long frame); ffmpeg's slideshow of the same pictures (black opening, each
 // picture faded in with xfade and held, a fade to black, libx264 with the same preset,
-// constant rate factor and no B-frames) writes every held frame at the constant rate. So the
-// table at the end gives each per frame written and per second of movie, and beside them the
-// floor: x264 alone encoding the very frames of our movie (ffmpeg re-encoding our movie, less
-// the time it takes to decode it).
+// constant rate factor and no B-frames) writes every held frame at the constant rate: other
+// work, given for what it is, never as a ratio. Ours is measured against the floor, x264 alone
+// encoding the very frames of our movie (ffmpeg re-encoding our movie, less the time it takes
+// to decode it), per frame written. The table at the end gives every repetition.
 #include "app/CSlidaraApp.h"
 #include "bench/BenchFloors.h"
 #include "bench/BenchPhotos.h"
@@ -66,9 +66,10 @@ struct Made {
     double movieSeconds = 0;   // its length
 };
 
-Made sOurs;
-Made sFFmpeg;
-double sX264Seconds = 0;
+// One of each for every repetition.
+std::vector<Made> sOurs;
+std::vector<Made> sFFmpeg;
+std::vector<double> sX264Seconds;
 
 // The frames and length of a movie's video track.
 void Probe(const fs::path& movie, Made& made)
@@ -123,8 +124,9 @@ void BM_MovieExport(benchmark::State& state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    sOurs.seconds = total / double(state.iterations());
-    Probe(*FSpGetPath(file), sOurs);
+    Made ours{total / double(state.iterations())};
+    Probe(*FSpGetPath(file), ours);
+    sOurs.push_back(ours);
 }
 BENCHMARK(BM_MovieExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -181,8 +183,9 @@ void BM_FFmpegXfade(benchmark::State& state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    sFFmpeg.seconds = total / double(state.iterations());
-    Probe(output, sFFmpeg);
+    Made ffmpeg{total / double(state.iterations())};
+    Probe(output, ffmpeg);
+    sFFmpeg.push_back(ffmpeg);
 }
 BENCHMARK(BM_FFmpegXfade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -203,28 +206,40 @@ void BM_X264Floor(benchmark::State& state)
             state.SkipWithError("ffmpeg failed, or the export did not run first");
             return;
         }
-        sX264Seconds = std::max(0.0, encoding - decoding);
-        state.SetIterationTime(sX264Seconds);
+        sX264Seconds.push_back(std::max(0.0, encoding - decoding));
+        state.SetIterationTime(sX264Seconds.back());
     }
 }
 BENCHMARK(BM_X264Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-void PrintRow(const char* name, const Made& made, double frames, double movieSeconds)
+void PrintRow(const std::string& name, double seconds, double frames, double movieSeconds)
 {
-    std::printf("%-28s %9.2f %8.0f %14.2f %14.1f\n", name, made.seconds, frames, made.seconds * 1000 / frames,
-                made.seconds * 1000 / movieSeconds);
+    std::printf("%-38s %9.2f %8.0f %14.2f %14.1f\n", name.c_str(), seconds, frames, seconds * 1000 / frames,
+                seconds * 1000 / movieSeconds);
 }
 
 void PrintTable()
 {
-    if (sOurs.frames <= 0 || sFFmpeg.frames <= 0 || sX264Seconds <= 0)
+    const std::size_t runs = std::min(sOurs.size(), sX264Seconds.size());
+    if (runs == 0)
         return;
-    std::printf("\n%-28s %9s %8s %14s %14s\n", "", "seconds", "frames", "ms per frame", "ms per movie s");
-    PrintRow("our movie export", sOurs, sOurs.frames, sOurs.movieSeconds);
-    PrintRow("ffmpeg xfade (every frame)", sFFmpeg, sFFmpeg.frames, sFFmpeg.movieSeconds);
-    PrintRow("floor: x264 on our frames", Made{sX264Seconds, 0, 0}, sOurs.frames, sOurs.movieSeconds);
-    std::printf("ours per frame over the floor's: %.2f; ours per movie second over ffmpeg's: %.2f\n",
-                sOurs.seconds / sX264Seconds, (sOurs.seconds / sOurs.movieSeconds) / (sFFmpeg.seconds / sFFmpeg.movieSeconds));
+    std::printf("\n%-38s %9s %8s %14s %14s\n", "", "seconds", "frames", "ms per frame", "ms per movie s");
+    for (std::size_t i = 0; i < runs; ++i) {
+        const Made& ours = sOurs[i];
+        if (ours.frames <= 0 || sX264Seconds[i] <= 0)
+            continue;
+        const std::string run = " (" + std::to_string(i + 1) + ")";
+        PrintRow("our movie export" + run, ours.seconds, ours.frames, ours.movieSeconds);
+        PrintRow("floor: x264 on our frames" + run, sX264Seconds[i], ours.frames, ours.movieSeconds);
+        std::printf("%-38s %9.2f\n", ("ours over the floor, per frame" + run).c_str(), ours.seconds / sX264Seconds[i]);
+    }
+    for (std::size_t i = 0; i < sFFmpeg.size(); ++i) {
+        if (sFFmpeg[i].frames > 0)
+            PrintRow("other work: ffmpeg xfade (" + std::to_string(i + 1) + ")", sFFmpeg[i].seconds, sFFmpeg[i].frames,
+                     sFFmpeg[i].movieSeconds);
+    }
+    std::printf("ffmpeg's xfade slideshow writes every held frame at the constant rate and builds its fades in a\n"
+                "filter graph: other work than ours, so it is given beside it and never as a ratio.\n");
 }
 
 } // namespace

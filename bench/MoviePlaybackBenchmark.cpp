@@ -1,6 +1,7 @@
 // Playing a 1920x1080 H.264 movie into a port for its 10 seconds: frames shown per second and
 // CPU time per frame, beside `ffmpeg -i movie -f null -` decoding the same seconds in the same
-// run (goal: at most 1.5 times ffmpeg's CPU time per frame). And the mixer's CPU time for music
+// run, less a run that decodes one frame, so that ffmpeg's start-up does not count (goal: at
+// most 1.5 times ffmpeg's CPU time per frame). And the mixer's CPU time for music
 // plus one sound, as a share of one core (goal: under 2 %). The movie and sounds are made with
 // ffmpeg on the first run and kept in the bench cache.
 #include "bench/BenchFloors.h"
@@ -73,8 +74,9 @@ void BM_PlayMovie1080(benchmark::State& state)
         "movie-1920x1080-h264.mp4", {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=10", "-c:v",
                                      "libx264", "-preset", "medium", "-crf", "20", "-pix_fmt", "yuv420p"});
     for (auto _ : state) {
-        const double ffmpegCpu = RunFFmpeg({"-i", movie.string(), "-t", "10", "-f", "null", "-"});
-        if (ffmpegCpu < 0) {
+        const double startCpu = RunFFmpeg({"-i", movie.string(), "-frames:v", "1", "-f", "null", "-"});
+        const double ffmpegCpu = RunFFmpeg({"-i", movie.string(), "-t", "10", "-f", "null", "-"}) - startCpu;
+        if (startCpu < 0 || ffmpegCpu < 0) {
             state.SkipWithError("ffmpeg could not decode the movie");
             return;
         }
@@ -94,14 +96,14 @@ void BM_PlayMovie1080(benchmark::State& state)
         const MoviePlayer& player = m->Player();
         const double shown = double(player.FramesShown());
         const double ourPerFrame = cpu / std::max(shown, 1.0) * 1000.0;
-        const double ffmpegPerFrame = ffmpegCpu / kMovieFrames * 1000.0;
+        const double ffmpegPerFrame = ffmpegCpu / (kMovieFrames - 1) * 1000.0;
         state.counters["frames_shown_per_s"] = shown / wall;
         state.counters["frames_dropped"] = double(player.FramesDropped());
         state.counters["cpu_ms_per_frame"] = ourPerFrame;
         state.counters["ffmpeg_cpu_ms_per_frame"] = ffmpegPerFrame;
         state.counters["ratio_to_ffmpeg"] = ourPerFrame / ffmpegPerFrame;
         std::printf("movie 1920x1080 H.264, %.1f s: %.0f frames shown (%.1f a second), %.0f dropped\n"
-                    "  playing into a port: %.2f ms CPU a frame; ffmpeg -f null: %.2f ms CPU a frame; "
+                    "  playing into a port: %.2f ms CPU a frame; ffmpeg -f null past its start: %.2f ms CPU a frame; "
                     "ratio %.2f (goal at most 1.5)\n",
                     wall, shown, shown / wall, double(player.FramesDropped()), ourPerFrame, ffmpegPerFrame,
                     ourPerFrame / ffmpegPerFrame);

@@ -4,9 +4,10 @@
 // pictures. Each phase reports its time, slides per second and the peak memory of the process
 // during the phase, and beside it in the same run its floor: for the pictures, libjpeg-turbo
 // decoding every photo at the thumbnail's scale on every core; for the other files, a stat, an
-// open, a 32-byte read and a close of each; for the caches, the same look at each sidecar. The
-// counters give wall and processor time (of the whole process, and of the main thread per
-// slide) and our ratios to the floor. The pictures and files are generated once and kept, and read
+// open, a 32-byte read and a close of each; for the caches, each sidecar read whole, the bytes
+// that opening parses, and beside it the goal (10,000 slides in 0.5 s, 40 us of the main
+// thread's processor time a slide). The counters give wall and processor time (of the whole
+// process, and of the main thread per slide) and our ratios to the floor (and to the goal). The pictures and files are generated once and kept, and read
 // once before each phase, so that ours and its floor both find them in the system's cache.
 #include "app/CSlidaraApp.h"
 #include "bench/BenchFloors.h"
@@ -254,7 +255,11 @@ void BM_SaveSlides(benchmark::State& state)
     Report(state, gPhotoCount, PeakMB());
 }
 
-void OpenSet(benchmark::State& state, const Cost& floor)
+// Opening with valid caches: 50 us of wall time a slide, 40 us of the main thread's.
+constexpr double kGoalSecondsPerSlide = 50e-6;
+constexpr double kGoalMainThreadPerSlide = 40e-6;
+
+Phase OpenSet(benchmark::State& state, const Cost& floor)
 {
     double peak = 0;
     Phase phase;
@@ -273,6 +278,7 @@ void OpenSet(benchmark::State& state, const Cost& floor)
     }
     Report(state, gPhotoCount, peak);
     phase.Report(state, gPhotoCount, floor);
+    return phase;
 }
 
 void BM_OpenWithoutCaches(benchmark::State& state)
@@ -292,7 +298,11 @@ void BM_OpenWithCaches(benchmark::State& state)
         app->_OpenSet(SetSpec());
     }
     BenchFloors::WarmUp(FilesIn(PhotoFolder(), true));
-    OpenSet(state, BenchFloors::ProbeFloor(FilesIn(PhotoFolder(), true)));
+    const Phase phase = OpenSet(state, BenchFloors::ReadFloor(FilesIn(PhotoFolder(), true)));
+    const double n = double(state.iterations());
+    state.counters["goal_ms"] = kGoalSecondsPerSlide * gPhotoCount * 1000;
+    state.counters["goal_x"] = phase.ours.wall / n / (kGoalSecondsPerSlide * gPhotoCount);
+    state.counters["main_goal_x"] = phase.mainThread / n / (kGoalMainThreadPerSlide * gPhotoCount);
     RemoveSidecars();
 }
 

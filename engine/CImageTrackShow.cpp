@@ -34,6 +34,7 @@
 #include "files/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -49,6 +50,24 @@ constexpr SInt16 kNumberFont = 3;
 constexpr SInt16 kNumberSize = 9;
 constexpr SInt16 kNumberLeft = 10;
 constexpr SInt16 kNumberBaseline = 20;
+
+// The slide's poster with no more pixels than DrawPictureMode draws of it in r: fitted into r
+// (mode 2), or stretched to it (mode 3) at the least size of its own shape that covers r; at
+// its own size (mode 1), whole.
+PicHandle PosterToDraw(CImageMedia& slide, const Rect& r, SInt8 mode)
+{
+    if (mode == 2)
+        return slide.GetPosterWithin(ClampCoordinate(r.Width()), ClampCoordinate(r.Height()));
+    Rect poster;
+    slide.GetPosterRect(poster);
+    if (mode != 3 || EmptyRect(poster) || EmptyRect(r))
+        return slide.GetPoster();
+    const double scale = std::max(double(r.Width()) / poster.Width(), double(r.Height()) / poster.Height());
+    if (scale >= 1.0)
+        return slide.GetPoster();
+    return slide.GetPosterWithin(ClampCoordinate(SInt64(std::ceil(poster.Width() * scale))),
+                                 ClampCoordinate(SInt64(std::ceil(poster.Height() * scale))));
+}
 // Movies: time given per pass without a controller, and the pause between looks at Space.
 constexpr SInt32 kMovieTaskTime = 5000;
 constexpr UInt32 kMoviePauseTicks = 8;
@@ -449,9 +468,7 @@ void CImageTrack::ComposeSlideImage(CImageMedia* slide, const Rect& r, const Sli
 
     pictRect = r;
     pictScale = 1.0;
-    // A fitted picture never needs more pixels than the frame: it may come decoded smaller.
-    UniquePicture poster{layout.fitMode == 2 ? slide->GetPosterWithin(SInt16(r.Width()), SInt16(r.Height()))
-                                             : slide->GetPoster()};
+    UniquePicture poster{PosterToDraw(*slide, r, layout.fitMode)};
     if (poster) {
         CImageMedia::DrawPictureMode(poster.get(), r, layout.fitMode, &pictRect);
         // The picture's own size: link areas are kept in its pixels and follow the scale at

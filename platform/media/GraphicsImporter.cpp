@@ -124,6 +124,17 @@ QImage ApplyOrientation(QImage image, QImageIOHandler::Transformations t)
     return image;
 }
 
+// The image as 32-bit premultiplied ARGB. Opaque 32-bit pixels (0xFFRRGGBB words, as the
+// decoder and the shrink make them) are premultiplied already: they are relabelled where they
+// lie. Qt's conversion would copy them whole, a decoded picture's block of our own (of a
+// megabyte or more) always.
+QImage Premultiplied(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32 && image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied))
+        return image;
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 GraphicsImporter::GraphicsImporter(std::filesystem::path path, QByteArray format)
@@ -322,11 +333,9 @@ OSErr GraphicsImporter::Render(Rendered& out) const
                           FixedToDouble(m[1][0]) / sy, FixedToDouble(m[1][1]) / sy, 0, 0);
     if (!turn.isIdentity())
         image = image.transformed(turn, Qt::SmoothTransformation);
-    // A compact picture decoded ahead for a thumbnail stays compact; opaque pixels become
-    // premultiplied ones in place.
-    out.image = image.format() == QImage::Format_RGB16
-        ? std::move(image)
-        : std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A compact picture decoded ahead for a thumbnail stays compact; opaque pixels are taken
+    // as premultiplied ones where they lie.
+    out.image = image.format() == QImage::Format_RGB16 ? std::move(image) : Premultiplied(std::move(image));
     if (out.image.isNull())
         return memFullErr;
     out.frame = Rect{frame.top, frame.left, ClampCoordinate(SInt64(frame.top) + out.image.height()),

@@ -5,6 +5,7 @@
 #include "media/GraphicsImport.h"
 #include "media/GraphicsImporter.h"
 #include "media/PictureFile.h"
+#include "quickdraw/StPictureMemory.h"
 #include "quickdraw/QtBridge.h"
 
 #include <gtest/gtest.h>
@@ -540,4 +541,26 @@ TEST(GraphicsImport, BadFilesGiveErrors)
     FSpFromPath(tmp / "missing.png", missing);
     EXPECT_EQ(GetGraphicsImporterForFile(missing, &none), fnfErr);
     EXPECT_EQ(none, nullptr);
+}
+
+// A decoded JPEG of a megabyte or more lies in a block of our own; its opaque pixels become the
+// picture's premultiplied ones where they lie, never copied whole (a large picture's copy costs
+// more than its decode). Under StPictureMemory the block a freed picture leaves is the one the
+// decode takes next.
+TEST(GraphicsImport, LargeOpaquePictureIsNotCopiedToBePremultiplied)
+{
+    TempFolder tmp;
+    const auto path = SaveImage(Halves(1000, 800), tmp / "large.jpg");
+    OSErr err = noErr;
+    const auto importer = GraphicsImporter::ForFileDirect(path, err);
+    ASSERT_NE(importer, nullptr);
+    const StPictureMemory job;
+    const uchar* block = NewPictureImage(1000, 800, QImage::Format_RGB32).constBits();
+    GraphicsImporter::Rendered rendered;
+    ASSERT_EQ(importer->Render(rendered), noErr);
+    EXPECT_EQ(rendered.image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(rendered.image.constBits(), block) << "the decoded pixels themselves";
+    EXPECT_TRUE(IsRed(rendered.image.pixel(10, 10)));
+    EXPECT_TRUE(IsBlue(rendered.image.pixel(990, 790)));
+    EXPECT_EQ(qAlpha(rendered.image.pixel(500, 400)), 255);
 }
