@@ -164,17 +164,25 @@ Boolean CImageMedia::BeginCachedThumbnail(SInt16 pictID, const PreviewInfoRec& i
         const Rect stored = LoadRect(bytes.data() + kPictFrameOffset);
         fits = stored.Width() == expected.right && stored.Height() == expected.bottom;
     }
-    if (fits) {
-        std::unique_ptr<PendingPreview, PendingPreviewDeleter> pending(new PendingPreview);
-        pending->thumbnailRect = expected;
-        pending->posterRect = info.posterRect;
-        pending->resolution = info.resolution;
-        pending->depth = info.depth;
-        pending->ticket = ImagePrefetch::PrefetchPicture(std::vector<UInt8>(bytes.begin(), bytes.end()));
-        mPendingPreview = std::move(pending);
+    if (!fits) {
+        Release(pictHandle);
+        return false;
     }
-    Release(pictHandle);
-    return fits;
+    // Detached from the file, the picture's bytes go to the workers as they are.
+    DetachResource(pictHandle);
+    if (ResError() != noErr) {
+        Release(pictHandle);
+        return false;
+    }
+    const UniqueHandle picture(pictHandle);
+    std::unique_ptr<PendingPreview, PendingPreviewDeleter> pending(new PendingPreview);
+    pending->thumbnailRect = expected;
+    pending->posterRect = info.posterRect;
+    pending->resolution = info.resolution;
+    pending->depth = info.depth;
+    pending->ticket = ImagePrefetch::PrefetchPicture(std::move(picture->bytes));
+    mPendingPreview = std::move(pending);
+    return true;
 }
 
 Boolean CImageMedia::FinishThumbnailFromCache()

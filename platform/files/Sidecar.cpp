@@ -67,7 +67,17 @@ bool TakeRecentSidecar(const std::filesystem::path& sidecar, std::vector<UInt8>&
 struct SidecarHead {
     std::vector<UInt8> bytes;
     std::vector<AppleDoubleDescriptor> index;
+    bool whole = false;   // bytes hold the whole sidecar, changed long enough ago
+    FileStamp stamp;
 };
+
+// Keeps a whole sidecar's bytes for the next look at its resource fork on this thread; moved,
+// not copied, once the head has been looked at.
+void KeepRecentSidecar(const std::filesystem::path& sidecar, SidecarHead& head)
+{
+    if (head.whole)
+        tRecentSidecar = RecentSidecar{sidecar.native(), head.stamp, std::move(head.bytes)};
+}
 
 // The sidecar's start and its entry table, read without the entries (a sidecar may hold a
 // large fork); one read for the usual sidecar.
@@ -77,12 +87,11 @@ std::optional<SidecarHead> ReadSidecarHead(const std::filesystem::path& sidecar)
     constexpr std::size_t kDescriptorSize = 12;
     SidecarHead head;
     UInt64 size = 0;
-    FileStamp stamp;
     tRecentSidecar.path.clear();
-    if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size, &stamp) != noErr || head.bytes.size() < kHeaderSize)
+    if (ReadFileRange(sidecar, 0, kSidecarHeadSize, head.bytes, size, &head.stamp) != noErr
+        || head.bytes.size() < kHeaderSize)
         return std::nullopt;
-    if (head.bytes.size() == size && ChangedLongAgo(stamp))
-        tRecentSidecar = RecentSidecar{sidecar.native(), stamp, head.bytes};
+    head.whole = head.bytes.size() == size && ChangedLongAgo(head.stamp);
     const std::size_t tableSize = kHeaderSize + kDescriptorSize * std::size_t(LoadU16(head.bytes.data() + 24));
     if (tableSize > head.bytes.size() && ReadFileRange(sidecar, 0, tableSize, head.bytes, size) != noErr)
         return std::nullopt;
@@ -186,12 +195,14 @@ FInfo ImpliedFInfo(const std::filesystem::path& file, std::vector<UInt8>* head, 
 SidecarSummary ReadSidecarSummary(const std::filesystem::path& file)
 {
     SidecarSummary summary;
-    const auto head = ReadSidecarHead(SidecarPath(file));
+    const std::filesystem::path sidecar = SidecarPath(file);
+    auto head = ReadSidecarHead(sidecar);
     if (!head)
         return summary;
     summary.finderInfo = StoredFInfo(file, *head);
     if (const AppleDoubleDescriptor* fork = FindEntry(*head, kAppleDoubleResourceFork))
         summary.forkLength = static_cast<SInt64>(fork->length);
+    KeepRecentSidecar(sidecar, *head);
     return summary;
 }
 

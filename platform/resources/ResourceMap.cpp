@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -283,12 +284,18 @@ Handle ResourceMap::Load(Entry& e, OSErr& err)
     err = noErr;
     if (e.loaded)
         return e.loaded.get();
-    UniqueHandle h(NewHandle(static_cast<Size>(e.stored.size())));
+    // Made from the stored bytes at once: a block zeroed first would be written twice.
+    UniqueHandle h(NewHandle(0));
+    try {
+        if (h)
+            h->bytes.assign(e.stored.begin(), e.stored.end());
+    } catch (const std::bad_alloc&) {
+        h.reset();
+    }
     if (!h) {
         err = memFullErr;
         return nullptr;
     }
-    std::copy(e.stored.begin(), e.stored.end(), h->bytes.begin());
     e.loaded = std::move(h);
     return e.loaded.get();
 }
