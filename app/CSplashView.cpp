@@ -178,6 +178,12 @@ void CSplashView::DrawTitle(CGContextRef context, const Figure& fig)
     DrawCGText(context, x, y, UInt16(1.5 * fig.dot.red), UInt16(1.5 * fig.dot.green), UInt16(1.5 * fig.dot.blue));
 }
 
+bool CSplashView::ButtonPressed()
+{
+    EventRecord click;
+    return Button() || EventAvail(mDownMask, click);
+}
+
 bool CSplashView::KeyWaiting()
 {
     EventRecord key;
@@ -252,8 +258,9 @@ void CSplashView::AdvanceFrame()
 
     Rect paintRect = mViewRect;
     OffsetRect(paintRect, mPortFrame.left, mPortFrame.top);
-    // In the about box a waiting key ends the figure too: the box's next pass takes it.
-    while (!Button() && !(mLooping && KeyWaiting())) {
+    // The figure ends at a press, however short: its mouse-down waits for the next pass of
+    // the about box or for the splash's owner. In the about box a waiting key ends it too.
+    while (!ButtonPressed() && !(mLooping && KeyWaiting())) {
         // Waiting for the button lets the window update other panes: focus again.
         FocusDraw();
         SetColor(0, 0, 0);

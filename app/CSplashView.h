@@ -70,6 +70,8 @@ private:
     // Moves the frequencies on; true when the start-up splash has stayed settled long enough.
     bool StepFrequencies(Figure& figure);
     static bool KeyWaiting();
+    // The button is down, or went down since the last look (a click within one frame).
+    static bool ButtonPressed();
 
     GrafPtr mPort = nullptr;
     Boolean mLooping = true;

@@ -222,7 +222,8 @@ public:
     // Outlines the link area on the show window (drawn twice, it is gone).
     virtual void DrawLinkHilight(const ImageLinkRec& link, Boolean erase);
     virtual void UseCurChromatoneSet(CImageMedia* slide);
-    // The key of that virtual code is down now.
+    // The key of that virtual code has been pressed: its press, not yet acted on, is taken
+    // (a press acts once; a key held down, or let go late, is no new press).
     static Boolean CheckKey(UInt16 keyCode);
     // A mouse-down is the next pending event: waits for the release, flushes the events and
     // answers true.
@@ -394,14 +395,11 @@ private:
     // A movie without its controller fetches no events: the next key pressed since the last look
     // becomes the fetched event (so that a tap counts), the clicks stay for CheckMouse.
     void TakeKeyPress();
-    // A movie acts on a key when it is seen down or when its press is taken from the queue,
-    // whichever comes first: once it has acted, the press still queued is the same one and must
-    // not act again (pause the movie once more, move on one slide more).
-    void ForgetKeyPresses();
     // The checks every wait makes on each pass; true when the wait ends.
     Boolean CommonWaitChecks(SInt32& pos, Boolean withSlider, Boolean clickWait);
-    // A key of the waits and of a movie: down now, or pressed by the event fetched last, so
-    // that a tap between two looks counts.
+    // A key of the waits and of a movie: pressed by the event fetched last. Each press is one
+    // key-down event, fetched once, so it acts once however long the key is held and however
+    // late its release is read.
     Boolean WaitKey(UInt16 keyCode) const;
     // The wait's cursor: the Chromatone cursor when the player is on, else the given one.
     void SetWaitCursor(ResIDT id) const;

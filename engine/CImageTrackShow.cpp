@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace {
@@ -81,6 +82,25 @@ void DrawFitted(LGWorld& world, const Rect& r, PicHandle pic)
     StGWorldDrawing drawing(world);
     CImageMedia::DrawPictureMode(pic, r, 2, nullptr);
     KillPicture(pic);
+}
+
+// Whether the Space press that paused (or played on) a movie was held the pause's ticks, so
+// that it means next too: decided by its own key-down and key-up, once its key-up has come
+// (the press is then forgotten), however late the show reads it.
+struct PausePress {
+    bool pending = false;
+    UInt32 when = 0; // its key-down's time
+};
+
+bool SpaceHeldPastPause(PausePress& press)
+{
+    if (!press.pending)
+        return false;
+    const std::optional<UInt32> held = KeyPressLength(kKeySpace, press.when);
+    if (!held)
+        return false;
+    press.pending = false;
+    return *held >= kMoviePauseTicks;
 }
 
 } // namespace
@@ -408,8 +428,9 @@ void CImageTrack::RunShowLoop(SInt32 start, Boolean preview)
             if (pos == -1)
                 break;
         } else if (count == 0 && loop) {
-            // An empty looping show repeats its black frame until it is stopped.
-            if (HandleController() == 'stop')
+            // An empty looping show repeats its black frame until it is stopped (the poll may
+            // have fetched the press of Escape).
+            if (HandleController() == 'stop' || WaitKey(kKeyEscape))
                 break;
         }
         tick = TickCount();
@@ -502,11 +523,6 @@ void CImageTrack::TakeKeyPress()
             return;
         }
     }
-}
-
-void CImageTrack::ForgetKeyPresses()
-{
-    FlushEvents(keyDownMask | autoKeyMask, 0);
 }
 
 Boolean CImageTrack::TransitionRuns(const CImageTrans* trans)
@@ -635,6 +651,9 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
     Boolean done = false;
     Boolean paused = false;
     Boolean pauseRequest = false;
+    // The Space press that last paused or played the movie on, until its release tells
+    // whether it was held long enough to mean next as well.
+    PausePress pausePress;
     while (!done && !IsMovieDone(movie)) {
         // The music goes on from file to file beside the movie; the Chromatone player plays
         // the colour under the mouse.
@@ -662,6 +681,7 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                     mNavigated = true;
             } else if (!preview) {
                 if (pauseRequest || WaitKey(kKeySpace)) {
+                    pausePress = PausePress{!pauseRequest, mEvent.when};
                     pauseRequest = false;
                     if (paused) {
                         StartMovie(movie);
@@ -671,7 +691,6 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                         DrawFitted(*mCurWorld, mShowRect, slide->GetImageFromMovie(movie));
                         paused = true;
                     }
-                    ForgetKeyPresses();
                     Delay(kMoviePauseTicks, nullptr);
                 }
                 if (paused && WaitKey(kKeyT)) {
@@ -688,13 +707,12 @@ void CImageTrack::PlayShowMovie(CImageMedia* slide, SInt32& pos, UInt32 tick, Bo
                 pos = newPos;
                 done = true;
                 mNavigated = true;
-                ForgetKeyPresses();
             };
-            // A press of Space was the pause's: Space means next only while it is still held.
             if (mPaletteMessage == 'prev' || WaitKey(kKeyLeftArrow)) {
                 if (pos != 1)
                     navigate(pos - 2);
-            } else if (mPaletteMessage == 'next' || WaitKey(kKeyRightArrow) || CheckKey(kKeySpace)) {
+            } else if (mPaletteMessage == 'next' || WaitKey(kKeyRightArrow) || (preview && WaitKey(kKeySpace))
+                       || SpaceHeldPastPause(pausePress)) {
                 navigate(pos);
             } else if (mPaletteMessage == 'rwnd' || WaitKey(kKeyUpArrow)) {
                 navigate(0);

@@ -40,9 +40,8 @@ SInt16 Scaled(SInt16 v, double scale)
 
 Boolean CImageTrack::CheckKey(UInt16 keyCode)
 {
-    KeyMap keys;
-    GetKeys(keys);
-    return (keys[keyCode / 8] >> (keyCode % 8) & 1) != 0;
+    EventRecord press;
+    return GetNextKeyPress(keyCode, press);
 }
 
 Boolean CImageTrack::CheckMouse()
@@ -87,8 +86,7 @@ void CImageTrack::CheckTiming(SInt32& pos, CImageMedia* slide, UInt32 tick, Bool
 
 Boolean CImageTrack::WaitKey(UInt16 keyCode) const
 {
-    return CheckKey(keyCode)
-           || (mGotEvent && mEvent.what == keyDown && UInt16((mEvent.message & keyCodeMask) >> 8) == keyCode);
+    return mGotEvent && mEvent.what == keyDown && UInt16((mEvent.message & keyCodeMask) >> 8) == keyCode;
 }
 
 // The checks of every pass of a wait, in their order; true when the wait ends.

@@ -85,6 +85,17 @@ bool EventAvail(EventMask mask, EventRecord& event)
     return false;
 }
 
+bool GetNextKeyPress(UInt16 keyCode, EventRecord& event)
+{
+    PumpQtEvents();
+    if (const auto e = UEventQueue::TakeKeyDown(keyCode)) {
+        event = *e;
+        return true;
+    }
+    event = NullEvent();
+    return false;
+}
+
 void FlushEvents(EventMask mask, EventMask stopMask)
 {
     PumpQtEvents();
@@ -101,6 +112,12 @@ bool IsKeyDown(UInt16 keyCode)
 {
     PumpQtEvents();
     return UEventQueue::IsKeyDown(keyCode);
+}
+
+std::optional<UInt32> KeyPressLength(UInt16 keyCode, UInt32 pressWhen)
+{
+    PumpQtEvents();
+    return UEventQueue::PressLength(keyCode, pressWhen);
 }
 
 EventModifiers GetCurrentKeyModifiers()

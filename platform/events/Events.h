@@ -6,6 +6,8 @@
 #include "quickdraw/MacRegion.h"
 #include "toolbox/MacTypes.h"
 
+#include <optional>
+
 using EventKind = UInt16;
 using EventMask = UInt16;
 using EventModifiers = UInt16;
@@ -57,7 +59,7 @@ constexpr UInt64 resumeFlag = 1;
 struct EventRecord {
     EventKind what = nullEvent;
     UInt64 message = 0;
-    UInt32 when = 0;
+    UInt32 when = 0; // the tick at which the input happened (not when it was read)
     Point where{}; // global
     EventModifiers modifiers = 0;
 };
@@ -69,11 +71,17 @@ bool WaitNextEvent(EventMask mask, EventRecord& event, UInt32 sleepTicks, RgnHan
 bool GetNextEvent(EventMask mask, EventRecord& event);
 // The next matching event, left in the queue; false (and a null event) when there is none.
 bool EventAvail(EventMask mask, EventRecord& event);
+// The first press of the key waiting in the queue (its key-down event), taken from it, so
+// that a press is acted on once; false when the key has not been pressed since.
+bool GetNextKeyPress(UInt16 keyCode, EventRecord& event);
 // Removes the matching events up to the first one that matches stopMask.
 void FlushEvents(EventMask mask, EventMask stopMask);
 
 void GetKeys(KeyMap keys);
 bool IsKeyDown(UInt16 keyCode);
+// How long the press whose key-down event came at pressWhen (its when) held the key down, by
+// the times of its own key-down and key-up events; nothing until its key-up has come.
+std::optional<UInt32> KeyPressLength(UInt16 keyCode, UInt32 pressWhen);
 EventModifiers GetCurrentKeyModifiers();
 bool Button();
 // True while the button stays down from its press (no mouse event waiting).

@@ -97,14 +97,12 @@ void UScriptedInput::Click(Point global, EventModifiers modifiers)
 void UScriptedInput::PressKey(UInt16 keyCode, UInt8 charCode, EventModifiers modifiers)
 {
     UEventQueue::SetModifiers(modifiers);
-    UEventQueue::SetKeyDown(keyCode, true);
-    UEventQueue::Post(keyDown, UInt64(keyCode) << 8 | CharFor(keyCode, charCode));
+    UEventQueue::PostKey({keyCode, true, false, UInt64(keyCode) << 8 | CharFor(keyCode, charCode), TickCount()});
 }
 
 void UScriptedInput::ReleaseKey(UInt16 keyCode)
 {
-    UEventQueue::SetKeyDown(keyCode, false);
-    UEventQueue::Post(keyUp, UInt64(keyCode) << 8 | CharFor(keyCode, 0));
+    UEventQueue::PostKey({keyCode, false, false, UInt64(keyCode) << 8 | CharFor(keyCode, 0), TickCount()});
 }
 
 void UScriptedInput::TypeKey(UInt16 keyCode, UInt8 charCode)

@@ -35,7 +35,8 @@ UInt64 WindowIdentity(QObject* window)
     return UInt64(reinterpret_cast<std::uintptr_t>(window));
 }
 
-void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
+// queued: false when the window runs its own loop (the event is its alone).
+void HandleMouse(const QMouseEvent& mouse, QEvent::Type type, bool queued)
 {
     UEventQueue::SetMouse(ToPoint(mouse.globalPosition()));
     UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(mouse.modifiers()));
@@ -45,10 +46,11 @@ void HandleMouse(const QMouseEvent& mouse, QEvent::Type type)
     }
     const bool down = type != QEvent::MouseButtonRelease;
     UEventQueue::SetButton(down);
-    UEventQueue::Post(down ? mouseDown : mouseUp, 0);
+    if (queued)
+        UEventQueue::Post(down ? mouseDown : mouseUp, 0, UEventQueue::TimeOfStamp(mouse.timestamp()));
 }
 
-void HandleKey(const QKeyEvent& key, QEvent::Type type)
+void HandleKey(const QKeyEvent& key, QEvent::Type type, bool queued)
 {
     const UInt16 code = KeyCodeOf(key);
     UEventQueue::SetModifiers(UToolboxEventFilter::ModifiersOf(key.modifiers()));
@@ -57,12 +59,23 @@ void HandleKey(const QKeyEvent& key, QEvent::Type type)
     const bool down = type == QEvent::KeyPress;
     if (!down && key.isAutoRepeat())
         return; // a repeat's release is followed by its press at once
-    UEventQueue::SetKeyDown(code, down);
     const UInt64 message = UInt64(code) << 8 | CharCodeOf(key, code);
-    UEventQueue::Post(!down ? keyUp : key.isAutoRepeat() ? autoKey : keyDown, message);
+    UEventQueue::PostKey({code, down, key.isAutoRepeat(), message, UEventQueue::TimeOfStamp(key.timestamp()),
+                          key.timestamp(), queued});
 }
 
 } // namespace
+
+UToolboxEventFilter::UToolboxEventFilter(std::function<bool(const QWindow&)> ownsInput)
+    : mOwnsInput(std::move(ownsInput))
+{
+}
+
+bool UToolboxEventFilter::OwnsInput(QObject* window) const
+{
+    const auto* w = qobject_cast<QWindow*>(window);
+    return w != nullptr && mOwnsInput && mOwnsInput(*w);
+}
 
 EventModifiers UToolboxEventFilter::ModifiersOf(Qt::KeyboardModifiers m)
 {
@@ -96,11 +109,11 @@ bool UToolboxEventFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        HandleMouse(static_cast<const QMouseEvent&>(*event), type);
+        HandleMouse(static_cast<const QMouseEvent&>(*event), type, type == QEvent::MouseMove || !OwnsInput(watched));
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        HandleKey(static_cast<const QKeyEvent&>(*event), type);
+        HandleKey(static_cast<const QKeyEvent&>(*event), type, !OwnsInput(watched));
         break;
     case QEvent::Expose:
         UEventQueue::Post(updateEvt, WindowIdentity(watched));

@@ -3,6 +3,10 @@
 // mouse position, un-obscuring the cursor), window exposure (update), window activation
 // (activate) and application activation (osEvt suspend/resume). It never consumes an event.
 // The framework installs one on the QApplication at start-up.
+// Input given to a window that runs its own event loop (a dialog of Qt's: an alert, a file
+// dialog) is that window's alone: its clicks and keys never enter the queue, nor any later
+// event of a key pressed there (its repeats, its release, wherever they arrive), so that a
+// key that closes an alert does not act again in the dialog beneath it.
 #pragma once
 
 #include "toolbox/PlatformInternal.h"
@@ -11,11 +15,21 @@
 
 #include <QObject>
 
+#include <functional>
+
+class QWindow;
+
 class UToolboxEventFilter : public QObject {
 public:
-    using QObject::QObject;
+    // ownsInput tells the windows whose input is their own (none when it is empty).
+    explicit UToolboxEventFilter(std::function<bool(const QWindow&)> ownsInput = {});
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The toolbox modifier bits (cmdKey, shiftKey, ...) of Qt's, without btnState.
     static EventModifiers ModifiersOf(Qt::KeyboardModifiers modifiers);
+
+private:
+    bool OwnsInput(QObject* window) const;
+
+    std::function<bool(const QWindow&)> mOwnsInput;
 };

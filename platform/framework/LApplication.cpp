@@ -12,8 +12,10 @@
 #include "toolbox/Ticks.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 LApplication* LApplication::sApplication = nullptr;
 
@@ -30,6 +32,16 @@ constexpr int kModalLoopRecheckMs = 100;
 int sArgc = 1;
 char sArgv0[] = "SlidaraLive";
 char* sArgv[] = {sArgv0, nullptr};
+
+// A dialog of Qt's (an alert, a file, print or colour dialog) runs its own event loop: the
+// input it is given is its alone.
+bool IsQtDialogWindow(const QWindow& window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == &window)
+            return qobject_cast<QDialog*>(top) != nullptr;
+    return false;
+}
 
 bool IsFrameworkWindow(QObject* watched)
 {
@@ -80,7 +92,7 @@ LApplication::LApplication()
         sOwnedQtApp = std::make_unique<QApplication>(sArgc, sArgv);
     ++sLiveApplications;
     QApplication::setQuitOnLastWindowClosed(false);
-    mToolboxFilter = std::make_unique<UToolboxEventFilter>();
+    mToolboxFilter = std::make_unique<UToolboxEventFilter>(IsQtDialogWindow);
     qApp->installEventFilter(mToolboxFilter.get());
     mMouseFilter = std::make_unique<LApplicationFilter>(this);
     qApp->installEventFilter(mMouseFilter.get());

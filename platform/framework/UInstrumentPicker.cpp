@@ -1,6 +1,5 @@
 #include "framework/UInstrumentPicker.h"
 
-#include "events/UEventQueue.h"
 #include "framework/UModalScript.h"
 #include "framework/UQtBridge.h"
 #include "media/GMInstruments.h"
@@ -185,10 +184,7 @@ ComponentResult NAPickInstrument(NoteAllocator allocator, void* /*filterProc*/, 
     } else {
         const SInt32 current = tone->instrumentNumber != 0 ? tone->instrumentNumber : tone->gmNumber;
         UInstrumentPicker picker(allocator, UQt::ToQString(prompt.ToString()), current, UQt::DialogParent());
-        const bool accepted = picker.exec() == QDialog::Accepted;
-        // The clicks and keys that went to the picker are not the caller's.
-        UEventQueue::Flush(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, 0);
-        if (!accepted)
+        if (picker.exec() != QDialog::Accepted)
             return userCanceledErr;
         chosen = picker.Chosen();
     }

@@ -5,9 +5,15 @@
 #include "events/KeyCodes.h"
 #include "framework/LPeriodical.h"
 #include "framework/LStaticText.h"
+#include "framework/UEventLoopGuard.h"
 #include "framework/UModalScript.h"
 #include "system/UInternetConfig.h"
 #include "toolbox/Ticks.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -61,6 +67,29 @@ protected:
         });
     }
 
+    // A press and a release on the push button of that title in the window of that title, as
+    // the window system gives them to the window.
+    static void ClickQtButton(const QString& windowTitle, const QString& title)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowTitle() != windowTitle || top->windowHandle() == nullptr)
+                continue;
+            for (QPushButton* button : top->findChildren<QPushButton*>()) {
+                if (button->text() != title || !button->isVisible())
+                    continue;
+                const QPoint centre = button->rect().center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent mouse(type, QPointF(button->mapTo(top, centre)), QPointF(button->mapToGlobal(centre)),
+                                      Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                      Qt::NoModifier);
+                    QCoreApplication::sendEvent(top->windowHandle(), &mouse);
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    }
+
     static constexpr UInt32 kStart = 2000;
     std::vector<std::string> mOpened;
 };
@@ -104,6 +133,21 @@ TEST_F(CSlidaraAppAboutTest, ReturnAndEscapeCloseTheBoxWhileTheFigureRuns)
         UScriptedInput::Start(TickCount()); // the fallback goes
         EXPECT_TRUE(mOpened.empty());
     }
+}
+
+// A click on OK whose press and release both come within one frame of the figure (between
+// two looks at the button), as Qt gives them to the box's window, closes the box.
+TEST_F(CSlidaraAppAboutTest, AClickWithinOneFrameClosesTheBox)
+{
+    Clock clock;
+    const UInt32 at = kStart + 40;
+    UScriptedInput::At(at, [] { ClickQtButton(QStringLiteral("About SlidaraLive"), QStringLiteral("OK")); });
+    PressThenOKAt(at + 600); // ends a box that the click did not close
+    // As the About command runs it: inside the program's modal work.
+    UEventLoopGuard::Run([this] { mApp->ShowAboutBox(); });
+    EXPECT_FALSE(WatchedSplash::sStarts.empty()) << "the figure ran";
+    EXPECT_GE(TickCount(), at);
+    EXPECT_LT(TickCount(), at + 600);
 }
 
 TEST_F(CSlidaraAppAboutTest, WebButtonOpensItsPageAndCloses)

@@ -6,6 +6,7 @@
 #include "app/CRecentSetsListView.h"
 #include "app/CTextStyleListView.h"
 #include "app/CTransListView.h"
+#include "events/Events.h"
 #include "events/KeyCodes.h"
 #include "events/UScriptedInput.h"
 #include "framework/LEditText.h"
@@ -97,15 +98,23 @@ TEST_F(CSlidaraAppDispatchTest, EveryMessageReachesItsAction)
     const UInt32 beeps = SysBeepCount();
     const SInt32 styles = mApp->GetTextStyleListView()->GetCount();
     const auto none = [] {};
-    const auto escape = [] { UScriptedInput::PressKey(kKeyEscape); };
+    // Pressed at the show's first wait: a key already down when it begins is no press of it.
+    const auto escape = [this] {
+        TestClock::SetSleeper([this](UInt32 ticks) {
+            mTicks += ticks;
+            if (!IsKeyDown(kKeyEscape))
+                UScriptedInput::PressKey(kKeyEscape);
+        });
+    };
     const auto showEnded = [this] {
+        TestClock::SetSleeper([this](UInt32 ticks) { mTicks += ticks; });
         UScriptedInput::ReleaseKey(kKeyEscape);
         EXPECT_FALSE(mApp->GetTrack()->IsShowRunning());
     };
     const auto mode = [this](SInt16 expected) { return [this, expected] { EXPECT_EQ(Canvas().GetToolMode(), expected); }; };
 
     const std::vector<Row> rows = {
-        // Main window. The play buttons play the show, which Escape held down ends at once.
+        // Main window. The play buttons play the show, which Escape ends at once.
         {'plsh', "", escape, showEnded, false},
         {'plsc', "", escape, showEnded, false},
         {'rlsc', "", [this] { Choose('rlgp', 'rlsc', {'rlim', 'rlsc'}); }, [this] { EXPECT_EQ(Options().screenLayout, 1); }, true},

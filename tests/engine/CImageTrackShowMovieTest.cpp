@@ -14,10 +14,12 @@
 #include "events/KeyCodes.h"
 #include "framework/LApplication.h"
 #include "framework/LOverlayWindow.h"
+#include "framework/UEventLoopGuard.h"
 #include "framework/URegistrar.h"
 #include "quickdraw/QtBridge.h"
 #include "resources/ApplicationResFile.h"
 #include "resources/Resources.h"
+#include "tests/engine/QtKeyPresses.h"
 #include "tests/engine/TrackTestSupport.h"
 
 #include <functional>
@@ -271,6 +273,50 @@ TEST_P(MoviePress, RightArrowOnALoopingMovieGoesOnByOne)
 const PressCase kPressCases[] = {{"Tap", 0}, {"Press", 3}};
 
 INSTANTIATE_TEST_SUITE_P(Table, MoviePress, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Space press that pauses a movie means next as well only when it held the key the pause's
+// 8 ticks, by the times of its own press and release, however late the release is read.
+struct HeldSpaceCase {
+    const char* name;
+    UInt32 held;  // ticks from the press to the release
+    UInt32 late;  // ticks after that until the release is read
+    bool movesOn; // the show goes on to the next slide
+};
+
+class MovieSpaceHeld : public ShowWithSound, public ::testing::WithParamInterface<HeldSpaceCase> {};
+
+TEST_P(MovieSpaceHeld, OnlyASpaceHeldThePausesTicksMovesOn)
+{
+    Track().Add1File(MakeCountingMovie(mFolder, "clip.mov"), CImageTrack::kAtEnd);
+    Track().Add1File(WritePicture(mFolder, "after.bmp"), CImageTrack::kAtEnd);
+    mHost.GetShowOptions()->timeType = 2;
+    mHost.GetShowOptions()->duration = 0;
+    const HeldSpaceCase& c = GetParam();
+    constexpr UInt32 kPause = kStartTick + 20;
+    QtPressAt(Track(), Qt::Key_Space, kPause, c.held, c.late);
+    Look paused;
+    Look later;
+    LookAt(kPause + 12, paused);
+    LookAt(kPause + 50, later);
+    UScriptedInput::At(kPause + 60, [] { UScriptedInput::PressKey(kKeyEscape); });
+    UEventLoopGuard::Run([this] { Track().PlayShow(0); });
+    std::vector<SInt32> waited;
+    for (const auto& wait : Track().waits)
+        waited.push_back(wait.slide);
+    EXPECT_EQ(waited, c.movesOn ? std::vector<SInt32>{2} : std::vector<SInt32>{});
+    if (!c.movesOn)
+        EXPECT_EQ(later.frame, paused.frame) << "the movie stays paused";
+}
+
+const HeldSpaceCase kHeldSpaceCases[] = {
+    {"Tap", 3, 0, false},
+    {"TapReadLate", 3, 20, false},
+    {"Held", 12, 0, true},
+    {"HeldReadLate", 12, 20, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MovieSpaceHeld, ::testing::ValuesIn(kHeldSpaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowWithSound, ATapOfEscapeEndsAMovieAndTheShow)

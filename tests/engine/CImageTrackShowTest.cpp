@@ -2,6 +2,7 @@
 // scripted input: which slides are shown in which order for each key, palette control, link
 // and preference; which transitions run; and that whatever ends a show brings everything back.
 #include "tests/engine/TrackTestSupport.h"
+#include "tests/engine/QtKeyPresses.h"
 
 #include "engine/CShowLog.h"
 #include "engine/CSlideControllerView.h"
@@ -17,6 +18,7 @@
 #include "framework/LOverlayWindow.h"
 #include "framework/LSlider.h"
 #include "framework/StDialogHandler.h"
+#include "framework/UEventLoopGuard.h"
 #include "framework/UModalScript.h"
 #include "framework/LWindow.h"
 #include "framework/URegistrar.h"
@@ -236,6 +238,42 @@ TEST_P(ShowPositions, ShowsTheSlidesInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowPositions, ::testing::ValuesIn(kPositionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each press moves the show on once, however long the key is held and however late its
+// release is read: four presses as Qt gives them to the show's window, one every kStep.
+struct PressCase {
+    const char* name;
+    Qt::Key key;
+    UInt32 held; // ticks from the key's press to its release
+    UInt32 late; // ticks after that until the release is read (the next wait has begun)
+};
+
+class ShowPresses : public Show, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(ShowPresses, EachPressMovesTheShowOnce)
+{
+    AddPictures(6);
+    const PressCase& c = GetParam();
+    for (UInt32 press = 1; press <= 4; ++press)
+        QtPressAt(Track(), c.key, press * kStep, c.held, c.late);
+    EscapeAt(5 * kStep + 5);
+    // As a command starts it: inside the program's modal work, where windows pass keys on.
+    UEventLoopGuard::Run([this] { Track().PlayShow(1); });
+    EXPECT_EQ(Track().waited, (std::vector<SInt32>{1, 2, 3, 4, 5}));
+}
+
+const PressCase kPressCases[] = {
+    {"Tap", Qt::Key_Right, 1, 0},
+    {"ShortPress", Qt::Key_Right, 5, 0},
+    {"LongerThanAPoll", Qt::Key_Right, 12, 0},
+    {"HeldAlmostToTheNext", Qt::Key_Right, 27, 0},
+    {"ReleaseReadLate", Qt::Key_Right, 4, 20},
+    {"SpaceTap", Qt::Key_Space, 6, 0},
+    {"SpaceReleaseReadLate", Qt::Key_Space, 3, 24},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ShowPresses, ::testing::ValuesIn(kPressCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Show, WhateverEndsTheShowRestoresTheScreen)

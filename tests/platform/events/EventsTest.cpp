@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 bool KeyBit(const KeyMap keys, UInt16 code)
@@ -182,6 +186,174 @@ TEST(ToolboxEventFilterTest, QtInputFeedsTheQueueAndTheKeyMap)
     EXPECT_FALSE(Button());
     qApp->removeEventFilter(&filter);
     UScriptedInput::Stop();
+}
+
+// Qt input sent to a window through the toolbox filter, on the test clock: each event
+// stamped (in milliseconds) with the tick at which it happened, as the window system does.
+class FilteredInput : public ::testing::Test {
+protected:
+    FilteredInput()
+    {
+        UScriptedInput::Start(600);
+        qApp->installEventFilter(&mFilter);
+    }
+    ~FilteredInput() override
+    {
+        qApp->removeEventFilter(&mFilter);
+        UScriptedInput::Stop();
+    }
+    static void Key(QWindow& window, QEvent::Type type, UInt32 stampTick, bool repeat = false)
+    {
+        QKeyEvent key(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        key.setTimestamp(ulong(stampTick) * 50 / 3);
+        QCoreApplication::sendEvent(&window, &key);
+    }
+    static void Click(QWindow& window, QEvent::Type type)
+    {
+        QMouseEvent mouse(type, QPointF(5, 6), QPointF(105, 206), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        mouse.setTimestamp(ulong(UScriptedInput::Now()) * 50 / 3);
+        QCoreApplication::sendEvent(&window, &mouse);
+    }
+    // The kinds of the input events waiting, taken from the queue.
+    static std::vector<EventKind> TakeInput()
+    {
+        std::vector<EventKind> kinds;
+        EventRecord e;
+        while (GetNextEvent(mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask, e))
+            kinds.push_back(e.what);
+        return kinds;
+    }
+
+    static bool MakeQtApplication()
+    {
+        static int argc = 1;
+        static char name[] = "test_platform_events";
+        static char* argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr)
+            new QGuiApplication(argc, argv);
+        return true;
+    }
+
+    bool mQtReady = MakeQtApplication(); // before the windows
+    QWindow mWindow;
+    QWindow mDialog; // runs a loop of its own
+    UToolboxEventFilter mFilter{[this](const QWindow& w) { return &w == &mDialog; }};
+};
+
+// A press is one key-down, timed by its own events however late they are read: its length
+// is known once its release has come.
+TEST_F(FilteredInput, EachPressIsOneKeyDownMeasuredByItsOwnEvents)
+{
+    struct Case {
+        const char* name;
+        UInt32 held;   // ticks from the press to the release
+        UInt32 late;   // ticks the press is read after it happened
+        UInt32 lateUp; // ticks the release is read after it happened
+    };
+    const Case cases[] = {
+        {"a tap", 2, 0, 0},
+        {"a long press", 40, 0, 0},
+        {"a press read late", 5, 12, 0},
+        {"a release read late", 4, 0, 30},
+        {"both read late", 6, 9, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UScriptedInput::AdvanceClock(50);
+        Key(mWindow, QEvent::KeyRelease, UScriptedInput::Now()); // the clock's stamps are known
+        TakeInput();
+        UScriptedInput::AdvanceClock(1);
+        const UInt32 down = UScriptedInput::Now();
+        UScriptedInput::AdvanceClock(c.late);
+        Key(mWindow, QEvent::KeyPress, down);
+        UScriptedInput::AdvanceClock(c.held + c.lateUp - std::min(c.late, c.held + c.lateUp));
+        EventRecord press;
+        ASSERT_TRUE(GetNextEvent(keyDownMask, press));
+        EXPECT_EQ(press.when, down) << "the press keeps its own time";
+        EXPECT_EQ(KeyPressLength(kKeyRightArrow, down), std::nullopt) << "held: not known yet";
+        Key(mWindow, QEvent::KeyRelease, down + c.held);
+        EXPECT_EQ(KeyPressLength(kKeyRightArrow, down), c.held);
+        EXPECT_EQ(TakeInput(), std::vector<EventKind>{keyUp});
+        UScriptedInput::AdvanceClock(1);
+        Key(mWindow, QEvent::KeyPress, UScriptedInput::Now());
+        EXPECT_EQ(TakeInput(), std::vector<EventKind>{keyDown}) << "pressed again once it went up";
+        EXPECT_EQ(KeyPressLength(kKeyRightArrow, down), c.held) << "the press before is still known";
+    }
+}
+
+// A key held down repeats: whether the window system marks its repeats, sends a key-down
+// again without the release, or sends a release and a press of one time, none is a press.
+TEST_F(FilteredInput, RepeatsOfAKeyHeldAreNoPresses)
+{
+    UScriptedInput::AdvanceClock(50);
+    const UInt32 down = UScriptedInput::Now();
+    Key(mWindow, QEvent::KeyPress, down);
+    UScriptedInput::AdvanceClock(40);
+    Key(mWindow, QEvent::KeyPress, down + 40, true);
+    UScriptedInput::AdvanceClock(2);
+    Key(mWindow, QEvent::KeyPress, down + 42);
+    UScriptedInput::AdvanceClock(2);
+    Key(mWindow, QEvent::KeyRelease, down + 44);
+    Key(mWindow, QEvent::KeyPress, down + 44);
+    EXPECT_EQ(TakeInput(), (std::vector<EventKind>{keyDown, autoKey, autoKey, keyUp, autoKey}));
+    EXPECT_TRUE(IsKeyDown(kKeyRightArrow));
+    EXPECT_EQ(KeyPressLength(kKeyRightArrow, down), std::nullopt) << "still held";
+    UScriptedInput::AdvanceClock(6);
+    Key(mWindow, QEvent::KeyRelease, down + 50);
+    EXPECT_EQ(KeyPressLength(kKeyRightArrow, down), 50u);
+    UScriptedInput::AdvanceClock(10);
+    Key(mWindow, QEvent::KeyPress, down + 60);
+    EXPECT_EQ(TakeInput(), (std::vector<EventKind>{keyUp, keyDown}));
+}
+
+// Input to a window that runs its own loop is its alone: no key or click of it enters the
+// queue, nor any later event of a key pressed there, wherever it arrives; the key map and
+// the button still follow the keys and the mouse.
+TEST_F(FilteredInput, InputToAWindowWithItsOwnLoopStaysThere)
+{
+    struct Step {
+        bool inDialog;
+        QEvent::Type type;
+        bool repeat;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<EventKind> queued;
+    };
+    const Case cases[] = {
+        {"a key pressed and let go in the dialog", {{true, QEvent::KeyPress, false}, {true, QEvent::KeyRelease, false}}, {}},
+        {"a key that closed the dialog, let go in the window beneath",
+         {{true, QEvent::KeyPress, false}, {false, QEvent::KeyPress, true}, {false, QEvent::KeyRelease, false}},
+         {}},
+        {"a key pressed in the window, its repeats in a dialog it opened",
+         {{false, QEvent::KeyPress, false}, {true, QEvent::KeyPress, true}, {false, QEvent::KeyPress, true},
+          {false, QEvent::KeyRelease, false}},
+         {keyDown}},
+        {"a key of the window after one of the dialog",
+         {{true, QEvent::KeyPress, false}, {true, QEvent::KeyRelease, false}, {false, QEvent::KeyPress, false},
+          {false, QEvent::KeyRelease, false}},
+         {keyDown, keyUp}},
+        {"a click in the dialog", {{true, QEvent::MouseButtonPress, false}, {true, QEvent::MouseButtonRelease, false}}, {}},
+        {"a click in the window", {{false, QEvent::MouseButtonPress, false}, {false, QEvent::MouseButtonRelease, false}},
+         {mouseDown, mouseUp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Step& step : c.steps) {
+            QWindow& target = step.inDialog ? mDialog : mWindow;
+            UScriptedInput::AdvanceClock(3);
+            if (step.type == QEvent::KeyPress || step.type == QEvent::KeyRelease) {
+                Key(target, step.type, UScriptedInput::Now(), step.repeat);
+                EXPECT_EQ(IsKeyDown(kKeyRightArrow), step.type == QEvent::KeyPress);
+            } else {
+                Click(target, step.type);
+                EXPECT_EQ(Button(), step.type == QEvent::MouseButtonPress);
+            }
+        }
+        EXPECT_EQ(TakeInput(), c.queued);
+    }
 }
 
 } // namespace

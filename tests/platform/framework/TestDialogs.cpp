@@ -3,10 +3,12 @@
 
 #include "events/KeyCodes.h"
 #include "events/UEventQueue.h"
+#include "framework/LApplication.h"
 #include "framework/LCommander.h"
 #include "framework/LEditText.h"
 #include "framework/LMenuBar.h"
 #include "framework/StDialogHandler.h"
+#include "framework/UEventLoopGuard.h"
 #include "framework/UModalAlerts.h"
 #include "framework/UModalScript.h"
 #include "toolbox/LException.h"
@@ -14,6 +16,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,6 +86,49 @@ TEST_F(DialogTest, ReturnAndEscapeClickTheDefaultAndCancelButtons)
     UModalScript::PressKey('.', true);
     EXPECT_EQ(handler.DoDialog(), msg_Cancel);
     EXPECT_EQ(handler.DoDialog(), msg_Nothing); // no input: nothing happened
+}
+
+// An alert of Qt's closes on the press of Return. That key is the alert's alone: its repeat
+// and its release, which come to the dialog beneath, do not press the dialog's default
+// button; Return pressed anew in the dialog does.
+TEST_F(DialogTest, AKeyThatClosesAnAlertDoesNotActInTheDialogBeneath)
+{
+    LApplication app; // its toolbox filter feeds the queue
+    // As a command runs it: inside the program's modal work, where windows pass keys on.
+    UEventLoopGuard::Run([] {
+    StDialogHandler handler(LLayoutData::Parse(kAddSlidesDialog), nullptr);
+    QWidget* beneath = handler.GetDialog()->GetFrameWidget();
+    FrameworkTest::Pump();
+    ASSERT_NE(beneath->windowHandle(), nullptr);
+    const auto sendReturn = [](QWindow* window, QEvent::Type type, bool repeat) {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QCoreApplication::sendEvent(window, &key);
+    };
+    QMessageBox alert(QMessageBox::Warning, QString(), QStringLiteral("Too many rows."), QMessageBox::NoButton, beneath);
+    QPushButton* ok = alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert.setDefaultButton(ok);
+    QTimer::singleShot(0, &alert, [&] {
+        sendReturn(alert.windowHandle(), QEvent::KeyPress, false);
+        if (alert.isVisible())
+            alert.reject(); // the key did not close it: the check below says so
+    });
+    alert.exec();
+    EXPECT_EQ(alert.clickedButton(), ok) << "the alert closed on the key's press";
+    sendReturn(beneath->windowHandle(), QEvent::KeyPress, true);
+    sendReturn(beneath->windowHandle(), QEvent::KeyRelease, false);
+    // Each pass takes one event: enough passes for whatever came meanwhile.
+    const auto messages = [&handler] {
+        std::vector<MessageT> seen;
+        for (int pass = 0; pass < 8; ++pass)
+            if (const MessageT m = handler.DoDialog(); m != msg_Nothing)
+                seen.push_back(m);
+        return seen;
+    };
+    EXPECT_EQ(messages(), std::vector<MessageT>{});
+    sendReturn(beneath->windowHandle(), QEvent::KeyPress, false);
+    EXPECT_EQ(messages(), std::vector<MessageT>{msg_OK});
+    sendReturn(beneath->windowHandle(), QEvent::KeyRelease, false);
+    });
 }
 
 TEST_F(DialogTest, CloseBoxAndClicksBetweenPassesCount)
