@@ -77,11 +77,18 @@ void RenderColors(const EffectImage& a, const EffectImage& b, const EffectImage&
 {
     for (SInt32 y = top; y < bottom; ++y)
         EffectRowVectors::ColorRow(a.Row(y), b.Row(y), dest.Row(y), plan.width, plan.mixWeight, plan.matrix,
-                                   plan.colorWeights);
+                                   plan.colorWeights, plan.streams);
+    if (plan.streams)
+        EffectRowVectors::StreamsDone();
+}
+
+void Prepare(EffectPlan& plan)
+{
+    plan.streams = EffectRowVectors::StreamsFor(plan.width, plan.height);
 }
 
 } // namespace
 
-extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", false, nullptr, SetUpHSL, RenderColors};
-extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", false, nullptr,
+extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", false, Prepare, SetUpHSL, RenderColors};
+extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", false, Prepare,
                                                     SetUpBrightnessContrast, RenderColors};

@@ -73,6 +73,21 @@ __attribute__((target("avx2"))) inline __m256i Join(const Halves& h)
     return _mm256_or_si256(h.rb, _mm256_slli_epi16(h.ag, 8));
 }
 
+// Streamed stores need whole 32-byte blocks: the pixels before the first go through the cache.
+SInt32 HeadBeforeBlocks(const UInt32* out)
+{
+    return SInt32((32 - reinterpret_cast<std::uintptr_t>(out) % 32) % 32 / 4);
+}
+
+// Eight pixels stored at out, which is on a 32-byte block when they are streamed.
+__attribute__((target("avx2"))) inline void Store(UInt32* out, __m256i pixels, bool stream)
+{
+    if (stream)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out), pixels);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+}
+
 __attribute__((target("avx2"))) void MixRowAvx2(const UInt32* a, const UInt32* b, UInt32* out, SInt32 n, UInt32 w,
                                                 bool stream)
 {
@@ -80,16 +95,11 @@ __attribute__((target("avx2"))) void MixRowAvx2(const UInt32* a, const UInt32* b
     const __m256i vw = _mm256_set1_epi16(short(w));
     SInt32 x = 0;
     if (stream) {
-        // Streamed stores need whole 32-byte blocks: the pixels before the first go as they are.
-        const SInt32 head = SInt32((32 - reinterpret_cast<std::uintptr_t>(out) % 32) % 32 / 4);
-        for (; x < std::min(head, n); ++x)
+        for (const SInt32 head = std::min(n, HeadBeforeBlocks(out)); x < head; ++x)
             out[x] = EffectPixels::Mix(a[x], b[x], w);
-        for (; x + kLanes <= n; x += kLanes)
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), Join(Mix(a + x, b + x, vv, vw)));
-    } else {
-        for (; x + kLanes <= n; x += kLanes)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Join(Mix(a + x, b + x, vv, vw)));
     }
+    for (; x + kLanes <= n; x += kLanes)
+        Store(out + x, Join(Mix(a + x, b + x, vv, vw)), stream);
     for (; x < n; ++x)
         out[x] = EffectPixels::Mix(a[x], b[x], w);
 }
@@ -139,7 +149,7 @@ __attribute__((target("avx2"))) inline __m256i Through(const Halves& p, __m256i 
 }
 
 __attribute__((target("avx2"))) void ColorRowAvx2(const UInt32* a, const UInt32* b, UInt32* out, SInt32 n, UInt32 w,
-                                                  const SInt32 (&matrix)[3][4], const ColorWeights& weights)
+                                                  const SInt32 (&matrix)[3][4], const ColorWeights& weights, bool stream)
 {
     const __m256i vv = _mm256_set1_epi16(short(256 - w));
     const __m256i vw = _mm256_set1_epi16(short(w));
@@ -150,6 +160,10 @@ __attribute__((target("avx2"))) void ColorRowAvx2(const UInt32* a, const UInt32*
         agWeights[i] = Pairs(weights.w[i][1], weights.w[i][3]);
     }
     SInt32 x = 0;
+    if (stream) {
+        for (const SInt32 head = std::min(n, HeadBeforeBlocks(out)); x < head; ++x)
+            out[x] = ColorPixel(EffectPixels::Mix(a[x], b[x], w), matrix);
+    }
     for (; x + kLanes <= n; x += kLanes) {
         const Halves p = Mix(a + x, b + x, vv, vw);
         const __m256i alpha = _mm256_srli_epi32(p.ag, 16);
@@ -157,7 +171,7 @@ __attribute__((target("avx2"))) void ColorRowAvx2(const UInt32* a, const UInt32*
         const __m256i g = Through(p, rbWeights[1], agWeights[1], alpha);
         const __m256i bl = Through(p, rbWeights[2], agWeights[2], alpha);
         const Halves result{_mm256_or_si256(bl, _mm256_slli_epi32(r, 16)), _mm256_or_si256(g, _mm256_slli_epi32(alpha, 16))};
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Join(result));
+        Store(out + x, Join(result), stream);
     }
     for (; x < n; ++x)
         out[x] = ColorPixel(EffectPixels::Mix(a[x], b[x], w), matrix);
@@ -238,15 +252,16 @@ EFFECT_ROW_LOOPS void ColorRowPortable(const UInt32* a, const UInt32* b, UInt32*
 }
 
 void ColorRow(const UInt32* a, const UInt32* b, UInt32* out, SInt32 n, UInt32 w, const SInt32 (&matrix)[3][4],
-              const ColorWeights& weights)
+              const ColorWeights& weights, bool stream)
 {
 #if EFFECT_ROW_VECTORS
     if (weights.fits && Avx2()) {
-        ColorRowAvx2(a, b, out, n, w, matrix, weights);
+        ColorRowAvx2(a, b, out, n, w, matrix, weights, stream);
         return;
     }
 #endif
     static_cast<void>(weights);
+    static_cast<void>(stream);
     ColorRowPortable(a, b, out, n, w, matrix);
 }
 

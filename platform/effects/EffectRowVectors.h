@@ -32,9 +32,9 @@ void ScaleUpRow(const UInt32* row, SInt32 length, const SInt32* index, const UIn
 
 // Each pixel of a mixed into b by w (EffectPixels::Mix), then taken through the matrix:
 // premultiplied, so that the alpha weights scale with alpha and each channel stays within
-// 0..alpha; alpha is kept.
+// 0..alpha; alpha is kept. Streamed as MixRow.
 void ColorRow(const UInt32* a, const UInt32* b, UInt32* out, SInt32 n, UInt32 w, const SInt32 (&matrix)[3][4],
-              const ColorWeights& weights);
+              const ColorWeights& weights, bool stream);
 
 // The same without vectors, for processors that lack them and for comparing the two.
 void ColorRowPortable(const UInt32* a, const UInt32* b, UInt32* out, SInt32 n, UInt32 w, const SInt32 (&matrix)[3][4]);

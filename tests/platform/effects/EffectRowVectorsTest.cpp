@@ -66,10 +66,16 @@ TEST(EffectRowVectors, ColorRowIsThePlainColorRow)
             const std::vector<UInt32> a = Pixels(std::size_t(n), 3);
             const std::vector<UInt32> b = Pixels(std::size_t(n), 4);
             for (const UInt32 w : kWeights) {
-                std::vector<UInt32> expected(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
+                std::vector<UInt32> expected(static_cast<std::size_t>(n));
                 EffectRowVectors::ColorRowPortable(a.data(), b.data(), expected.data(), n, w, m);
-                EffectRowVectors::ColorRow(a.data(), b.data(), out.data(), n, w, m, weights);
-                EXPECT_EQ(out, expected) << "n " << n << " w " << w << " matrix " << m[0][0];
+                for (const bool stream : {false, true}) {
+                    std::vector<UInt32> out(std::size_t(n + 1) + 8, 0xDEADBEEF);
+                    EffectRowVectors::ColorRow(a.data(), b.data(), out.data() + 1, n, w, m, weights, stream);
+                    EffectRowVectors::StreamsDone();
+                    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin() + 1))
+                        << "n " << n << " w " << w << " matrix " << m[0][0] << " stream " << stream;
+                    EXPECT_EQ(out[std::size_t(n + 1)], 0xDEADBEEF) << "wrote past the row";
+                }
             }
         }
     }
