@@ -1,8 +1,8 @@
 // HSL balance and brightness/contrast as transitions: A dissolves into B while both take on
 // the colour change, which rises to its full values halfway and falls back, so the effect
-// starts on A and ends on B. Either change is an affine colour matrix, applied to the mix.
+// starts on A and ends on B. Either change is an affine colour matrix, applied to the mix
+// (premultiplied pixels take the offsets in proportion to their alpha).
 #include "effects/EffectKernels.h"
-#include "effects/EffectPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@ void Store(EffectPlan& plan, const Matrix& m, double progress)
             plan.matrix[i][j] = SInt32(std::lround(m[i][j] * 4096.0));
     }
     plan.mixWeight = UInt32(std::lround(progress * 256.0));
+    plan.colorWeights = EffectRowVectors::WeightsFor(plan.matrix);
 }
 
 // rows of b := rows of a applied after b (a x b on the 3 x 3 part, offsets carried).
@@ -71,40 +72,23 @@ void SetUpBrightnessContrast(EffectPlan& plan, const EffectStep& step)
     Store(plan, m, step.progress);
 }
 
-inline UInt32 Channel(SInt32 v, SInt32 alpha)
+void RenderColors(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
+                  const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
 {
-    return UInt32(std::clamp(v, 0, alpha));
+    for (SInt32 y = top; y < bottom; ++y)
+        EffectRowVectors::ColorRow(a.Row(y), b.Row(y), dest.Row(y), plan.width, plan.mixWeight, plan.matrix,
+                                   plan.colorWeights, plan.streams);
+    if (plan.streams)
+        EffectRowVectors::StreamsDone();
 }
 
-EFFECT_ROW_LOOPS void RenderColors(const EffectImage& a, const EffectImage& b, const EffectImage& dest, const EffectStep&,
-                                 const EffectPlan& plan, SInt32 top, SInt32 bottom, SInt32)
+void Prepare(EffectPlan& plan)
 {
-    // Copied out of the plan, so that the loop knows no store can change them.
-    SInt32 m[3][4];
-    std::copy(&plan.matrix[0][0], &plan.matrix[0][0] + 12, &m[0][0]);
-    const UInt32 w = plan.mixWeight;
-    const SInt32 width = plan.width;
-    for (SInt32 y = top; y < bottom; ++y) {
-        const UInt32* pa = a.Row(y);
-        const UInt32* pb = b.Row(y);
-        UInt32* out = dest.Row(y);
-        for (SInt32 x = 0; x < width; ++x) {
-            const UInt32 p = EffectPixels::Mix(pa[x], pb[x], w);
-            const SInt32 al = SInt32(p >> 24);
-            const SInt32 r = SInt32((p >> 16) & 0xFF);
-            const SInt32 g = SInt32((p >> 8) & 0xFF);
-            const SInt32 bl = SInt32(p & 0xFF);
-            // Premultiplied pixels take the offsets in proportion to their alpha.
-            const SInt32 r2 = (m[0][0] * r + m[0][1] * g + m[0][2] * bl + m[0][3] * al + 2048) >> 12;
-            const SInt32 g2 = (m[1][0] * r + m[1][1] * g + m[1][2] * bl + m[1][3] * al + 2048) >> 12;
-            const SInt32 b2 = (m[2][0] * r + m[2][1] * g + m[2][2] * bl + m[2][3] * al + 2048) >> 12;
-            out[x] = UInt32(al) << 24 | Channel(r2, al) << 16 | Channel(g2, al) << 8 | Channel(b2, al);
-        }
-    }
+    plan.streams = EffectRowVectors::StreamsFor(plan.width, plan.height);
 }
 
 } // namespace
 
-extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", false, nullptr, SetUpHSL, RenderColors};
-extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", false, nullptr,
+extern const EffectKernel kHSLBalanceKernel{kHSLBalanceEffect, "HSL Balance", false, Prepare, SetUpHSL, RenderColors};
+extern const EffectKernel kBrightnessContrastKernel{kBrightnessContrastEffect, "Brightness and Contrast", false, Prepare,
                                                     SetUpBrightnessContrast, RenderColors};

@@ -7,6 +7,7 @@
 
 #include "effects/EffectImage.h"
 #include "effects/EffectParameters.h"
+#include "effects/EffectRowVectors.h"
 
 #include <span>
 #include <vector>
@@ -34,6 +35,7 @@ struct EffectPlan {
     SInt32 width = 0;
     SInt32 height = 0;
     SInt32 bands = 1;                 // how many row bands may render at once
+    bool streams = false;             // stores go past the cache: the picture is larger than it
 
     // Wipes: the order in which pixels turn (0..65535, width x height), the edge per step.
     std::vector<UInt16> field;
@@ -61,6 +63,7 @@ struct EffectPlan {
     // Colour effects: A mixed into B by mixWeight, then an affine colour matrix in 1/4096.
     UInt32 mixWeight = 0;
     SInt32 matrix[3][4] = {};
+    EffectRowVectors::ColorWeights colorWeights;
 };
 
 struct EffectKernel {

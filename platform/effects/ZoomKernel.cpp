@@ -6,6 +6,7 @@
 // shrunken one in front is blended down first, then scaled across.
 #include "effects/EffectKernels.h"
 #include "effects/EffectPixels.h"
+#include "effects/EffectRowVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ void Prepare(EffectPlan& plan)
         s->next.resize(n);
         s->weight.resize(n);
     }
+    plan.streams = EffectRowVectors::StreamsFor(plan.width, plan.height);
     plan.scratchRows.resize(std::size_t(plan.bands) * kRowsPerBand * std::size_t(plan.width));
 }
 
@@ -72,14 +74,16 @@ inline void Across(const UInt32* __restrict row, const SInt32* __restrict index,
         out[x] = EffectPixels::Mix(row[index[x]], row[next[x]], weight[x]);
 }
 
+// The shrunken picture in front.
 EFFECT_ROW_LOOPS void ScaleAcross(const UInt32* row, const EffectSamples& sx, UInt32* out, SInt32 from, SInt32 to)
 {
     Across(row, sx.index.data(), sx.next.data(), sx.weight.data(), out, from, to);
 }
 
-EFFECT_ROW_LOOPS void BlendDown(const UInt32* upper, const UInt32* lower, UInt32* out, SInt32 from, SInt32 to, UInt32 w)
+void BlendDown(const UInt32* upper, const UInt32* lower, UInt32* out, SInt32 from, SInt32 to, UInt32 w, bool stream)
 {
-    EffectPixels::MixRow(upper + from, lower + from, out + from, to - from, w);
+    if (to > from)
+        EffectRowVectors::MixRow(upper + from, lower + from, out + from, to - from, w, stream);
 }
 
 // The picture behind: its source rows scaled across, kept while the next destination rows use them.
@@ -96,7 +100,7 @@ public:
                 return mSlots[k];
         }
         const int k = mRow[0] < mRow[1] ? 0 : 1; // rows only move down: drop the upper one
-        ScaleAcross(mPic.Row(sy), mSx, mSlots[k], 0, mWidth);
+        EffectRowVectors::ScaleUpRow(mPic.Row(sy), mWidth, mSx.index.data(), mSx.weight.data(), mSlots[k], 0, mWidth);
         mRow[k] = sy;
         return mSlots[k];
     }
@@ -128,17 +132,19 @@ void RenderZoom(const EffectImage& a, const EffectImage& b, const EffectImage& d
         const UInt32* lower = behind.Row(plan.backY.next[i]);
         const bool inFront = y >= fy.first && y < fy.last && fx.first < fx.last;
         if (!inFront) {
-            BlendDown(upper, lower, row, 0, w, plan.backY.weight[i]);
+            BlendDown(upper, lower, row, 0, w, plan.backY.weight[i], plan.streams);
             continue;
         }
-        BlendDown(upper, lower, row, 0, fx.first, plan.backY.weight[i]);
-        BlendDown(upper, lower, row, fx.last, w, plan.backY.weight[i]);
+        BlendDown(upper, lower, row, 0, fx.first, plan.backY.weight[i], plan.streams);
+        BlendDown(upper, lower, row, fx.last, w, plan.backY.weight[i], plan.streams);
         // The front: its two rows blended over the columns it uses, then scaled across.
         const SInt32 first = fx.index[std::size_t(fx.first)];
         const SInt32 last = fx.next[std::size_t(fx.last - 1)] + 1;
-        BlendDown(front.Row(fy.index[i]), front.Row(fy.next[i]), line, first, last, fy.weight[i]);
+        BlendDown(front.Row(fy.index[i]), front.Row(fy.next[i]), line, first, last, fy.weight[i], false);
         ScaleAcross(line, fx, row, fx.first, fx.last);
     }
+    if (plan.streams)
+        EffectRowVectors::StreamsDone();
 }
 
 } // namespace
