@@ -305,8 +305,9 @@ TEST_P(MovieSpaceHeld, OnlyASpaceHeldThePausesTicksMovesOn)
     for (const auto& wait : Track().waits)
         waited.push_back(wait.slide);
     EXPECT_EQ(waited, c.movesOn ? std::vector<SInt32>{2} : std::vector<SInt32>{});
-    if (!c.movesOn)
+    if (!c.movesOn) {
         EXPECT_EQ(later.frame, paused.frame) << "the movie stays paused";
+    }
 }
 
 const HeldSpaceCase kHeldSpaceCases[] = {

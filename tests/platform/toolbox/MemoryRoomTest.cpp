@@ -15,6 +15,18 @@
 namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
+using Room = std::optional<std::uint64_t>;
+
+// The figures of the system, those not given empty.
+MemoryFigures Figures(Room available, Room addressSpaceRoom = {}, Room dataRoom = {}, Room controlGroupRoom = {})
+{
+    MemoryFigures figures;
+    figures.available = available;
+    figures.addressSpaceRoom = addressSpaceRoom;
+    figures.dataRoom = dataRoom;
+    figures.controlGroupRoom = controlGroupRoom;
+    return figures;
+}
 
 } // namespace
 
@@ -59,11 +71,11 @@ TEST(MemoryRoom, AControlGroupLeavesItsLimitLessWhatItUses)
 
 TEST(MemoryRoom, TheSmallestFigureGiven)
 {
-    EXPECT_EQ(MemoryRoom::Of({}), UINT64_MAX);
-    EXPECT_EQ(MemoryRoom::Of({.available = 8 * kMiB}), 8 * kMiB);
-    EXPECT_EQ(MemoryRoom::Of({.available = 8 * kMiB, .dataRoom = 3 * kMiB, .controlGroupRoom = 5 * kMiB}), 3 * kMiB);
-    EXPECT_EQ(MemoryRoom::Of({.available = 8 * kMiB, .addressSpaceRoom = 0}), 0u);
-    EXPECT_EQ(MemoryRoom::Of({.available = 8 * kMiB, .controlGroupRoom = 1 * kMiB}), 1 * kMiB);
+    EXPECT_EQ(MemoryRoom::Of(MemoryFigures()), UINT64_MAX);
+    EXPECT_EQ(MemoryRoom::Of(Figures(8 * kMiB)), 8 * kMiB);
+    EXPECT_EQ(MemoryRoom::Of(Figures(8 * kMiB, {}, 3 * kMiB, 5 * kMiB)), 3 * kMiB);
+    EXPECT_EQ(MemoryRoom::Of(Figures(8 * kMiB, 0)), 0u);
+    EXPECT_EQ(MemoryRoom::Of(Figures(8 * kMiB, {}, {}, 1 * kMiB)), 1 * kMiB);
 }
 
 // A data limit set on the process counts at once, less what the process already uses.
