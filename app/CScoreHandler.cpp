@@ -51,7 +51,8 @@ std::vector<ScoreReport> CollectRows(const CImageTrack& track)
         ScoreReport row;
         FSSpec file;
         slide.GetFile(file);
-        row.name = file.name;
+        if (!file.name.IsEmpty())
+            row.name = FSpGetLongName(file);
         slide.GetScoreRec(row.score);
         row.total = row.score.Total();
         rows.push_back(row);
@@ -66,7 +67,7 @@ std::vector<ScoreReport> CollectRows(const CImageTrack& track)
 // "Beach<tab>7, 8, 6, 9, 10<tab>Total Score: 40<LF>": lines end as text files do on this platform.
 std::string ReportLine(const ScoreReport& row)
 {
-    std::string line = row.name.ToString();
+    std::string line = row.name;
     line += '\t';
     for (std::size_t i = 0; i < row.score.scores.size(); ++i) {
         if (i > 0)

@@ -1,8 +1,10 @@
 #include "app/CScoreReportComparator.h"
 
+#include "toolbox/TextEncoding.h"
+
 SInt32 CScoreReportComparator::Compare(const ScoreReport& a, const ScoreReport& b) const
 {
     if (a.total != b.total)
         return b.total - a.total;
-    return a.name.CompareIgnoringCase(b.name);
+    return TextEncoding::CompareIgnoringCase(a.name, b.name);
 }

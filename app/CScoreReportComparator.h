@@ -4,11 +4,13 @@
 
 #include "engine/SlideRecords.h"
 #include "toolbox/MacTypes.h"
-#include "toolbox/PString.h"
 
-// A slide's row of the report: its file name (empty for a text slide), its scores and their sum.
+#include <string>
+
+// A slide's row of the report: its file's real name (empty for a text slide), its scores and
+// their sum.
 struct ScoreReport {
-    Str63 name;
+    std::string name;
     ScoreRec score;
     SInt32 total = 0;
 };

@@ -360,6 +360,21 @@ TEST_F(CScoreHandlerTest, TheReportListsTheBestTotalFirstAndEqualTotalsByName)
     EXPECT_EQ(info.fdCreator, kUnknownCreator);
 }
 
+TEST_F(CScoreHandlerTest, AReportNamesASlideByItsWholeName)
+{
+    // Longer than a stored name holds: the report gives the name the user sees.
+    const std::string name = "Sommerferien am großen See mit der ganzen Familie und den Nachbarn, Bild 001.bmp";
+    const Scores some{1, 2, 3, 4, 5};
+    AddSlide(name, &some);
+    Select(1);
+
+    const fs::path report = mFolder / "Score Report.txt";
+    WriteReport(report);
+    const std::vector<ReportLine> lines = ReadReport(report);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].name, name);
+}
+
 TEST_F(CScoreHandlerTest, AReportReplacesAnOldFileWholeOrNotAtAll)
 {
     const Scores some{2, 2, 2, 2, 2};
